@@ -10,7 +10,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   qpdf poppler-utils
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth ccache
 )
 
 missing=()

@@ -1,0 +1,36 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/checksum.h"
+
+namespace Checksum {
+
+uint8_t crc8(const uint8_t* data, int size, uint8_t crc)
+{
+    for (int i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? uint8_t((crc >> 1) ^ 0x8C) : uint8_t(crc >> 1);
+    }
+    return crc;
+}
+
+uint8_t crc8(const QByteArray& data, uint8_t crc)
+{
+    return crc8(reinterpret_cast<const uint8_t*>(data.constData()), data.size(), crc);
+}
+
+uint16_t crc16(const uint8_t* data, int size, uint16_t crc)
+{
+    for (int i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+    }
+    return crc;
+}
+
+uint16_t crc16(const QByteArray& data, uint16_t crc)
+{
+    return crc16(reinterpret_cast<const uint8_t*>(data.constData()), data.size(), crc);
+}
+
+}  // namespace Checksum

@@ -1,0 +1,32 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/tabletprogsettings.h"
+
+TabletProgSettings::TabletProgSettings()
+    : mPcTz(QDateTime::currentDateTime().offsetFromUtc() / 3600)
+{
+}
+
+bool TabletProgSettings::operator==(const TabletProgSettings& o) const
+{
+    return progMode == o.progMode && tMode == o.tMode && tHigh == o.tHigh && tLow == o.tLow
+        && hMode == o.hMode && hHigh == o.hHigh && hLow == o.hLow && mInterval == o.mInterval
+        && mPcTz == o.mPcTz && mRollover == o.mRollover && mSyncDt == o.mSyncDt
+        && mStartDtDisable == o.mStartDtDisable && mStartDt == o.mStartDt && cMode == o.cMode
+        && cValue == o.cValue && name == o.name;
+}
+
+QDataStream& operator<<(QDataStream& s, const TabletProgSettings& p)
+{
+    s << p.progMode << p.tMode << p.tHigh << p.tLow << p.hMode << p.hHigh << p.hLow << p.mInterval
+      << p.mPcTz << p.mRollover << p.mSyncDt << p.mStartDtDisable << p.mStartDt << p.cMode
+      << p.cValue << p.name;
+    return s;
+}
+
+QDataStream& operator>>(QDataStream& s, TabletProgSettings& p)
+{
+    s >> p.progMode >> p.tMode >> p.tHigh >> p.tLow >> p.hMode >> p.hHigh >> p.hLow >> p.mInterval
+        >> p.mPcTz >> p.mRollover >> p.mSyncDt >> p.mStartDtDisable >> p.mStartDt >> p.cMode
+        >> p.cValue >> p.name;
+    return s;
+}

@@ -1,0 +1,57 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "onewire/romcode.h"
+#include "onewire/tmex.h"
+
+#include <QList>
+#include <QString>
+
+class TabletDevice;
+
+/// The program's one owner of the 1-Wire line: keeps the TMEX session open
+/// between polls, reports the adapter state and keeps one logger object per
+/// logger on the line, in the order they were first found.
+class AdapterSession
+{
+public:
+    enum AdapterState { NotFound = 0, LineShort = 1, UnknownAdapter = 2, Found = 3 };
+
+    AdapterSession();
+    ~AdapterSession();
+    AdapterSession(const AdapterSession&) = delete;
+    AdapterSession& operator=(const AdapterSession&) = delete;
+
+    /// One poll cycle: open the session when needed, search the line and
+    /// reconcile the logger list. True when loggers were added or removed.
+    bool poll();
+
+    AdapterState state() const { return adapterState; }
+    const QList<TabletDevice*>& loggers() const { return loggerList; }
+    int indexOf(const TabletDevice* logger) const;
+    int indexOfRom(const RomCode& rom) const;
+
+    /// Only loggers connected from now on count as new.
+    void markAllDelivered();
+    /// The next logger after the last one delivered, or nullptr.
+    TabletDevice* nextNewLogger();
+    void clearLoggers();
+    void endSession();
+
+    /// Status text and colour kind (1 good, 2 warning, 3 error) of a state.
+    static QString stateText(AdapterState state);
+    static int stateColourKind(AdapterState state);
+
+    /// What the loggers' line operations use.
+    TMHandle handle() const { return sessionHandle; }
+    void* stateBuffer() { return buffer; }
+    const RomCode& adapterRom() const { return adapterRomCode; }
+
+private:
+    TMHandle sessionHandle = 0;
+    unsigned char buffer[TMStateBufferSize];
+    RomCode adapterRomCode;
+    QList<TabletDevice*> loggerList;
+    int lastDelivered = -1;
+    AdapterState adapterState = NotFound;
+};

@@ -1,0 +1,64 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "sim/simenvironment.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <cstdint>
+
+namespace sim {
+
+/// A device on the simulated 1-Wire line. The line answers the ROM layer
+/// (reset/presence, Read/Match/Skip/Search ROM) from rom(); once a ROM command
+/// has addressed this device, every byte until the next reset goes to
+/// touchByte(). Chips model the real part from its data sheet and read time
+/// only through Clock::instance(), so a virtual clock drives their clocks and
+/// missions.
+class SimDevice
+{
+public:
+    /// `rom` is 8 bytes, family code first, CRC-8 last.
+    explicit SimDevice(const QByteArray& rom);
+    virtual ~SimDevice();
+    SimDevice(const SimDevice&) = delete;
+    SimDevice& operator=(const SimDevice&) = delete;
+
+    QByteArray rom() const { return romBytes; }
+
+    /// Name used in line files and by the command-line tool, e.g. "DS1921G".
+    virtual QString typeName() const = 0;
+
+    /// Off the line: no presence pulse, takes no part in search or transfers.
+    bool isAttached() const { return attached; }
+    void setAttached(bool on) { attached = on; }
+
+    /// A reset pulse: any function command in progress ends.
+    virtual void onReset();
+    /// The device has just been addressed and waits for a function command.
+    virtual void onSelected();
+    /// One byte of the function phase: `master` is what the master drives
+    /// (0xFF for a read slot); the result is what this device drives (0xFF
+    /// when it leaves the line high). The line ANDs the two.
+    virtual uint8_t touchByte(uint8_t master);
+    /// Strong pull-up switched on or off; chips that need power for an
+    /// operation measure how long it lasted on Clock::instance().
+    virtual void onStrongPullup(bool on);
+
+    /// Everything a line file must keep so the device survives a restart
+    /// (memory, clock, mission progress). The base keeps nothing.
+    virtual QJsonObject saveState() const;
+    virtual void loadState(const QJsonObject& state);
+
+    const SimEnvironment& environment() const { return env; }
+    void setEnvironment(const SimEnvironment& environment) { env = environment; }
+
+private:
+    QByteArray romBytes;
+    bool attached = true;
+    SimEnvironment env;
+};
+
+}  // namespace sim
