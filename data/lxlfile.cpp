@@ -1,4 +1,4 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/lxlfile.h"
 
 #include "core/checksum.h"
@@ -9,8 +9,7 @@ namespace {
 QByteArray trailerFor(const QByteArray& rom, const QByteArray& image)
 {
     QByteArray trailer = rom;
-    quint16 crc = Checksum::crc16Modbus(image);
-    crc = Checksum::crc16Modbus(rom, crc);
+    const quint16 crc = Checksum::crc16(rom, Checksum::crc16Modbus(image));
     trailer.append(char(crc & 0xff));
     trailer.append(char(crc >> 8));
     trailer.append(LxlFile::TrailerSize - trailer.size(), '\0');

@@ -1,9 +1,9 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/lxlkey.h"
 
+#include "core/settings.h"
 #include "data/aes256.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -27,7 +27,7 @@ QByteArray LxlKey::defaultKey()
 
 QString LxlKey::filePath()
 {
-    return QDir::homePath() + QStringLiteral("/Zelkor/") + QLatin1String(FileName);
+    return Settings::folder() + QLatin1Char('/') + QLatin1String(FileName);
 }
 
 QByteArray LxlKey::parse(const QByteArray& text)

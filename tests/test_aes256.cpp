@@ -1,4 +1,4 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/aes256.h"
 
 #include <QtTest>
@@ -89,13 +89,13 @@ void TestAes256::chainCarriesOverBetweenCalls()
     QByteArray head = plain.left(48), tail = plain.mid(48);
     encryptor.encryptCbc(head);
     encryptor.encryptCbc(tail);
-    QCOMPARE((head + tail).toHex(), whole.toHex());
+    QCOMPARE(QByteArray(head + tail).toHex(), whole.toHex());
 
     Aes256 decryptor(key);
     QByteArray first = whole.left(16), rest = whole.mid(16);
     decryptor.decryptCbc(first);
     decryptor.decryptCbc(rest);
-    QCOMPARE((first + rest).toHex(), plain.toHex());
+    QCOMPARE(QByteArray(first + rest).toHex(), plain.toHex());
 }
 
 void TestAes256::decryptInvertsEncryptForManyKeys()

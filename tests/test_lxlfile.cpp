@@ -1,4 +1,4 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/checksum.h"
 #include "data/aes256.h"
 #include "data/lxlfile.h"
@@ -66,7 +66,7 @@ void TestLxlFile::goldenFileMatchesEncoder()
 {
     // Written once by an independent tool (openssl) with the default key: if
     // this fails, files saved by earlier builds no longer open.
-    const QByteArray golden = readAll(QFINDTESTDATA("data/lxl/golden-small.lxl"));
+    const QByteArray golden = readAll(QStringLiteral(ZELKOR_TEST_DATA "/lxl/golden-small.lxl"));
     QCOMPARE(golden.size(), 80);
     QByteArray image = QByteArray("Zelkor LXL test", 16);
     for (int i = 0; i < 0x21; ++i)
