@@ -27,6 +27,8 @@ public:
     SimDevice& operator=(const SimDevice&) = delete;
 
     QByteArray rom() const { return romBytes; }
+    /// A valid ROM code: `family`, the low 48 bits of `serial` LSB first, CRC-8.
+    static QByteArray makeRom(uint8_t family, quint64 serial);
 
     /// Name used in line files and by the command-line tool, e.g. "DS1921G".
     virtual QString typeName() const = 0;
