@@ -83,6 +83,10 @@ private slots:
     void strongAccessNeedsTheDevice();
     void functionPhaseIsWiredAnd();
     void pullupPrimedAfterNextByte();
+    void deviceLeavesAndJoinsMidTransfer();
+    void corruptionIsSeededAndRated();
+    void shortAndMissingAdapter();
+    void timeMovesOnlyWhenAsked();
 };
 
 void TestOneWire::searchFindsEachDeviceOnce_data()
@@ -163,6 +167,100 @@ void TestOneWire::pullupPrimedAfterNextByte()
     QVERIFY(TMOneWireLevel(s.handle, TMLevelSet, TMLevelNormal, TMPrimeAfterByte) >= 0);
     QCOMPARE(chip->pullups, QByteArray("10"));  // back to normal at once
     QCOMPARE(TMOneWireLevel(s.handle, TMLevelRead, 0, 0), TMLevelNormal);
+}
+
+void TestOneWire::deviceLeavesAndJoinsMidTransfer()
+{
+    SimTestLine bus;
+    auto* chip = bus.add(new EchoChip(sim::SimDevice::makeRom(0x21, 5)));
+    Session s;
+    QVERIFY(s.selectRom(chip->rom()));
+    bus.line().detachAfterBytes(chip, 2);
+    QCOMPARE(TMTouchByte(s.handle, 0xFF), int16_t(0x00));
+    QCOMPARE(TMTouchByte(s.handle, 0xFF), int16_t(0x00));
+    QCOMPARE(TMTouchByte(s.handle, 0xFF), int16_t(0xFF));  // gone: the line floats high
+    QVERIFY(!s.selectRom(chip->rom()));
+    QCOMPARE(s.searchAll().size(), 1);  // the adapter ID chip alone
+
+    // Joining takes effect after the stated bytes, in time for the next search.
+    bus.line().attachAfterBytes(chip, 3);
+    QCOMPARE(TMTouchReset(s.handle), int16_t(1));
+    QVERIFY(!chip->isAttached());
+    for (int i = 0; i < 3; ++i)
+        TMTouchByte(s.handle, 0xFF);
+    QVERIFY(chip->isAttached());
+    QCOMPARE(s.searchAll().size(), 2);
+}
+
+void TestOneWire::corruptionIsSeededAndRated()
+{
+    auto run = [](double rate, uint32_t seed) {
+        SimTestLine bus;
+        auto* chip = bus.add(new EchoChip(sim::SimDevice::makeRom(0x21, 5)));
+        Session s;
+        s.selectRom(chip->rom());
+        bus.line().setCorruption(rate, seed);
+        QByteArray read;
+        for (int i = 0; i < 1000; ++i)
+            read.append(char(TMTouchByte(s.handle, 0xFF)));
+        return read;
+    };
+    const QByteArray clean(1000, '\0');
+    QCOMPARE(run(0.0, 7), clean);
+    const QByteArray faulty = run(0.1, 7);
+    QCOMPARE(run(0.1, 7), faulty);
+    QVERIFY(run(0.1, 8) != faulty);
+    int wrong = 0;
+    for (char c : faulty) {
+        wrong += c != 0;
+        QCOMPARE(qPopulationCount(quint32(uint8_t(c))) <= 1, true);  // one bit flipped at most
+    }
+    QVERIFY2(wrong > 60 && wrong < 140, qPrintable(QString::number(wrong)));
+}
+
+void TestOneWire::shortAndMissingAdapter()
+{
+    SimTestLine bus;
+    Session s;
+    QVERIFY(s.handle > 0);
+    bus.line().setShorted(true);
+    QCOMPARE(TMTouchReset(s.handle), int16_t(3));
+    QCOMPARE(TMFirst(s.handle, s.buffer()), int16_t(0));
+    QCOMPARE(TMTouchByte(s.handle, 0xFF), int16_t(0));
+    bus.line().setShorted(false);
+    QCOMPARE(TMFirst(s.handle, s.buffer()), int16_t(1));
+
+    bus.line().setAdapterPresent(false);
+    QVERIFY(TMTouchByte(s.handle, 0xFF) < 0);
+    QCOMPARE(TMTouchReset(s.handle), int16_t(0));
+    QVERIFY(TMOneWireLevel(s.handle, TMLevelSet, TMLevelStrongPullup, 0) < 0);
+    Session none;
+    QCOMPARE(none.handle, 0);
+
+    // Handles of ended sessions are refused.
+    bus.line().setAdapterPresent(true);
+    const TMHandle old = s.handle;
+    TMEndSession(old);
+    s.handle = 0;
+    QCOMPARE(TMValidSession(old), int16_t(0));
+    QVERIFY(TMTouchByte(old, 0xFF) < 0);
+}
+
+void TestOneWire::timeMovesOnlyWhenAsked()
+{
+    SimTestLine bus;
+    auto* chip = bus.add(new EchoChip(sim::SimDevice::makeRom(0x21, 5)));
+    Session s;
+    const QDateTime start = bus.clock().now();
+    QVERIFY(s.selectRom(chip->rom()));
+    QCOMPARE(bus.clock().now(), start);
+    Clock::delayMs(100);
+    QCOMPARE(bus.clock().elapsedMs(), qint64(100));
+    bus.enableWireTime();
+    const qint64 before = bus.clock().elapsedMicroseconds();
+    TMAccess(s.handle, s.buffer());  // reset + 9 bytes
+    QCOMPARE(bus.clock().elapsedMicroseconds() - before, qint64(960 + 9 * 560));
+    QCOMPARE(bus.clock().now(), start.addMSecs(100 + (960 + 9 * 560) / 1000));
 }
 
 QTEST_GUILESS_MAIN(TestOneWire)
