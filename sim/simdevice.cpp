@@ -23,5 +23,6 @@ uint8_t SimDevice::touchByte(uint8_t) { return 0xFF; }
 void SimDevice::onStrongPullup(bool) {}
 QJsonObject SimDevice::saveState() const { return QJsonObject(); }
 void SimDevice::loadState(const QJsonObject&) {}
+void SimDevice::startDemoMission() {}
 
 }  // namespace sim

@@ -54,6 +54,11 @@ public:
     virtual QJsonObject saveState() const;
     virtual void loadState(const QJsonObject& state);
 
+    /// Brings the chip to what a visitor of the demo line should see: a
+    /// mission running for a while, with samples to read. Time comes from
+    /// Clock::instance(). The base does nothing.
+    virtual void startDemoMission();
+
     const SimEnvironment& environment() const { return env; }
     void setEnvironment(const SimEnvironment& environment) { env = environment; }
 
