@@ -103,8 +103,16 @@ QByteArray DS1922Rules::Passwords::registerBytes() const
     return bytes;
 }
 
+void DS1922Rules::Passwords::useNewPasswordsNow()
+{
+    readNow = TabletDevice::isAllFF(newRead) ? QByteArray(8, char(0xFF)) : newRead;
+    writeNow = TabletDevice::isAllFF(newFull) ? QByteArray(8, char(0xFF)) : newFull;
+}
+
 void DS1922Rules::Passwords::adoptNewPasswords()
 {
+    readNow.clear();
+    writeNow.clear();
     readUse = TabletDevice::isAllFF(newRead) ? PasswordUse::Blank : PasswordUse::Access;
     writeUse = TabletDevice::isAllFF(newFull) ? PasswordUse::Blank : PasswordUse::Access;
 }

@@ -65,8 +65,8 @@ public:
         PasswordUse writeUse = PasswordUse::Unset;
 
         /// The 8 bytes sent after a read command / a write-type command.
-        QByteArray readBytes() const { return bytesFor(readUse); }
-        QByteArray writeBytes() const { return bytesFor(writeUse); }
+        QByteArray readBytes() const { return readNow.isEmpty() ? bytesFor(readUse) : readNow; }
+        QByteArray writeBytes() const { return writeNow.isEmpty() ? bytesFor(writeUse) : writeNow; }
         static QByteArray bytesFor(PasswordUse use);
 
         bool isReadPasswordRequired() const { return readUse == PasswordUse::Access; }
@@ -83,13 +83,19 @@ public:
         /// read and full access passwords once setNewPasswords() was called.
         QByteArray registerBytes() const;
 
+        /// Once the passwords register is written: the commands that follow
+        /// (start, the read-back) carry the new passwords themselves.
+        void useNewPasswordsNow();
         /// After a mission start was sent: the passwords in use follow the new
-        /// ones (blank stays blank, anything else is the settings store's password).
+        /// ones (blank stays blank, anything else is the settings store's
+        /// password) and useNewPasswordsNow() ends.
         void adoptNewPasswords();
 
     private:
         QByteArray newRead;
         QByteArray newFull;
+        QByteArray readNow;   ///< set by useNewPasswordsNow()
+        QByteArray writeNow;
     };
 
     /// Writes the password register with `write(address, bytes)` (the family's
