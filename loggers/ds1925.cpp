@@ -21,6 +21,15 @@ QDateTime asLocal(const QDateTime& wallClock)
 
 }  // namespace
 
+QByteArray bytes(std::initializer_list<uint8_t> list)
+{
+    QByteArray result;
+    result.reserve(int(list.size()));
+    for (uint8_t b : list)
+        result.append(char(b));
+    return result;
+}
+
 uint32_t readLe(const QByteArray& image, int address, int bytes)
 {
     uint32_t value = 0;

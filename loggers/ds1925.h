@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <initializer_list>
 
 /// The DS1925L's facts as the driver uses them, named once, and the decoding
 /// that needs nothing but the memory image (no line).
@@ -16,6 +17,7 @@ namespace ds1925 {
 // --- Memory map ------------------------------------------------------------------------------
 constexpr int MemorySize = 0x1FA00;  ///< full image, 129536 bytes
 constexpr int PageSize = 32;
+constexpr int UserMemoryEnd = 0x0200;  ///< general-purpose flash 0x0000..0x01FF
 constexpr int GeneralPage = 0x0060;  ///< general-purpose page kept across comment writes
 constexpr int CommentPage = 0x0080;
 constexpr int CommentLength = 32;
@@ -99,6 +101,9 @@ constexpr double VoltsPerCode = 1.0 / 1024.0;
 constexpr uint32_t InvalidTime = 0xFFFFFFFFu;
 /// Counters up to this value count from 2000-01-01, above it from 1970-01-01.
 constexpr uint32_t Epoch2000 = 946684800u;
+
+/// Bytes from a list (QByteArray{a, b} would be "a copies of b").
+QByteArray bytes(std::initializer_list<uint8_t> list);
 
 // --- Decoding --------------------------------------------------------------------------------
 uint32_t readLe(const QByteArray& image, int address, int bytes);

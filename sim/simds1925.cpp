@@ -74,10 +74,17 @@ int packetLength(uint8_t sub)
     }
 }
 
+// Two bytes, low first (a braced QByteArray would be "count copies of byte").
+QByteArray word(uint16_t value)
+{
+    QByteArray bytes;
+    bytes.append(char(value & 0xFF)).append(char(value >> 8));
+    return bytes;
+}
+
 QByteArray invertedCrc(const QByteArray& bytes)
 {
-    const uint16_t crc = uint16_t(~Checksum::crc16OneWire(bytes));
-    return QByteArray{char(crc & 0xFF), char(crc >> 8)};
+    return word(uint16_t(~Checksum::crc16OneWire(bytes)));
 }
 
 // The counter counts seconds of local wall-clock time from 1970-01-01.
@@ -281,7 +288,7 @@ void SimDS1925::finishPulse(qint64 lengthMs)
             phase = Phase::Silent;
             return;
         }
-        const QByteArray data{char(voltageCode & 0xFF), char(voltageCode >> 8)};
+        const QByteArray data = word(voltageCode);
         out = QByteArray(1, char(0xFF)) + data + invertedCrc(data);
         outPos = 0;
         phase = Phase::Output;
