@@ -188,12 +188,17 @@ void Document::writeFont(const Font &font)
         "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<00> <";
     cmap += QByteArray::number(font.unicodeCount - 1, 16).toUpper().rightJustified(2, '0');
     cmap += ">\nendcodespacerange\n";
-    cmap += number(font.unicodeCount) + " beginbfchar\n";
+    // CMap blocks hold at most 100 entries, each block closed by endbfchar.
     char line[20];
-    for (int code = 0; code < font.unicodeCount; ++code) {
-        std::snprintf(line, sizeof line, "<%02X> <%04X>\n", unsigned(code),
-                      unsigned(font.unicode[code]));
-        cmap += line;
+    for (int block = 0; block < font.unicodeCount; block += 100) {
+        const int end = qMin(block + 100, font.unicodeCount);
+        cmap += number(end - block) + " beginbfchar\n";
+        for (int code = block; code < end; ++code) {
+            std::snprintf(line, sizeof line, "<%02X> <%04X>\n", unsigned(code),
+                          unsigned(font.unicode[code]));
+            cmap += line;
+        }
+        cmap += "endbfchar\n";
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 

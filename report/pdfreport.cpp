@@ -361,7 +361,7 @@ void PdfReport::resultsPage(int quantity)
         row(t("Максимальная длительность нарушения:", "Alarm max time:"),
             durationText(qint64(s->longestLowRun) * interval, english),
             durationText(qint64(s->longestHighRun) * interval, english));
-        auto total = [&](quint32 samples) {
+        auto total = [&](quint32 samples) -> QByteArray {
             const float percent = n < 2 ? 0.0f : float(samples) * 100.0f / float(n - 1);
             return durationText(qint64(samples) * interval, english) + " ("
                    + QByteArray::number(double(percent), 'f', 1) + "%)";

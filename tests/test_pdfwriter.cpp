@@ -269,7 +269,9 @@ void TestPdfWriter::fontObjects()
     const QByteArray cmap = pdfcheck::streamData(objs.value(6));
     QVERIFY(cmap.startsWith("/CIDInit/ProcSet findresource begin\n"));
     QVERIFY(cmap.contains("1 begincodespacerange\n<00> <FF>\n"));
-    QVERIFY(cmap.contains("256 beginbfchar\n"));
+    QCOMPARE(cmap.count("100 beginbfchar\n"), 2);
+    QVERIFY(cmap.contains("56 beginbfchar\n"));
+    QCOMPARE(cmap.count("endbfchar\n"), 3);
     QVERIFY(cmap.endsWith("end\nend\n"));
     for (const char *pair : {"<41> <0041>", "<C0> <0410>", "<FF> <044F>", "<A8> <0401>",
                              "<B8> <0451>", "<B9> <2116>", "<B0> <00B0>"})
