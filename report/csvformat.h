@@ -4,19 +4,12 @@
 #include <QDateTime>
 #include <QString>
 
-/// Value texts of the CSV table, in the display unit and precisions in force.
+/// Date-time texts of the CSV table.
 class CsvFormat
 {
 public:
-    /// "dd.MM.yyyy HH:mm:ss"; empty for an invalid time.
+    /// dateTimeFormatDotted(); empty for an invalid time.
     static QString dateTime(const QDateTime& time);
-    static QString duration(int seconds);
-    /// A value of a quantity kind in the display unit, "." as decimal separator.
-    static QString value(double value, int kind);
-    /// A difference (a resolution): converted without the offset of the scale.
-    static QString difference(double value, int kind);
-    static QString unit(int kind);
-    static QString quantityName(int kind);
 
     /// Times of consecutive samples: start + k × interval seconds.
     class SampleTimes

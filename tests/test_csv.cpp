@@ -1,5 +1,6 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/settings.h"
+#include "core/unitformat.h"
 #include "data/tabletdevice_data.h"
 #include "report/csvexport.h"
 #include "tests/fakelogger.h"
@@ -284,22 +285,23 @@ void TestCsv::initTestCase()
 {
     QVERIFY(home.isValid());
     qputenv("HOME", home.path().toUtf8());
+    humidityFormat.precision = 4;
 }
 
 void TestCsv::sections_data()
 {
     QTest::addColumn<LoggerPtr>("logger");
     QTest::addColumn<int>("unit");
-    QTest::addColumn<int>("precision");
+    QTest::addColumn<int>("precision");  // decimals
     QTest::addColumn<int>("lxFamily");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("temperature") << LoggerPtr(temperatureLogger()) << 0 << 3 << 1
+    QTest::newRow("temperature") << LoggerPtr(temperatureLogger()) << 0 << 4 << 1
                                  << QString::fromUtf8(TemperatureCsv);
-    QTest::newRow("humidity") << LoggerPtr(humidityLogger()) << 0 << 3 << 0
+    QTest::newRow("humidity") << LoggerPtr(humidityLogger()) << 0 << 4 << 0
                               << QString::fromUtf8(HumidityCsv);
-    QTest::newRow("temperature and humidity") << LoggerPtr(bothLogger()) << 1 << 0 << 1
+    QTest::newRow("temperature and humidity") << LoggerPtr(bothLogger()) << 1 << 1 << 1
                                               << QString::fromUtf8(BothCsv);
-    QTest::newRow("no log information") << LoggerPtr(bareLogger()) << 0 << 3 << 1
+    QTest::newRow("no log information") << LoggerPtr(bareLogger()) << 0 << 4 << 1
                                         << QString::fromUtf8(BareCsv);
 }
 
@@ -310,8 +312,8 @@ void TestCsv::sections()
     QFETCH(int, precision);
     QFETCH(int, lxFamily);
     QFETCH(QString, expected);
-    Settings::instance().setTemperatureUnit(unit);
-    Settings::instance().setTemperaturePrecision(precision);
+    temperatureFormat.unit = unit;
+    temperatureFormat.precision = precision;
     Settings::instance().setLxFamily(lxFamily);
     const std::unique_ptr<TabletDevice_Data> image(TabletDevice_Data::fromDevice(logger.get()));
     QVERIFY(image);
@@ -325,8 +327,8 @@ void TestCsv::sections()
 
 void TestCsv::mismatchedSeriesKindDropsStatistics()
 {
-    Settings::instance().setTemperatureUnit(0);
-    Settings::instance().setTemperaturePrecision(3);
+    temperatureFormat.unit = 0;
+    temperatureFormat.precision = 4;
     std::unique_ptr<FakeLogger> logger(humidityLogger());
     logger->seriesList = {FakeLogger::makeSeries(1, {50}, 6, 90)};
     const std::unique_ptr<TabletDevice_Data> image(TabletDevice_Data::fromDevice(logger.get()));
