@@ -11,7 +11,10 @@ public:
     /// dateTimeFormatDotted(); empty for an invalid time.
     static QString dateTime(const QDateTime& time);
 
-    /// Times of consecutive samples: start + k × interval seconds.
+    /// Texts of the times of consecutive samples, start + k × interval seconds,
+    /// the same as start.addSecs(k × interval) in dateTimeFormatDotted() but
+    /// without Qt's per-call format parsing and time-zone lookups: a full
+    /// DS1925 log has 125440 of them.
     class SampleTimes
     {
     public:
@@ -21,5 +24,7 @@ public:
     private:
         QDateTime start;
         qint64 interval;
+        bool local = false;  ///< wall-clock time of the system zone (DST applies)
+        qint64 epochSeconds = 0;  ///< start; for fixed-offset times, shifted by the offset
     };
 };
