@@ -233,6 +233,16 @@ void TestAdapterSession::newLoggersInSearchOrder()
     QCOMPARE(session.nextNewLogger(), session.loggers().at(0));
     QCOMPARE(session.nextNewLogger(), session.loggers().at(1));
     QCOMPARE(session.nextNewLogger(), nullptr);
+
+    // A logger that leaves after the delivered mark does not move it.
+    auto* third = bus.add(new sim::SimIdChip(loggerRom(3)));
+    QVERIFY(session.poll());
+    bus.line().removeDevice(third);
+    QVERIFY(session.poll());
+    bus.add(new sim::SimIdChip(loggerRom(4)));
+    QVERIFY(session.poll());
+    QCOMPARE(serialsOf(session), (QList<quint64>{2, 1, 4}));
+    QCOMPARE(session.nextNewLogger(), session.loggers().at(2));
 }
 
 void TestAdapterSession::badCrcNeverListed()
