@@ -329,7 +329,10 @@ void SimDS1922::takeSample(qint64 atMs)
 
 int SimDS1922::temperatureCode(double celsius) const
 {
-    const double measured = celsius + temperatureError(celsius);
+    // The calibration page states the error as a function of the reading.
+    double measured = celsius;
+    for (int i = 0; i < 4; ++i)
+        measured = celsius + temperatureError(measured);
     const long sixteenths = std::lround((measured - facts(chipModel).offset) * 16);
     // 0000h too cold, FFE0h too hot; the low 5 bits read 0.
     return int(std::clamp(sixteenths, 0L, 0x7FFL)) << 5;
@@ -344,7 +347,9 @@ int SimDS1922::humidityCode(double percent, double celsius) const
     const double k = celsius <= 15 ? -0.00005 : 0.00001;
     const double raw = (percent * (0.0307 + k * t - 0.000002 * t * t) - 0.0035 * t + 0.000043 * t * t)
         / 0.0307;
-    const double measured = raw + humidityError(raw);
+    double measured = raw;
+    for (int i = 0; i < 4; ++i)
+        measured = raw + humidityError(measured);
     const double volts = measured * 0.0307 + 0.958;
     const long ival = std::clamp(std::lround(volts * 4096 / kHumidityVolts), 0L, 4095L);
     return int(ival) << 4;
@@ -401,7 +406,7 @@ void SimDS1922::buildCalibration()
     putWord(kCalibration + 4, tempWord(f.tr3));
     putWord(kCalibration + 6, tempWord(f.tr3 + f.err3));
     if (chipModel == Model::DS1923) {
-        const double points[3][2] = {{20, 21.0}, {50, 49.2}, {80, 80.8}};
+        const double points[3][2] = {{20, 20.6}, {50, 49.5}, {80, 80.5}};
         for (int i = 0; i < 3; ++i) {
             putWord(kCalibration + 8 + 4 * i, humWord(points[i][0]));
             putWord(kCalibration + 10 + 4 * i, humWord(points[i][1]));
