@@ -3,6 +3,7 @@
 
 #include "core/checksum.h"
 #include "core/clock.h"
+#include "sim/simdeviceregistry.h"
 
 #include <QJsonObject>
 
@@ -131,6 +132,19 @@ double quadratic(double x, double x1, double y1, double x2, double y2, double x3
         + y3 * (x - x1) * (x - x2) / d3;
 }
 
+struct Registration
+{
+    Registration()
+    {
+        for (int m = 0; m < 5; ++m) {
+            const SimDS1922::Model model = SimDS1922::Model(m);
+            SimDeviceRegistry::add({QString::fromLatin1(facts(model).name), 0x41,
+                                    [model](const QByteArray& rom) { return new SimDS1922(rom, model); },
+                                    {}});
+        }
+    }
+} registration;
+
 }  // namespace
 
 SimDS1922::SimDS1922(const QByteArray& rom, Model model)
@@ -145,15 +159,6 @@ SimDS1922::SimDS1922(const QByteArray& rom, Model model)
     mem[kRtcControl] = char(EOSC);
     const QDateTime now = Clock::instance().now();
     rebaseClock(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
-}
-
-QByteArray SimDS1922::romFor(quint64 serial)
-{
-    QByteArray rom(1, char(0x41));
-    for (int i = 0; i < 6; ++i)
-        rom.append(char((serial >> (8 * i)) & 0xFF));
-    rom.append(char(Checksum::crc8(rom)));
-    return rom;
 }
 
 bool SimDS1922::modelFromName(const QString& name, Model* model)
@@ -678,6 +683,28 @@ void SimDS1922::executeCommand()
 }
 
 // --- State ------------------------------------------------------------------------------------
+
+void SimDS1922::startDemoMission()
+{
+    const bool humidity = chipModel == Model::DS1923;
+    mem[kRate] = 10;
+    mem[kRate + 1] = 0;
+    mem[kRtcControl] = char(EOSC);
+    mem[kMissionControl] = char(0xC0 | ETL | (humidity ? EHL : 0));
+    mem[kTempAlarmEnable] = char(AlarmLow | AlarmHigh);
+    mem[kTempLowAlarm] = char(uint8_t(temperatureCode(0) >> 8));
+    mem[kTempHighAlarm] = char(uint8_t(temperatureCode(8) >> 8));
+    for (int a = kStartDelay; a < kStartDelay + 3; ++a)
+        mem[a] = 0;
+    for (int a = kStamp; a < kStamp + 6; ++a)
+        mem[a] = 0;
+    put24(mem, kMissionCount, 0);
+    mem[kGeneralStatus] = char((uint8_t(mem.at(kGeneralStatus)) | MIP) & ~MEMCLR);
+    firstLogged = false;
+    // The mission began 144 samples ago; the next access catches up.
+    nextSampleMs = nowMs() - 144 * periodMs();
+    advance();
+}
 
 QByteArray SimDS1922::memory()
 {

@@ -53,7 +53,7 @@ struct Run
 Run runMission(SimDS1922::Model model, quint8 control, int samples, const sim::SimEnvironment& env)
 {
     Run run;
-    run.chip = std::make_unique<SimDS1922>(SimDS1922::romFor(0x1234), model);
+    run.chip = std::make_unique<SimDS1922>(sim::SimDevice::makeRom(0x41, 0x1234), model);
     run.chip->setEnvironment(env);
     Wire wire(*run.chip);
     if (!wire.startMission(control, 1, true))
@@ -104,7 +104,7 @@ void TestDS1922Decode::identifiesModelFromConfiguration()
     QFETCH(double, minTemperature);
     QFETCH(bool, humidity);
     ClockGuard guard(origin);
-    SimDS1922 chip(SimDS1922::romFor(7), model);
+    SimDS1922 chip(sim::SimDevice::makeRom(0x41, 7), model);
     TabletDevice_DS1922 driver(Rom::fromBytes(chip.rom()), chip.memory());
     QCOMPARE(driver.modelName(), modelName);
     QCOMPARE(driver.familyName(), familyName);

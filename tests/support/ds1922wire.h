@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 #include "sim/simds1922.h"
+#include "sim/virtualclock.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,28 +13,13 @@
 /// program missions independently of the driver's code paths.
 namespace ds1922test {
 
-/// A clock that moves only when told to or when something waits.
-class StepClock : public Clock
-{
-public:
-    explicit StepClock(const QDateTime& start) : origin(start) {}
-    qint64 elapsedMs() const override { return ms; }
-    QDateTime now() const override { return origin.addMSecs(ms); }
-    void idle(qint64 remainingMs) override { ms += remainingMs; }
-    void advanceSecs(qint64 seconds) { ms += seconds * 1000; }
-
-private:
-    QDateTime origin;
-    qint64 ms = 0;
-};
-
-/// Installs a StepClock for the lifetime of the object.
+/// Installs a virtual clock starting at `start` for the lifetime of the object.
 class ClockGuard
 {
 public:
     explicit ClockGuard(const QDateTime& start) : clock(start) { Clock::install(&clock); }
     ~ClockGuard() { Clock::install(nullptr); }
-    StepClock clock;
+    sim::VirtualClock clock;
 };
 
 class Wire
