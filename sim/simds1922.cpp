@@ -733,8 +733,10 @@ void SimDS1922::loadState(const QJsonObject& o)
         mem = saved;
     readPw = QByteArray::fromBase64(o.value(QStringLiteral("readPassword")).toString().toLatin1());
     fullPw = QByteArray::fromBase64(o.value(QStringLiteral("fullPassword")).toString().toLatin1());
-    readPw.resize(8);
-    fullPw.resize(8);
+    for (QByteArray* pw : {&readPw, &fullPw}) {
+        pw->append(QByteArray(8, '\0'));  // a damaged file: zeros, not undefined bytes
+        pw->truncate(8);
+    }
     const QDateTime clock = QDateTime::fromString(o.value(QStringLiteral("clock")).toString(), Qt::ISODate);
     if (clock.isValid())
         rebaseClock(clock);

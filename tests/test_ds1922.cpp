@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "loggers/tabletdevice_ds1922.h"
 #include "onewire/adaptersession.h"
+#include "sim/simdeviceregistry.h"
 #include "sim/simds1922.h"
 #include "tests/support/ds1922wire.h"
 #include "tests/support/simtestline.h"
@@ -97,6 +98,7 @@ private slots:
     void corruptedBytesAreRetried();
     void loggerLeavingMidReadFails();
     void setterLimitsOnTheDriver();
+    void demoLoggersByTypeName();
 };
 
 void TestDS1922::identifiesEachModel_data()
@@ -406,6 +408,27 @@ void TestDS1922::setterLimitsOnTheDriver()
     QCOMPARE(hygro->newMissionStartTime(), QDateTime(QDate(2025, 1, 1), QTime(0, 1)));
     QCOMPARE(hygro->newMissionEndTime(),
              hygro->newMissionStartTime().addSecs(qint64(hygro->newLogCapacity()) * 16383));
+}
+
+void TestDS1922::demoLoggersByTypeName()
+{
+    SimTestLine bus;
+    const QStringList names{"DS1922L", "DS1922T", "DS1922E", "DS1922F", "DS1923"};
+    quint64 serial = 0xA00;
+    for (const QString& name : names) {
+        sim::SimDevice* chip = sim::SimDeviceRegistry::createNew(name, serial++);
+        QVERIFY2(chip, qPrintable(name));
+        QCOMPARE(chip->typeName(), name);
+        chip->startDemoMission();
+        bus.add(chip);
+        TabletDevice* logger = bus.logger(chip);
+        QVERIFY(logger);
+        QVERIFY(readAll(logger));
+        QCOMPARE(logger->missionStateText(), QStringLiteral("Идёт выполнение миссии"));
+        QCOMPARE(logger->seriesCount(), name == QLatin1String("DS1923") ? 2 : 1);
+        QCOMPARE(logger->series(0)->values.size(), 145);
+        QCOMPARE(logger->sampleInterval(), 600);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDS1922)
