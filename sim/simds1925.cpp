@@ -3,6 +3,7 @@
 
 #include "core/checksum.h"
 #include "core/clock.h"
+#include "sim/simdeviceregistry.h"
 
 #include <QJsonArray>
 
@@ -93,6 +94,8 @@ QDateTime counterTime(uint32_t counter)
     const QDateTime utc = QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC).addSecs(counter);
     return QDateTime(utc.date(), utc.time(), Qt::LocalTime);
 }
+
+RegisterSimDevice<SimDS1925> registration(QStringLiteral("DS1925L"), 0x53);
 
 }  // namespace
 
