@@ -273,7 +273,9 @@ void TestDS1925::commentKeepsGeneralPage()
     for (int i = 0; i < 32; ++i)
         general.append(char(0x40 + i));
     const QByteArray password = TabletDevice::passwordBytes(QStringLiteral("секрет"));
+    const QByteArray firstPage = cp1251(QStringLiteral("другая программа")).leftJustified(32, '\0');
     Rig rig([&](sim::SimDS1925* chip) {
+        chip->poke(0x0000, firstPage);
         chip->poke(0x0060, general);
         chip->poke(0x0080, cp1251(QStringLiteral("старый")) + '\0');
         if (protectedLogger)
@@ -293,6 +295,8 @@ void TestDS1925::commentKeepsGeneralPage()
     const QString text = QStringLiteral("Склад №4, камера 2");
     QCOMPARE(rig.logger->setComment(text), error);
     QCOMPARE(rig.chip->memory().mid(0x0060, 32), general);
+    QCOMPARE(rig.chip->memory().mid(0x0000, 32), firstPage);
+    QVERIFY(TabletDevice::isAllFF(rig.chip->memory().mid(0x00A0, 0x160)));
     const QByteArray expected = error.isEmpty() ? cp1251(text) + '\0' : cp1251(QStringLiteral("старый")) + '\0';
     QCOMPARE(rig.chip->memory().mid(0x0080, expected.size()), expected);
 
@@ -326,16 +330,22 @@ void TestDS1925::passwords_data()
 {
     QTest::addColumn<QString>("readPassword");
     QTest::addColumn<QString>("fullPassword");
+    QTest::addColumn<QString>("access");  // the settings store's password meanwhile
     QTest::addColumn<int>("control");
-    QTest::newRow("both blank") << QString() << QString() << 0x00;
-    QTest::newRow("both set") << QStringLiteral("чтение") << QStringLiteral("доступ") << 0xAA;
-    QTest::newRow("full access only") << QString() << QStringLiteral("доступ") << 0xAA;
+    QTest::newRow("both blank") << QString() << QString() << QString() << 0x00;
+    QTest::newRow("both set") << QStringLiteral("чтение") << QStringLiteral("доступ")
+                              << QStringLiteral("доступ") << 0xAA;
+    QTest::newRow("full access only") << QString() << QStringLiteral("доступ")
+                                      << QStringLiteral("доступ") << 0xAA;
+    QTest::newRow("access password differs") << QStringLiteral("чтение") << QStringLiteral("доступ")
+                                             << QStringLiteral("другой") << 0xAA;
 }
 
 void TestDS1925::passwords()
 {
     QFETCH(QString, readPassword);
     QFETCH(QString, fullPassword);
+    QFETCH(QString, access);
     QFETCH(int, control);
 
     Rig rig;
@@ -344,11 +354,13 @@ void TestDS1925::passwords()
     rig.logger->setNewSampleInterval(600);
     rig.logger->setNewPasswords(readPassword, fullPassword);
     rig.logger->setClockToSet(kProgrammed);
-    // Later commands go with the settings store's password: the full access one here.
-    const QByteArray full = TabletDevice::passwordBytes(fullPassword);
-    Settings::instance().setPassword(reinterpret_cast<const uint8_t*>(full.constData()));
+    const QByteArray accessBytes = TabletDevice::passwordBytes(access);
+    Settings::instance().setPassword(reinterpret_cast<const uint8_t*>(accessBytes.constData()));
+    // The start and the read after it use the passwords just written.
     QVERIFY(rig.logger->startMission());
+    QVERIFY(rig.logger->isMissionRunning());
 
+    const QByteArray full = TabletDevice::passwordBytes(fullPassword);
     const QByteArray memory = rig.chip->memory();
     QCOMPARE(uint8_t(memory.at(0x0227)), uint8_t(control));
     QCOMPARE(memory.mid(0x0228, 8), TabletDevice::passwordBytes(readPassword));
@@ -356,17 +368,15 @@ void TestDS1925::passwords()
     QVERIFY(!rig.chip->scratchpad().contains(full));
     QCOMPARE(rig.logger->isPasswordProtected(), control == 0xAA);
     QCOMPARE(rig.logger->isReadPasswordRequired(), !readPassword.isEmpty());
-    QVERIFY(rig.logger->stopMission());
+    // Afterwards commands carry the settings store's password.
+    QCOMPARE(rig.logger->stopMission(), control == 0 || access == fullPassword);
 
     // A fresh driver: the read password it needs is found by identify().
     Settings::instance().setPassword(nullptr);
     std::unique_ptr<TabletDevice> other(new TabletDevice_DS1925(rig.logger->romCode(), &rig.bus.session()));
-    const bool readProtected = !readPassword.isEmpty();
-    QCOMPARE(other->identify(), !readProtected);
-    if (readProtected) {
-        Settings::instance().setPassword(reinterpret_cast<const uint8_t*>(full.constData()));
-        QVERIFY(other->identify());
-    }
+    QCOMPARE(other->identify(), readPassword.isEmpty());
+    Settings::instance().setPassword(reinterpret_cast<const uint8_t*>(full.constData()));
+    QVERIFY(other->identify());
 }
 
 void TestDS1925::setters_data()
