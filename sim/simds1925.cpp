@@ -566,6 +566,29 @@ void SimDS1925::write24(int address, uint32_t value)
         mem[address + i] = char((value >> (8 * i)) & 0xFF);
 }
 
+void SimDS1925::startDemoMission()
+{
+    const QDateTime now = Clock::instance().now();
+    const uint32_t counter =
+        uint32_t(QDateTime(now.date(), now.time(), Qt::UTC).toSecsSinceEpoch());
+    setClockCounter(counter);
+    setOscillator(true);
+    mem[kRate] = 10;  // minutes
+    mem[kRate + 1] = 0;
+    mem[kTempLow] = char((2 + 41) * 2);
+    mem[kTempHigh] = char((8 + 41) * 2);
+    mem[kAlarmEnable] = 0x03;
+    mem[kMissionControl] = char(0xC0 | kEtl);
+    write24(kDelay, 0);
+    std::fill(mem.begin() + kLog, mem.end(), char(0xFF));
+    mem[kStatus] = char(kMip);
+    const uint32_t start = counter - 2 * 24 * 3600;
+    writeCounter(kStamp, start);
+    write24(kMissionCount, 0);
+    nextSampleAt = start;
+    advance();
+}
+
 // --- Fixture access and line files ----------------------------------------------------------
 
 QByteArray SimDS1925::memory()

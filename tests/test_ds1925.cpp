@@ -104,6 +104,8 @@ private slots:
     void chipNeedsFullPulse_data();
     void chipNeedsFullPulse();
     void readFailsWhenLoggerLeaves();
+    void chipStateSurvivesLineFile();
+    void demoMission();
 };
 
 void TestDS1925::missionReadBack_data()
@@ -499,6 +501,29 @@ void TestDS1925::readFailsWhenLoggerLeaves()
     rig.bus.line().detachAfterBytes(rig.chip, 10);
     QVERIFY(!rig.logger->readMemoryStep(&finished, &percent));
     QCOMPARE(rig.logger->memoryImage().size(), 32);  // the broken page is dropped
+}
+
+void TestDS1925::chipStateSurvivesLineFile()
+{
+    Rig rig;
+    QVERIFY(rig.program(true, true, 200, 0));
+    rig.bus.advanceMs(3600 * 1000);
+    sim::SimDS1925 restored(rig.chip->rom());
+    restored.setEnvironment(rig.chip->environment());
+    restored.loadState(rig.chip->saveState());
+    rig.bus.advanceMs(3600 * 1000);  // both keep counting and logging
+    QCOMPARE(restored.memory(), rig.chip->memory());
+    QCOMPARE(restored.clockCounter(), rig.chip->clockCounter());
+}
+
+void TestDS1925::demoMission()
+{
+    Rig rig([](sim::SimDS1925* chip) { chip->startDemoMission(); });
+    QVERIFY(rig.readAll());
+    QCOMPARE(rig.logger->missionStateText(), QStringLiteral("Идёт выполнение миссии"));
+    QCOMPARE(rig.logger->missionSampleCount(), 2 * 24 * 6 + 1);
+    QCOMPARE(rig.logger->series(0)->values.size(), 2 * 24 * 6 + 1);
+    QVERIFY(qAbs(rig.logger->loggerClock().secsTo(rig.bus.clock().now())) <= 2);
 }
 
 QTEST_GUILESS_MAIN(TestDS1925)
