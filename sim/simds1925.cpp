@@ -41,6 +41,7 @@ constexpr int kBackup = 0x0260;
 constexpr int kReservedStart = 0x02A0;
 constexpr int kLog = 0x1000;
 constexpr int kLogBytes = kMemoryEnd - kLog;  // 125440
+constexpr qint64 kMaxCatchUp = 10000;
 
 constexpr uint8_t kEosc = 0x01;
 constexpr uint8_t kEhss = 0x02;
@@ -427,7 +428,7 @@ void SimDS1925::startMission()
     // after the delay. With it, the stamp waits for the alarming sample.
     writeCounter(kStamp, suta ? 0xFFFFFFFFu : now);
     write24(kMissionCount, 0);
-    nextSampleAt = now + read24(kDelay) * 60u;
+    nextSampleAt = qint64(now) + qint64(read24(kDelay)) * 60;
     std::copy(mem.begin() + kRtc, mem.begin() + kRegEnd, mem.begin() + kBackup);
     std::fill(mem.begin() + kBackup + (kReadPw - kRtc), mem.begin() + kBackup + (kRegEnd - kRtc),
               char(0));
@@ -489,12 +490,28 @@ void SimDS1925::advance()
 {
     const uint32_t now = clockCounter();
     writeCounter(kRtc, now);
-    if (!(uint8_t(mem[kStatus]) & kMip) || intervalSeconds() == 0)
+    const qint64 step = intervalSeconds();
+    if (!(uint8_t(mem[kStatus]) & kMip) || step == 0 || nextSampleAt > now)
         return;
-    while (nextSampleAt <= now) {
-        takeSample(nextSampleAt);
-        nextSampleAt += intervalSeconds();
+    // A catch-up over years (or a line file edited by hand) would take
+    // billions of samples: beyond 10000 that could neither be stored
+    // nor start the log, only the counters move, without alarm checks.
+    const qint64 due = (qint64(now) - nextSampleAt) / step + 1;
+    const bool waiting = uint8_t(mem[kStatus]) & kWfta;
+    const qint64 capacity = (uint8_t(mem[kMissionControl]) & kTlfs) ? kLogBytes / 2 : kLogBytes;
+    const qint64 room = waiting ? 0 : std::max<qint64>(0, capacity - read24(kMissionCount));
+    const qint64 skipped = due - room - kMaxCatchUp;
+    if (skipped > 0) {
+        auto bump = [this](int address, qint64 n) {
+            write24(address, uint32_t(std::min<qint64>(read24(address) + n, 0xFFFFFF)));
+        };
+        bump(kDeviceCount, skipped);
+        if (!waiting && (uint8_t(mem[kMissionControl]) & kEtl))
+            bump(kMissionCount, skipped);
+        nextSampleAt += skipped * step;
     }
+    for (; nextSampleAt <= now; nextSampleAt += step)
+        takeSample(uint32_t(nextSampleAt));
 }
 
 void SimDS1925::takeSample(uint32_t at)
@@ -639,7 +656,7 @@ void SimDS1925::loadState(const QJsonObject& state)
         if (away > 0)
             clockBase += uint32_t(away);
     }
-    nextSampleAt = uint32_t(state.value(QStringLiteral("nextSample")).toDouble());
+    nextSampleAt = qint64(state.value(QStringLiteral("nextSample")).toDouble());
     voltageCode = uint16_t(state.value(QStringLiteral("voltage")).toInt(3 * 1024));
     writeCounter(kRtc, clockBase);
 }

@@ -128,7 +128,7 @@ private:
     // The oscillator counts from (clockBase at clockBaseMs) while it runs.
     uint32_t clockBase = 0;
     qint64 clockBaseMs = 0;
-    uint32_t nextSampleAt = 0;  ///< clock counter of the next sample of the mission
+    qint64 nextSampleAt = 0;  ///< clock counter of the next sample (64-bit: no wrap)
 };
 
 }  // namespace sim

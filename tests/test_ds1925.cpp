@@ -8,6 +8,7 @@
 #include "sim/simds1925.h"
 #include "tests/support/simtestline.h"
 
+#include <QJsonObject>
 #include <QTextCodec>
 #include <QtTest>
 
@@ -514,6 +515,14 @@ void TestDS1925::chipStateSurvivesLineFile()
     rig.bus.advanceMs(3600 * 1000);  // both keep counting and logging
     QCOMPARE(restored.memory(), rig.chip->memory());
     QCOMPARE(restored.clockCounter(), rig.chip->clockCounter());
+
+    // A file edited by hand: a sample due decades ago must not stall the line.
+    QJsonObject edited = rig.chip->saveState();
+    edited[QStringLiteral("nextSample")] = 0.0;
+    sim::SimDS1925 stale(rig.chip->rom());
+    stale.loadState(edited);
+    const uint32_t counted = ds1925::readLe(stale.memory(), 0x0220, 3);
+    QVERIFY(counted >= stale.clockCounter() / 200);  // every due sample counted, quickly
 }
 
 void TestDS1925::demoMission()
