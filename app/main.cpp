@@ -1,22 +1,42 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/mainform.h"
 #include "core/settings.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QFileInfo>
 #include <QTranslator>
+
+namespace {
+
+// The folder of plug-ins shipped with the program. It is taken next to the
+// executable, not in the working folder: a "Plugins" folder in whatever
+// folder the program is started from would otherwise have its code loaded.
+QString pluginFolder()
+{
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    return QDir(self.canonicalPath()).filePath(QStringLiteral("Plugins"));
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication::addLibraryPath(QStringLiteral("Plugins"));
+    // Appended, so Qt's own plug-in folders keep precedence. Before the
+    // application exists, so platform plug-ins may come from there too.
+    QStringList libraryPaths = QCoreApplication::libraryPaths();
+    libraryPaths.append(pluginFolder());
+    QCoreApplication::setLibraryPaths(libraryPaths);
+
     QApplication app(argc, argv);
     QTranslator translator;
-    Settings& settings = Settings::instance();
+    const Settings& settings = Settings::instance();  // loads Settings.bin
     if (settings.language() != 0) {
-        translator.load(QStringLiteral("Translations/translation_en"));
+        // A missing translation leaves the interface in Russian; nothing to report.
+        (void)translator.load(QStringLiteral("Translations/translation_en"));
         QCoreApplication::installTranslator(&translator);
     }
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("LX Zelkor v1.16"));
+    MainForm window;
     window.show();
     return app.exec();
 }

@@ -3,12 +3,13 @@
 
 #include "core/checksum.h"
 
-#include <QBuffer>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 
 namespace {
 
+// Version text at the head of Settings.bin; a file with any other is dropped.
 const QString versionText = QStringLiteral("1.16");
 bool englishReportsFlag = false;
 
@@ -19,6 +20,11 @@ bool assignIfChanged(T& field, const T& value)
         return false;
     field = value;
     return true;
+}
+
+qint32 flag(bool value)
+{
+    return value ? 1 : 0;
 }
 
 }  // namespace
@@ -45,65 +51,70 @@ QString Settings::folder()
     return QDir::homePath() + QStringLiteral("/Zelkor");
 }
 
+QString Settings::filePath() const
+{
+    return folder() + QLatin1Char('/') + fileNameValue;
+}
+
 bool Settings::setLanguage(int value)
 {
-    if (!assignIfChanged(languageValue, value))
+    if (!assignIfChanged(stored.language, value))
         return false;
     save();
     return true;
 }
 
-#define ZELKOR_SETTER(Name, Type, field)            \
-    void Settings::Name(Type value)                 \
-    {                                               \
-        if (assignIfChanged(field, value))          \
-            save();                                 \
+#define ZELKOR_SETTER(Name, Type, field)   \
+    void Settings::Name(Type value)        \
+    {                                      \
+        if (assignIfChanged(field, value)) \
+            save();                        \
     }
 
-ZELKOR_SETTER(setLxFamily, int, lxFamilyValue)
-ZELKOR_SETTER(setTemperatureUnit, int, temperatureUnitValue)
-ZELKOR_SETTER(setTemperaturePrecision, int, temperaturePrecisionValue)
-ZELKOR_SETTER(setHumidityPrecision, int, humidityPrecisionValue)
-ZELKOR_SETTER(setReserved, int, reservedValue)
-ZELKOR_SETTER(setAddCommentToFileName, int, addCommentToFileNameValue)
-ZELKOR_SETTER(setOpenFilePath, const QString&, openFilePathValue)
-ZELKOR_SETTER(setSaveFilePath, const QString&, saveFilePathValue)
-ZELKOR_SETTER(setCheckFilePath, const QString&, checkFilePathValue)
-ZELKOR_SETTER(setPdfColour, int, pdfColourValue)
-ZELKOR_SETTER(setCurrentPreset, const TabletProgSettings&, currentPresetValue)
-ZELKOR_SETTER(setAutoSave, const AutoSave&, autoSaveValue)
-ZELKOR_SETTER(setFileProcessing, const FileProcessing&, fileProcessingValue)
+ZELKOR_SETTER(setLxFamily, int, stored.lxFamily)
+ZELKOR_SETTER(setTemperatureUnit, int, stored.temperatureUnit)
+ZELKOR_SETTER(setTemperaturePrecision, int, stored.temperaturePrecision)
+ZELKOR_SETTER(setHumidityPrecision, int, stored.humidityPrecision)
+ZELKOR_SETTER(setReserved, int, stored.reserved)
+ZELKOR_SETTER(setAddCommentToFileName, int, stored.addCommentToFileName)
+ZELKOR_SETTER(setOpenFilePath, const QString&, stored.openFilePath)
+ZELKOR_SETTER(setSaveFilePath, const QString&, stored.saveFilePath)
+ZELKOR_SETTER(setCheckFilePath, const QString&, stored.checkFilePath)
+ZELKOR_SETTER(setPdfColour, int, stored.pdfColour)
+ZELKOR_SETTER(setCurrentPreset, const TabletProgSettings&, stored.currentPreset)
+ZELKOR_SETTER(setAutoSave, const AutoSave&, stored.autoSave)
+ZELKOR_SETTER(setFileProcessing, const FileProcessing&, stored.fileProcessing)
 
 #undef ZELKOR_SETTER
 
 void Settings::setPassword(const uint8_t* bytes)
 {
-    passwordValue = bytes ? QByteArray(reinterpret_cast<const char*>(bytes), 8)
-                          : QByteArray(8, char(0xFF));
+    passwordValue = bytes ? QByteArray(reinterpret_cast<const char*>(bytes), 8) : QByteArray(8, char(0xFF));
 }
 
 TabletProgSettings Settings::preset(int index) const
 {
-    if (index < 0 || index >= presetPool.size())
+    if (index < 0 || index >= stored.presetPool.size())
         return TabletProgSettings();
-    return presetPool.at(index);
+    return stored.presetPool.at(index);
 }
 
 int Settings::presetIndex(const QString& name) const
 {
-    for (int i = 0; i < presetPool.size(); ++i)
-        if (presetPool.at(i).name == name)
+    for (int i = 0; i < stored.presetPool.size(); ++i)
+        if (stored.presetPool.at(i).name == name)
             return i;
-    return presetPool.size();
+    return stored.presetPool.size();
 }
 
 void Settings::storePreset(const TabletProgSettings& preset)
 {
+    QList<TabletProgSettings>& pool = stored.presetPool;
     const int index = presetIndex(preset.name);
-    if (index == presetPool.size())
-        presetPool.append(preset);
-    else if (presetPool.at(index) != preset)
-        presetPool[index] = preset;
+    if (index == pool.size())
+        pool.append(preset);
+    else if (pool.at(index) != preset)
+        pool[index] = preset;
     else
         return;
     save();
@@ -111,19 +122,20 @@ void Settings::storePreset(const TabletProgSettings& preset)
 
 bool Settings::removePreset(int index)
 {
-    if (index < 0 || index >= presetPool.size())
+    if (index < 0 || index >= stored.presetPool.size())
         return false;
-    presetPool.removeAt(index);
+    stored.presetPool.removeAt(index);
     save();
     return true;
 }
 
 bool Settings::movePreset(int index, bool down)
 {
+    const int size = stored.presetPool.size();
     const int other = down ? index + 1 : index - 1;
-    if (index < 0 || index >= presetPool.size() || other < 0 || other >= presetPool.size())
+    if (index < 0 || index >= size || other < 0 || other >= size)
         return false;
-    presetPool.swapItemsAt(index, other);
+    stored.presetPool.swapItemsAt(index, other);
     save();
     return true;
 }
@@ -134,30 +146,36 @@ void Settings::save()
     {
         QDataStream out(&content, QIODevice::WriteOnly);
         out.setByteOrder(QDataStream::LittleEndian);
-        out << versionText << qint32(languageValue) << qint32(temperatureUnitValue)
-            << qint32(temperaturePrecisionValue) << qint32(humidityPrecisionValue)
-            << qint32(reservedValue) << qint32(addCommentToFileNameValue) << qint32(lxFamilyValue)
-            << openFilePathValue << saveFilePathValue << checkFilePathValue << qint32(pdfColourValue)
-            << qint32(presetPool.size());
-        for (const TabletProgSettings& preset : presetPool)
+        const Stored& s = stored;
+        // The order of the file; lxFamily comes last of the first seven integers.
+        out << versionText << qint32(s.language) << qint32(s.temperatureUnit)
+            << qint32(s.temperaturePrecision) << qint32(s.humidityPrecision) << qint32(s.reserved)
+            << qint32(s.addCommentToFileName) << qint32(s.lxFamily) << s.openFilePath << s.saveFilePath
+            << s.checkFilePath << qint32(s.pdfColour) << qint32(s.presetPool.size());
+        for (const TabletProgSettings& preset : s.presetPool)
             out << preset;
-        out << currentPresetValue << qint32(autoSaveValue.saveLxl ? 1 : 0)
-            << qint32(autoSaveValue.savePdf ? 1 : 0) << qint32(autoSaveValue.saveCsv ? 1 : 0)
-            << autoSaveValue.path << qint32(fileProcessingValue.toPdf ? 1 : 0)
-            << qint32(fileProcessingValue.toCsv ? 1 : 0) << fileProcessingValue.inputPath
-            << fileProcessingValue.outputPath;
-        out << qint16(Checksum::crc16Modbus(content));
+        out << s.currentPreset << flag(s.autoSave.saveLxl) << flag(s.autoSave.savePdf)
+            << flag(s.autoSave.saveCsv) << s.autoSave.path << flag(s.fileProcessing.toPdf)
+            << flag(s.fileProcessing.toCsv) << s.fileProcessing.inputPath << s.fileProcessing.outputPath;
     }
+    // Stored low byte first, so the CRC over the whole file comes out 0.
+    const quint16 crc = Checksum::crc16Modbus(content);
+    content.append(char(crc & 0xFF));
+    content.append(char(crc >> 8));
+
     QDir().mkpath(folder());
-    QFile file(folder() + QLatin1Char('/') + fileNameValue);
+    QFile file(filePath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
+        return;  // the change lives on in memory for this run
     file.write(content);
 }
 
 void Settings::load()
 {
-    const QString path = folder() + QLatin1Char('/') + fileNameValue;
+    // Whatever happens below, no field keeps a value from before: the file or the defaults.
+    stored = Stored();
+    englishReportsFlag = false;
+    const QString path = filePath();
     QByteArray content;
     {
         QFile file(path);
@@ -176,48 +194,30 @@ void Settings::load()
         QFile::remove(path);
         return;
     }
-    qint32 language, tUnit, tPrec, hPrec, reserved, addComment, lxFamily, pdfColour, count;
-    QString openPath, savePath, checkPath;
-    in >> language >> tUnit >> tPrec >> hPrec >> reserved >> addComment >> lxFamily >> openPath
-        >> savePath >> checkPath >> pdfColour >> count;
-    QList<TabletProgSettings> pool;
+    Stored s;
+    qint32 count = 0;
+    in >> s.language >> s.temperatureUnit >> s.temperaturePrecision >> s.humidityPrecision >> s.reserved
+        >> s.addCommentToFileName >> s.lxFamily >> s.openFilePath >> s.saveFilePath >> s.checkFilePath
+        >> s.pdfColour >> count;
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         TabletProgSettings preset;
         in >> preset;
-        pool.append(preset);
+        s.presetPool.append(preset);
     }
-    TabletProgSettings current;
-    qint32 lxl, pdf, csv, toPdf, toCsv;
-    AutoSave autoSave;
-    FileProcessing processing;
-    in >> current >> lxl >> pdf >> csv >> autoSave.path >> toPdf >> toCsv >> processing.inputPath
-        >> processing.outputPath;
-    // A file that passes its CRC but ends early was not written by us: treat it as damaged
-    // rather than take half of it.
+    qint32 lxl = 0, pdf = 0, csv = 0, toPdf = 0, toCsv = 0;
+    in >> s.currentPreset >> lxl >> pdf >> csv >> s.autoSave.path >> toPdf >> toCsv
+        >> s.fileProcessing.inputPath >> s.fileProcessing.outputPath;
+    // A file that passes its CRC but ends early was not written by us: treat it as
+    // damaged rather than take half of it.
     if (in.status() != QDataStream::Ok || count < 0) {
         QFile::remove(path);
         return;
     }
-    autoSave.saveLxl = lxl > 0;
-    autoSave.savePdf = pdf > 0;
-    autoSave.saveCsv = csv > 0;
-    processing.toPdf = toPdf > 0;
-    processing.toCsv = toCsv > 0;
-
-    languageValue = language;
-    temperatureUnitValue = tUnit;
-    temperaturePrecisionValue = tPrec;
-    humidityPrecisionValue = hPrec;
-    reservedValue = reserved;
-    addCommentToFileNameValue = addComment;
-    lxFamilyValue = lxFamily;
-    openFilePathValue = openPath;
-    saveFilePathValue = savePath;
-    checkFilePathValue = checkPath;
-    pdfColourValue = pdfColour;
-    presetPool = pool;
-    currentPresetValue = current;
-    autoSaveValue = autoSave;
-    fileProcessingValue = processing;
-    englishReportsFlag = languageValue != 0;
+    s.autoSave.saveLxl = lxl > 0;
+    s.autoSave.savePdf = pdf > 0;
+    s.autoSave.saveCsv = csv > 0;
+    s.fileProcessing.toPdf = toPdf > 0;
+    s.fileProcessing.toCsv = toCsv > 0;
+    stored = s;
+    englishReportsFlag = stored.language != 0;
 }

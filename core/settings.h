@@ -37,22 +37,24 @@ public:
     };
 
     static Settings& instance();
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
 
-    int language() const { return languageValue; }
-    int lxFamily() const { return lxFamilyValue; }
-    int temperatureUnit() const { return temperatureUnitValue; }
-    int temperaturePrecision() const { return temperaturePrecisionValue; }
-    int humidityPrecision() const { return humidityPrecisionValue; }
-    int reserved() const { return reservedValue; }
-    int addCommentToFileName() const { return addCommentToFileNameValue; }
-    QString openFilePath() const { return openFilePathValue; }
-    QString saveFilePath() const { return saveFilePathValue; }
-    QString checkFilePath() const { return checkFilePathValue; }
+    int language() const { return stored.language; }
+    int lxFamily() const { return stored.lxFamily; }
+    int temperatureUnit() const { return stored.temperatureUnit; }
+    int temperaturePrecision() const { return stored.temperaturePrecision; }
+    int humidityPrecision() const { return stored.humidityPrecision; }
+    int reserved() const { return stored.reserved; }
+    int addCommentToFileName() const { return stored.addCommentToFileName; }
+    QString openFilePath() const { return stored.openFilePath; }
+    QString saveFilePath() const { return stored.saveFilePath; }
+    QString checkFilePath() const { return stored.checkFilePath; }
     QString fileName() const { return fileNameValue; }
-    int pdfColour() const { return pdfColourValue; }
-    TabletProgSettings currentPreset() const { return currentPresetValue; }
-    AutoSave autoSave() const { return autoSaveValue; }
-    FileProcessing fileProcessing() const { return fileProcessingValue; }
+    int pdfColour() const { return stored.pdfColour; }
+    TabletProgSettings currentPreset() const { return stored.currentPreset; }
+    AutoSave autoSave() const { return stored.autoSave; }
+    FileProcessing fileProcessing() const { return stored.fileProcessing; }
     bool passwordEnabled() const { return passwordEnabledValue; }
     /// 8 bytes; eight 0xFF bytes mean no password.
     QByteArray password() const { return passwordValue; }
@@ -77,7 +79,7 @@ public:
     /// Copies 8 bytes; nullptr sets no password. Memory only.
     void setPassword(const uint8_t* bytes);
 
-    int presetCount() const { return presetPool.size(); }
+    int presetCount() const { return stored.presetPool.size(); }
     TabletProgSettings preset(int index) const;
     int presetIndex(const QString& name) const;
     void storePreset(const TabletProgSettings& preset);
@@ -87,28 +89,40 @@ public:
     /// Folder of the settings file: HOME + "/Zelkor".
     static QString folder();
 
+    /// Writes every stored field to the file (the password never).
     void save();
+    /// Stored fields from the file, or their defaults when the file is
+    /// missing, damaged, of another version or cut short (such a file is
+    /// deleted). The password and its switch are left alone.
     void load();
 
 private:
     Settings();
 
-    int languageValue = 0;
-    int lxFamilyValue = 1;
-    int temperatureUnitValue = 0;
-    int temperaturePrecisionValue = 3;
-    int humidityPrecisionValue = 3;
-    int reservedValue = 0;
-    int addCommentToFileNameValue = 0;
-    QString openFilePathValue;
-    QString saveFilePathValue;
-    QString checkFilePathValue;
-    QString fileNameValue = QStringLiteral("Settings.bin");
-    int pdfColourValue = 1;
-    QList<TabletProgSettings> presetPool;
-    TabletProgSettings currentPresetValue;
-    AutoSave autoSaveValue;
-    FileProcessing fileProcessingValue;
+    /// The fields Settings.bin keeps, with their defaults.
+    struct Stored
+    {
+        int language = 0;
+        int lxFamily = 1;
+        int temperatureUnit = 0;
+        int temperaturePrecision = 3;  ///< menu index: 3 means 4 decimals
+        int humidityPrecision = 3;
+        int reserved = 0;
+        int addCommentToFileName = 0;
+        QString openFilePath;
+        QString saveFilePath;
+        QString checkFilePath;
+        int pdfColour = 1;
+        QList<TabletProgSettings> presetPool;
+        TabletProgSettings currentPreset;
+        AutoSave autoSave;
+        FileProcessing fileProcessing;
+    };
+
+    QString filePath() const;
+
+    Stored stored;
+    const QString fileNameValue = QStringLiteral("Settings.bin");
     bool passwordEnabledValue = false;
     QByteArray passwordValue;
 };

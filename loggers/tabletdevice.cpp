@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 // --- Range ------------------------------------------------------------------------------------
 
@@ -41,7 +42,16 @@ double TabletDevice::Range::thresholdValue(int thresholdRaw) const
 
 int TabletDevice::Range::roundHalfAway(double value)
 {
-    return int(value >= 0 ? value + 0.5 : value - 0.5);
+    // Typed thresholds reach here unchecked: a value past the int range (or not a
+    // number) would make the conversion undefined, so it saturates instead.
+    if (std::isnan(value))
+        return 0;
+    const double rounded = value >= 0 ? value + 0.5 : value - 0.5;
+    if (rounded >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (rounded <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(rounded);
 }
 
 // --- Series -----------------------------------------------------------------------------------

@@ -48,6 +48,13 @@ public:
     const RomCode& adapterRom() const { return adapterRomCode; }
 
 private:
+    /// Default port, session start and setup; leaves the handle 0 on failure.
+    void openSession();
+    /// Adapter check on the found codes, then reconcile().
+    bool adapterCheckAndReconcile(QList<RomCode>& found);
+    /// Drops loggers whose code is not in `found`, appends new ones; consumes `found`.
+    bool reconcile(QList<RomCode>& found);
+
     TMHandle sessionHandle = 0;
     unsigned char buffer[TMStateBufferSize];
     RomCode adapterRomCode;

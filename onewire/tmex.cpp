@@ -1,18 +1,353 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
-// Placeholder: no line back end yet, so there is never an adapter.
+// The TMEX-compatible calls over a LinePort. Sessions live in a table keyed by
+// handle; the search state lives in the caller's state buffer, as the callers
+// expect, so two sessions never share a search.
 #include "onewire/tmex.h"
 
-int16_t TMReadDefaultPort(int16_t* portNum, int16_t* portType) { *portNum = *portType = 0; return 0; }
-TMHandle TMExtendedStartSession(int16_t, int16_t, void*) { return 0; }
-int16_t TMSetup(TMHandle) { return 0; }
-int16_t TMAutoOverDrive(TMHandle, void*, int16_t) { return 0; }
-int16_t TMFirst(TMHandle, void*) { return 0; }
-int16_t TMNext(TMHandle, void*) { return 0; }
-int16_t TMRom(TMHandle, void*, int16_t*) { return 0; }
-int16_t TMEndSession(TMHandle) { return 0; }
-int16_t TMValidSession(TMHandle) { return 0; }
-int16_t TMStrongAccess(TMHandle, void*) { return 0; }
-int16_t TMTouchReset(TMHandle) { return 0; }
-int16_t TMAccess(TMHandle, void*) { return 0; }
-int16_t TMTouchByte(TMHandle, int16_t) { return -1; }
-int16_t TMOneWireLevel(TMHandle, int16_t, int16_t, int16_t) { return -1; }
+#include "onewire/lineport.h"
+#include "onewire/lineportregistry.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QtDebug>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+/// Results for calls made with a handle that names no session.
+constexpr int16_t InvalidSession = -200;
+/// Port type of every named port; the port number indexes knownPorts().
+constexpr int16_t NamedPortType = 1;
+
+constexpr uint8_t MatchRomCommand = 0x55;
+constexpr uint8_t SearchRomCommand = 0xF0;
+
+struct Session {
+    std::shared_ptr<LinePort> port;
+};
+
+struct Sessions {
+    QHash<TMHandle, Session> open;
+    TMHandle lastHandle = 0;
+};
+
+Sessions& sessions()
+{
+    static Sessions s;
+    return s;
+}
+
+/// Names handed out by TMReadDefaultPort, so a port number stays valid while
+/// the configured name changes.
+QStringList& knownPorts()
+{
+    static QStringList ports;
+    return ports;
+}
+
+LinePort* portOf(TMHandle handle)
+{
+    const auto it = sessions().open.constFind(handle);
+    return it == sessions().open.constEnd() ? nullptr : it->port.get();
+}
+
+/// What the layer keeps in the caller's state buffer: the current ROM code
+/// and the search position.
+struct SearchState {
+    static constexpr uint32_t Tag = 0x5A4C4B31;  // marks a buffer this layer has written
+    uint32_t tag = Tag;
+    uint8_t rom[8] = {};
+    int lastDiscrepancy = 0;
+    int lastFamilyDiscrepancy = 0;
+    bool lastDevice = false;
+    bool hasRom = false;
+};
+static_assert(sizeof(SearchState) <= size_t(TMStateBufferSize), "state buffer too small");
+
+SearchState loadState(const void* buffer)
+{
+    SearchState state;
+    std::memcpy(&state, buffer, sizeof state);
+    if (state.tag != SearchState::Tag)
+        state = SearchState();
+    return state;
+}
+
+void storeState(void* buffer, const SearchState& state)
+{
+    std::memcpy(buffer, &state, sizeof state);
+}
+
+bool presence(LinePort::ResetResult r)
+{
+    return r == LinePort::ResetResult::Presence || r == LinePort::ResetResult::AlarmingPresence;
+}
+
+void forgetSearch(SearchState& state)
+{
+    state.lastDiscrepancy = 0;
+    state.lastFamilyDiscrepancy = 0;
+    state.lastDevice = false;
+}
+
+/// One pass of the 1-Wire search (the classic algorithm with discrepancy
+/// tracking): each call finds the next device in ROM order, bit by bit.
+bool searchNext(LinePort& port, SearchState& state)
+{
+    if (state.lastDevice) {
+        forgetSearch(state);
+        return false;
+    }
+    if (!presence(port.reset()) || port.touchByte(SearchRomCommand) < 0) {
+        forgetSearch(state);
+        return false;
+    }
+    uint8_t rom[8];
+    std::memcpy(rom, state.rom, 8);
+    int lastZero = 0;
+    for (int bit = 1; bit <= 64; ++bit) {
+        const int byteIndex = (bit - 1) / 8;
+        const uint8_t mask = uint8_t(1u << ((bit - 1) % 8));
+        bool preferred;
+        if (bit < state.lastDiscrepancy)
+            preferred = (rom[byteIndex] & mask) != 0;
+        else
+            preferred = bit == state.lastDiscrepancy;
+        const LinePort::Triplet t = port.searchTriplet(preferred);
+        if (!t.ok || (t.idBit && t.complementBit)) {
+            forgetSearch(state);
+            return false;
+        }
+        if (!t.idBit && !t.complementBit && !t.direction) {
+            lastZero = bit;
+            if (lastZero < 9)
+                state.lastFamilyDiscrepancy = lastZero;
+        }
+        if (t.direction)
+            rom[byteIndex] |= mask;
+        else
+            rom[byteIndex] &= uint8_t(~mask);
+    }
+    state.lastDiscrepancy = lastZero;
+    state.lastDevice = lastZero == 0;
+    std::memcpy(state.rom, rom, 8);
+    state.hasRom = true;
+    return true;
+}
+
+int16_t search(TMHandle handle, void* stateBuffer, bool first)
+{
+    LinePort* port = portOf(handle);
+    if (!port || !stateBuffer)
+        return InvalidSession;
+    SearchState state = loadState(stateBuffer);
+    if (first)
+        forgetSearch(state);
+    const bool found = searchNext(*port, state);
+    storeState(stateBuffer, state);
+    return found ? 1 : 0;
+}
+
+/// Reset and Match ROM of the current code; 1 when a presence came back.
+int16_t matchRom(LinePort& port, const SearchState& state)
+{
+    if (!presence(port.reset()))
+        return 0;
+    if (port.touchByte(MatchRomCommand) < 0)
+        return 0;
+    for (uint8_t b : state.rom)
+        if (port.touchByte(b) < 0)
+            return 0;
+    return 1;
+}
+
+/// Reset and a search pass that follows the current code bit by bit: it
+/// succeeds only when that very device answers every bit, and leaves it
+/// selected, as Match ROM would.
+int16_t verifiedSelect(LinePort& port, const SearchState& state)
+{
+    if (!presence(port.reset()) || port.touchByte(SearchRomCommand) < 0)
+        return 0;
+    for (int bit = 0; bit < 64; ++bit) {
+        const bool wanted = (state.rom[bit / 8] >> (bit % 8)) & 1;
+        const LinePort::Triplet t = port.searchTriplet(wanted);
+        if (!t.ok || (t.idBit && t.complementBit) || t.direction != wanted)
+            return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int16_t TMReadDefaultPort(int16_t* portNum, int16_t* portType)
+{
+    if (!portNum || !portType)
+        return 0;
+    *portNum = *portType = 0;
+    if (LinePortRegistry::testPort()) {
+        *portType = NamedPortType;
+        return 1;
+    }
+    const QString name = LinePortRegistry::defaultPortName();
+    if (name.isEmpty())
+        return 0;
+    QStringList& ports = knownPorts();
+    int index = ports.indexOf(name);
+    if (index < 0) {
+        ports.append(name);
+        index = ports.size() - 1;
+    }
+    *portNum = int16_t(index);
+    *portType = NamedPortType;
+    return 1;
+}
+
+TMHandle TMExtendedStartSession(int16_t portNum, int16_t portType, void*)
+{
+    if (portType != NamedPortType)
+        return 0;
+    std::shared_ptr<LinePort> port = LinePortRegistry::testPort();
+    if (!port) {
+        const QString name = knownPorts().value(portNum);
+        port = name.isEmpty() ? nullptr : LinePortRegistry::create(name);
+        if (!port) {
+            qDebug() << "Warning: TMExtendedStartSession: no such port" << name;
+            return 0;
+        }
+    }
+    if (!port->open())
+        return 0;
+    Sessions& s = sessions();
+    // Handles stay positive and are never reused while a session is open.
+    do {
+        s.lastHandle = s.lastHandle >= 0x7FFFFFFF ? 1 : s.lastHandle + 1;
+    } while (s.open.contains(s.lastHandle));
+    s.open.insert(s.lastHandle, Session{std::move(port)});
+    return s.lastHandle;
+}
+
+int16_t TMSetup(TMHandle handle)
+{
+    LinePort* port = portOf(handle);
+    if (!port)
+        return InvalidSession;
+    return port->setup() ? 1 : 0;
+}
+
+int16_t TMAutoOverDrive(TMHandle handle, void*, int16_t)
+{
+    // Standard speed only: overdrive is neither offered nor needed.
+    return portOf(handle) ? 1 : InvalidSession;
+}
+
+int16_t TMFirst(TMHandle handle, void* stateBuffer)
+{
+    return search(handle, stateBuffer, true);
+}
+
+int16_t TMNext(TMHandle handle, void* stateBuffer)
+{
+    return search(handle, stateBuffer, false);
+}
+
+int16_t TMRom(TMHandle handle, void* stateBuffer, int16_t* rom)
+{
+    if (!portOf(handle) || !stateBuffer || !rom)
+        return InvalidSession;
+    SearchState state = loadState(stateBuffer);
+    if (rom[0] == 0) {
+        if (!state.hasRom)
+            return 0;
+        for (int i = 0; i < 8; ++i)
+            rom[i] = int16_t(state.rom[i]);
+        return 1;
+    }
+    for (int i = 0; i < 8; ++i)
+        state.rom[i] = uint8_t(rom[i] & 0xFF);
+    state.hasRom = true;
+    storeState(stateBuffer, state);
+    return 1;
+}
+
+int16_t TMEndSession(TMHandle handle)
+{
+    Sessions& s = sessions();
+    const auto it = s.open.find(handle);
+    if (it == s.open.end())
+        return 0;
+    const std::shared_ptr<LinePort> port = it->port;
+    s.open.erase(it);
+    // A port shared by several sessions stays open until the last one ends.
+    bool stillUsed = false;
+    for (const Session& other : s.open)
+        stillUsed = stillUsed || other.port == port;
+    if (!stillUsed)
+        port->close();
+    return 1;
+}
+
+int16_t TMValidSession(TMHandle handle)
+{
+    return portOf(handle) ? 1 : 0;
+}
+
+int16_t TMStrongAccess(TMHandle handle, void* stateBuffer)
+{
+    LinePort* port = portOf(handle);
+    if (!port || !stateBuffer)
+        return InvalidSession;
+    const SearchState state = loadState(stateBuffer);
+    return state.hasRom ? verifiedSelect(*port, state) : 0;
+}
+
+int16_t TMTouchReset(TMHandle handle)
+{
+    LinePort* port = portOf(handle);
+    if (!port)
+        return InvalidSession;
+    switch (port->reset()) {
+    case LinePort::ResetResult::NoPresence: return 0;
+    case LinePort::ResetResult::Presence: return 1;
+    case LinePort::ResetResult::AlarmingPresence: return 2;
+    case LinePort::ResetResult::Short: return 3;
+    }
+    return 0;
+}
+
+int16_t TMAccess(TMHandle handle, void* stateBuffer)
+{
+    LinePort* port = portOf(handle);
+    if (!port || !stateBuffer)
+        return InvalidSession;
+    const SearchState state = loadState(stateBuffer);
+    return state.hasRom ? matchRom(*port, state) : 0;
+}
+
+int16_t TMTouchByte(TMHandle handle, int16_t byte)
+{
+    LinePort* port = portOf(handle);
+    if (!port)
+        return InvalidSession;
+    const int result = port->touchByte(uint8_t(byte & 0xFF));
+    return result < 0 ? int16_t(-1) : int16_t(result);
+}
+
+int16_t TMOneWireLevel(TMHandle handle, int16_t operation, int16_t levelMode, int16_t primed)
+{
+    LinePort* port = portOf(handle);
+    if (!port)
+        return InvalidSession;
+    if (operation == TMLevelRead)
+        return port->strongPullup() ? TMLevelStrongPullup : TMLevelNormal;
+    if (operation != TMLevelSet || (levelMode != TMLevelNormal && levelMode != TMLevelStrongPullup))
+        return -1;
+    const bool on = levelMode == TMLevelStrongPullup;
+    // Back to normal always takes effect at once: the master cannot send the
+    // next byte while it still holds the line at the pull-up level.
+    const bool afterByte = on && primed == TMPrimeAfterByte;
+    if (!port->setStrongPullup(on, afterByte))
+        return -1;
+    return levelMode;
+}

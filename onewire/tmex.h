@@ -18,6 +18,7 @@ constexpr int TMStateBufferSize = 15360;
 
 /// TMOneWireLevel operations and levels.
 constexpr int16_t TMLevelSet = 0;
+constexpr int16_t TMLevelRead = 1;
 constexpr int16_t TMLevelNormal = 0;
 constexpr int16_t TMLevelStrongPullup = 1;
 /// Prime value: the new level takes effect after the next byte sent.
@@ -48,5 +49,7 @@ int16_t TMTouchReset(TMHandle handle);
 int16_t TMAccess(TMHandle handle, void* stateBuffer);
 /// Sends `byte` (0xFF to read) and returns the byte on the line, negative on failure.
 int16_t TMTouchByte(TMHandle handle, int16_t byte);
-/// Sets the line level (operation TMLevelSet); negative on failure.
+/// Sets the line level (operation TMLevelSet) or reads it (TMLevelRead); the
+/// level in force or primed, negative on failure. A return to normal is never
+/// delayed by a prime value.
 int16_t TMOneWireLevel(TMHandle handle, int16_t operation, int16_t levelMode, int16_t primed);

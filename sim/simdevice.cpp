@@ -1,15 +1,28 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/simdevice.h"
 
+#include "core/checksum.h"
+
 namespace sim {
 
 SimDevice::SimDevice(const QByteArray& rom) : romBytes(rom) {}
 SimDevice::~SimDevice() = default;
+
+QByteArray SimDevice::makeRom(uint8_t family, quint64 serial)
+{
+    QByteArray rom(8, '\0');
+    rom[0] = char(family);
+    for (int i = 1; i <= 6; ++i)
+        rom[i] = char((serial >> (8 * (i - 1))) & 0xFF);
+    rom[7] = char(Checksum::crc8(rom.left(7)));
+    return rom;
+}
 void SimDevice::onReset() {}
 void SimDevice::onSelected() {}
 uint8_t SimDevice::touchByte(uint8_t) { return 0xFF; }
 void SimDevice::onStrongPullup(bool) {}
 QJsonObject SimDevice::saveState() const { return QJsonObject(); }
 void SimDevice::loadState(const QJsonObject&) {}
+void SimDevice::startDemoMission() {}
 
 }  // namespace sim

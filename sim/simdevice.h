@@ -27,6 +27,8 @@ public:
     SimDevice& operator=(const SimDevice&) = delete;
 
     QByteArray rom() const { return romBytes; }
+    /// A valid ROM code: `family`, the low 48 bits of `serial` LSB first, CRC-8.
+    static QByteArray makeRom(uint8_t family, quint64 serial);
 
     /// Name used in line files and by the command-line tool, e.g. "DS1921G".
     virtual QString typeName() const = 0;
@@ -51,6 +53,11 @@ public:
     /// (memory, clock, mission progress). The base keeps nothing.
     virtual QJsonObject saveState() const;
     virtual void loadState(const QJsonObject& state);
+
+    /// Brings the chip to what a visitor of the demo line should see: a
+    /// mission running for a while, with samples to read. Time comes from
+    /// Clock::instance(). The base does nothing.
+    virtual void startDemoMission();
 
     const SimEnvironment& environment() const { return env; }
     void setEnvironment(const SimEnvironment& environment) { env = environment; }

@@ -1,0 +1,19 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/mainform.h"
+
+#include "core/version.h"
+
+MainForm::MainForm(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setWindowTitle(title());
+    resize(1024, 700);
+}
+
+MainForm::~MainForm() = default;
+
+QString MainForm::title()
+{
+    return QStringLiteral("LX") + QLatin1Char(' ') + QStringLiteral("Zelkor") + QStringLiteral(" v")
+        + programVersion();
+}

@@ -1,0 +1,16 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+/// Line output of the command-line tool, UTF-8 whatever the locale.
+class Console
+{
+public:
+    enum ExitCode { Success = 0, Failure = 1, Usage = 2 };
+
+    static void out(const QString& line);
+    static void err(const QString& line);
+    /// Progress that overwrites itself on a terminal ("\r", no line feed).
+    static void progress(const QString& text);
+};

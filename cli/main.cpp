@@ -1,0 +1,44 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+// zelkor-cli: the program's files and loggers from a shell, on the same core.
+#include "cli/clicommand.h"
+#include "cli/console.h"
+#include "cli/displaysettings.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString overview()
+{
+    QString text = QStringLiteral("Usage: zelkor-cli <command> [arguments]\n\nCommands:\n");
+    for (const CliCommand& c : CliCommand::all())
+        text += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(c.name).leftJustified(8),
+                                                 QString::fromLatin1(c.summary));
+    return text + QStringLiteral("\n'zelkor-cli <command> --help' describes a command.");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zelkor-cli"));
+    DisplaySettings::apply();
+
+    QStringList arguments = app.arguments().mid(1);
+    if (arguments.isEmpty()) {
+        Console::err(overview());
+        return Console::Usage;
+    }
+    const QString name = arguments.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
+        Console::out(overview());
+        return Console::Success;
+    }
+    for (const CliCommand& c : CliCommand::all())
+        if (name == QLatin1String(c.name))
+            return c.run(arguments);
+    Console::err(QStringLiteral("zelkor-cli: unknown command '%1'").arg(name));
+    Console::err(overview());
+    return Console::Usage;
+}

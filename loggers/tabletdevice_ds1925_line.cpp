@@ -1,0 +1,278 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+// DS1925 packets, pull-up pulses, transfers and the reading side.
+#include "loggers/tabletdevice_ds1925.h"
+
+#include "core/checksum.h"
+#include "core/clock.h"
+#include "loggers/ds1925.h"
+
+#include <QtDebug>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int Attempts = 8;
+constexpr int RetryPauseMs = 100;
+
+/// The logger sends a CRC inverted, low byte first: fed back un-inverted into
+/// the running CRC it must leave 0.
+bool readCrc(TabletDevice* device, uint16_t crc)
+{
+    uint8_t low = 0;
+    uint8_t high = 0;
+    if (!device->touchByte(0xFF, &low) || !device->touchByte(0xFF, &high))
+        return false;
+    const QByteArray received = ds1925::bytes({uint8_t(~low), uint8_t(~high)});
+    return Checksum::crc16OneWire(received, crc) == 0;
+}
+
+}  // namespace
+
+bool TabletDevice_DS1925::pullUpPulse(int ms)
+{
+    bool ok = setLineLevel(1) && writeByte(0xFF);
+    if (ok)
+        delayMs(ms);
+    // Back to normal whatever happened: a line left on strong pull-up blocks every other logger.
+    return setLineLevel(0) && ok;
+}
+
+bool TabletDevice_DS1925::sendPacket(const QByteArray& body)
+{
+    QByteArray packet;
+    packet.append(char(ds1925::Packet)).append(char(body.size())).append(body);
+    for (char c : packet) {
+        if (!writeByte(uint8_t(c)))
+            return false;
+    }
+    if (readCrc(this, Checksum::crc16OneWire(packet)))
+        return true;
+    qDebug() << "Warning: TabletDevice_DS1925::sendPacket: CRC fail;";
+    return false;
+}
+
+bool TabletDevice_DS1925::runCommand(const QByteArray& parameters, int pulseMs)
+{
+    uint8_t answer = 0;
+    return reselect() && sendPacket(parameters + passwords.writeBytes()) && pullUpPulse(pulseMs)
+        && writeByte(0xFF) && touchByte(0xFF, &answer) && answer == ds1925::CommandDone;
+}
+
+bool TabletDevice_DS1925::stopCommand()
+{
+    if (!runCommand(QByteArray(1, char(ds1925::SubStopMission)), ds1925::MissionPulseMs))
+        return false;
+    missionInProgress = false;
+    stateText = missionStateName(MissionState::Stopped);
+    return true;
+}
+
+bool TabletDevice_DS1925::clearCommand(uint8_t what)
+{
+    const QByteArray parameters = ds1925::bytes({ds1925::SubClearMemory, what});
+    const int pulse = what == ds1925::ClearLog ? ds1925::ClearLogPulseMs : ds1925::ClearUserPulseMs;
+    if (!runCommand(parameters, pulse))
+        return false;
+    if (what == ds1925::ClearLog) {
+        memoryCleared = true;
+        clockRunning = false;
+    }
+    return true;
+}
+
+// --- Transfers ---------------------------------------------------------------------------------
+
+bool TabletDevice_DS1925::readPageStream(int address)
+{
+    QByteArray body;
+    body.append(char(ds1925::SubRead))
+        .append(char((address / ds1925::PageSize) & 0xFF))
+        .append(char(((address / 8192) | ds1925::PageAddressing) & 0xFF))
+        .append(passwords.readBytes());
+    return select() && sendPacket(body);
+}
+
+bool TabletDevice_DS1925::readPageContinue()
+{
+    if (!pullUpPulse(ds1925::ReadPulseMs) || !writeByte(0xFF))
+        return false;
+    char page[ds1925::PageSize];
+    for (char& b : page) {
+        uint8_t in = 0;
+        if (!touchByte(0xFF, &in))
+            return false;
+        b = char(in);
+    }
+    const QByteArray data(page, ds1925::PageSize);
+    if (!readCrc(this, Checksum::crc16OneWire(data)))
+        return false;
+    image.append(data);
+    return true;
+}
+
+bool TabletDevice_DS1925::readBlock(int address, int count, QByteArray* buffer)
+{
+    buffer->clear();
+    if (count < 1)
+        return true;
+    QByteArray body;
+    body.append(char(ds1925::SubRead))
+        .append(char(address & 0xFF))
+        .append(char((address >> 8) & 0xFF))
+        .append(passwords.readBytes());
+    if (!reselect() || !sendPacket(body) || !pullUpPulse(ds1925::ReadPulseMs) || !writeByte(0xFF))
+        return false;
+    uint16_t crc = 0;
+    for (int i = 0; i < count; ++i) {
+        uint8_t in = 0;
+        if (!touchByte(0xFF, &in))
+            return false;
+        buffer->append(char(in));
+        crc = Checksum::crc16OneWire(QByteArray(1, char(in)), crc);
+        if ((address + i) % ds1925::PageSize != ds1925::PageSize - 1)
+            continue;
+        if (!readCrc(this, crc))
+            return false;
+        crc = 0;
+        if (!pullUpPulse(ds1925::ReadPulseMs) || !writeByte(0xFF))
+            return false;
+    }
+    return true;
+}
+
+bool TabletDevice_DS1925::readBlockRetry(int address, int count, QByteArray* buffer)
+{
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        if (readBlock(address, count, buffer))
+            return true;
+        delayMs(RetryPauseMs);
+    }
+    qDebug() << "Warning: TabletDevice_DS1925::readBlockRetry: failed at" << address;
+    return false;
+}
+
+bool TabletDevice_DS1925::writeScratchpad(int address, const QByteArray& bytes)
+{
+    const uint8_t ta1 = uint8_t(address & 0xFF);
+    const uint8_t ta2 = uint8_t((address >> 8) & 0xFF);
+    if (!reselect() || !writeByte(ds1925::WriteScratchpad) || !writeByte(ta1) || !writeByte(ta2))
+        return false;
+    for (char c : bytes) {
+        if (!writeByte(uint8_t(c)))
+            return false;
+    }
+    uint8_t in1 = 0;
+    uint8_t in2 = 0;
+    uint8_t es = 0;
+    if (!reselect() || !writeByte(ds1925::ReadScratchpad) || !touchByte(0xFF, &in1)
+        || !touchByte(0xFF, &in2) || in1 != ta1 || in2 != ta2 || !touchByte(0xFF, &es))
+        return false;
+    for (char c : bytes) {
+        uint8_t in = 0;
+        if (!touchByte(0xFF, &in) || in != uint8_t(c))
+            return false;
+    }
+    const QByteArray copy = ds1925::bytes({ds1925::SubCopyScratchpad, ta1, ta2, es});
+    uint8_t first = 0;
+    uint8_t answer = 0;
+    return reselect() && sendPacket(copy + passwords.writeBytes())
+        && pullUpPulse(ds1925::CopyPulseMs) && touchByte(0xFF, &first) && touchByte(0xFF, &answer)
+        && answer == ds1925::CommandDone;
+}
+
+bool TabletDevice_DS1925::writeScratchpadRetry(int address, const QByteArray& bytes)
+{
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        if (writeScratchpad(address, bytes))
+            return true;
+        delayMs(RetryPauseMs);
+    }
+    qDebug() << "Warning: TabletDevice_DS1925::writeScratchpadRetry: failed at" << address;
+    return false;
+}
+
+// --- Reading -----------------------------------------------------------------------------------
+
+bool TabletDevice_DS1925::readMemoryStep(bool* finished, int* percent)
+{
+    int length = image.size();
+    const int size = ds1925::memorySize(image);
+    const bool done = length >= size;
+    if (finished)
+        *finished = done;
+    if (length <= 512)
+        readTimeValue = Clock::instance().now();
+    if (!done) {
+        if (length >= ds1925::ReservedStart && length < ds1925::LogStart) {
+            // Nothing the program uses lies between the registers and the log.
+            image.append(QByteArray(ds1925::LogStart - length, '\0'));
+            length = ds1925::LogStart;
+            readStreamOpen = false;
+        }
+        bool ok = false;
+        for (int attempt = 0; attempt < Attempts && !ok; ++attempt) {
+            if (readStreamOpen) {
+                ok = readPageContinue();
+                readStreamOpen = ok;
+            } else {
+                ok = readStreamOpen = readPageStream(length);
+            }
+            if (!ok) {
+                image.truncate(length);
+                delayMs(RetryPauseMs);
+            }
+        }
+        if (!ok) {
+            qDebug() << "Warning: TabletDevice_DS1925::readMemoryStep: failed at" << length;
+            return false;
+        }
+    } else {
+        readStreamOpen = false;
+    }
+    if (percent)
+        *percent = int(std::min<qint64>(qint64(image.size()) * 100 / size, 100));
+    return true;
+}
+
+bool TabletDevice_DS1925::readState()
+{
+    if (!selectRetry())
+        return false;
+    if (image.size() < ds1925::MemorySize)
+        image.append(QByteArray(ds1925::MemorySize - image.size(), '\0'));
+    const QPair<int, int> blocks[] = {{ds1925::GeneralPage, ds1925::PageSize},
+                                      {ds1925::CommentPage, ds1925::CommentLength},
+                                      {ds1925::RegisterPage, ds1925::RegisterLength}};
+    for (const auto& block : blocks) {
+        QByteArray bytes;
+        if (!readBlockRetry(block.first, block.second, &bytes))
+            return false;
+        std::copy(bytes.begin(), bytes.end(), image.begin() + block.first);
+    }
+    readTimeValue = Clock::instance().now();
+    decodeRegisters();
+    return true;
+}
+
+double TabletDevice_DS1925::readVoltage(QString* error)
+{
+    if (missionInProgress) {
+        if (error)
+            *error = QObject::tr("Невозможно определить напряжение питания во время выполнения миссии");
+        return 0.0;
+    }
+    uint8_t low = 0;
+    uint8_t high = 0;
+    const bool ok = selectRetry() && sendPacket(QByteArray(1, char(ds1925::SubReadVoltage)))
+        && pullUpPulse(ds1925::VoltagePulseMs) && writeByte(0xFF) && touchByte(0xFF, &low)
+        && touchByte(0xFF, &high) && readCrc(this, Checksum::crc16OneWire(ds1925::bytes({low, high})));
+    if (!ok) {
+        if (error)
+            *error = QObject::tr("Ошибка чтения напряжения");
+        return 0.0;
+    }
+    if (error)
+        error->clear();
+    return ((high << 8) | low) * ds1925::VoltsPerCode;
+}

@@ -1,0 +1,149 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+// DS1925 programming: mission start and stop, clock, comment.
+#include "loggers/tabletdevice_ds1925.h"
+
+#include "core/clock.h"
+#include "loggers/ds1925.h"
+
+#include <QObject>
+#include <QTextCodec>
+
+namespace {
+
+void putLe(QByteArray* bytes, int offset, uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        (*bytes)[offset + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+bool TabletDevice_DS1925::startMission()
+{
+    using namespace ds1925;
+    // The register block is built on the image's register page.
+    if (image.size() < RegistersEnd)
+        return false;
+    if (!selectRetry())
+        return false;
+    if (missionInProgress && !stopCommand())
+        return false;
+    if (!memoryCleared && !clearCommand(ClearLog))
+        return false;
+
+    clockRunning = false;
+    startUponAlarm = false;
+    temperatureLogging = true;
+    alarmEnable = AlarmLowEnable | AlarmHighEnable;
+    secondsSampling = newSeconds;
+    wide = newWide;
+
+    QByteArray block = image.mid(RegisterPage, RegisterBlockLength);
+    const QDateTime time = clockToSetValue.isValid() ? clockToSetValue : Clock::instance().now();
+    const uint32_t counter = counterFromTime(time);
+    putLe(&block, 0, counter, 4);
+    loggerClockValue = timeFromCounter(counter);
+    block[LowThreshold - RegisterPage] = char(newThresholds.first);
+    block[HighThreshold - RegisterPage] = char(newThresholds.second);
+    thresholds = newThresholds;
+    block[AlarmEnable - RegisterPage] = char(alarmEnable);
+    block[ClockControl - RegisterPage] = char(secondsSampling ? SecondsSampling : 0);
+    block[MissionControl - RegisterPage] =
+        char(MissionControlBase | TemperatureLogging | (wide ? Temperature16Bit : 0));
+    const int rate = secondsSampling ? newInterval : newInterval / 60;
+    putLe(&block, SampleRate - RegisterPage, uint32_t(rate), 2);
+    interval = secondsSampling ? rate : rate * 60;
+    putLe(&block, StartDelay - RegisterPage, uint32_t(newDelay / 60), 3);
+    delay = (newDelay / 60) * 60;
+
+    if (!writeScratchpadRetry(RegisterPage, block))
+        return false;
+    if (!DS1922Rules::writePasswords(this, passwords,
+                                     [this](int address, const QByteArray& bytes) {
+                                         return writeScratchpadRetry(address, bytes);
+                                     }))
+        return false;
+
+    // The start carries the full access password just written.
+    const QByteArray newFull = passwords.newFullPassword();
+    const QByteArray body = QByteArray(1, char(SubStartMission))
+        + (newFull.isEmpty() ? QByteArray(8, char(0xFF)) : newFull);
+    uint8_t answer = 0;
+    const bool started = reselect() && sendPacket(body) && pullUpPulse(MissionPulseMs)
+        && writeByte(0xFF) && touchByte(0xFF, &answer) && answer == CommandDone;
+    passwords.adoptNewPasswords();
+    if (!started)
+        return false;
+    missionInProgress = true;
+    memoryCleared = false;
+
+    readTimeValue = Clock::instance().now();
+    QByteArray registers;
+    if (!readBlockRetry(RegisterPage, RegisterLength, &registers))
+        return false;
+    std::copy(registers.begin(), registers.end(), image.begin() + RegisterPage);
+    // The log in the image belongs to the previous mission: only the
+    // registers describe the new one.
+    decodeRegisters();
+    if (!seriesList.isEmpty())
+        seriesList[0].values.clear();
+    return true;
+}
+
+bool TabletDevice_DS1925::stopMission()
+{
+    if (!selectRetry())
+        return false;
+    if (!missionInProgress)
+        return true;
+    return stopCommand();
+}
+
+bool TabletDevice_DS1925::setClockStopped(bool stop)
+{
+    if (clockRunning != stop)
+        return true;
+    if (!selectRetry())
+        return false;
+    if (clockRunning && missionInProgress && !stopCommand())
+        return false;
+    clockRunning = !stop;
+    const uint8_t control = (clockRunning ? ds1925::ClockRunning : 0)
+        | (secondsSampling ? ds1925::SecondsSampling : 0);
+    return writeScratchpadRetry(ds1925::ClockControl, QByteArray(1, char(control)));
+}
+
+QString TabletDevice_DS1925::setComment(const QString& text)
+{
+    using namespace ds1925;
+    if (image.size() < 512)
+        return QObject::tr("Программная ошибка");
+    if (text.size() > MaxComment)
+        return QObject::tr("Слишком длинный комментарий. Максимальный размер %1 символов").arg(MaxComment);
+    QTextCodec* codec = QTextCodec::codecForName("Windows-1251");
+    QByteArray bytes = codec ? codec->fromUnicode(text) : text.toLatin1();
+    bytes.append('\0');
+    const QString decoded = codec ? codec->toUnicode(bytes.left(bytes.indexOf('\0')))
+                                  : QString::fromLatin1(bytes.left(bytes.indexOf('\0')));
+    if (decoded == commentText)
+        return QString();
+    if (!selectRetry())
+        return QObject::tr("Ошибка записи комментария");
+    // The general-purpose memory is flash: it is cleared as a whole before
+    // the comment can be written, so the page beside it is written back.
+    if (!clearCommand(ClearUser))
+        return passwordProtected
+            ? QObject::tr("Ошибка: Возможно, защищено паролем")
+            : QObject::tr("Ошибка записи комментария\nВозможно, память повреждена");
+    if (!writeScratchpadRetry(GeneralPage, image.mid(GeneralPage, PageSize)))
+        return QObject::tr("Критическая ошибка при работе с памятью регистратора\nВероятно повреждение памяти");
+    if (!writeScratchpadRetry(CommentPage, bytes))
+        return QObject::tr("Ошибка записи комментария");
+    commentText = text;
+    // Keep the image what the logger now holds: erased flash but for the two pages written.
+    const QByteArray general = image.mid(GeneralPage, PageSize);
+    std::fill(image.begin(), image.begin() + UserMemoryEnd, char(0xFF));
+    std::copy(general.begin(), general.end(), image.begin() + GeneralPage);
+    std::copy(bytes.begin(), bytes.end(), image.begin() + CommentPage);
+    return QString();
+}

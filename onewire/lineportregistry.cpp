@@ -1,0 +1,83 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#include "onewire/lineportregistry.h"
+
+#include "onewire/lineport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QtDebug>
+
+namespace {
+
+struct Registry {
+    QMap<QString, LinePortRegistry::Creator> creators;
+    QString portName;
+    std::shared_ptr<LinePort> testPort;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+}  // namespace
+
+void LinePortRegistry::addScheme(const QString& scheme, Creator creator)
+{
+    Registry& r = registry();
+    if (!r.creators.contains(scheme))
+        r.creators.insert(scheme, std::move(creator));
+}
+
+bool LinePortRegistry::hasScheme(const QString& scheme)
+{
+    return registry().creators.contains(scheme);
+}
+
+std::shared_ptr<LinePort> LinePortRegistry::create(const QString& portName)
+{
+    const int colon = portName.indexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return nullptr;
+    const auto it = registry().creators.constFind(portName.left(colon));
+    if (it == registry().creators.constEnd())
+        return nullptr;
+    return (*it)(portName.mid(colon + 1));
+}
+
+QString LinePortRegistry::defaultPortName()
+{
+    const QString set = registry().portName;
+    if (!set.isEmpty())
+        return set;
+    const QString env = qEnvironmentVariable("ZELKOR_PORT").trimmed();
+    if (!env.isEmpty())
+        return env;
+    QFile file(portFilePath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    // One short line is all the file may hold; a stray large file is not read whole.
+    return QString::fromUtf8(file.readLine(4096)).trimmed();
+}
+
+void LinePortRegistry::setPortName(const QString& portName)
+{
+    registry().portName = portName.trimmed();
+}
+
+QString LinePortRegistry::portFilePath()
+{
+    return QDir::homePath() + QStringLiteral("/Zelkor/port.txt");
+}
+
+void LinePortRegistry::setTestPort(std::shared_ptr<LinePort> port)
+{
+    registry().testPort = std::move(port);
+}
+
+std::shared_ptr<LinePort> LinePortRegistry::testPort()
+{
+    return registry().testPort;
+}

@@ -1,0 +1,43 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class LinePort;
+
+/// Which line the TMEX layer talks to. A port is named "scheme:address"
+/// ("sim:demo", "sim:/home/me/line.json"); each back end registers its scheme
+/// before main() runs. The default port comes, in this order, from the name
+/// set by the program (the command-line tool's --port), the environment
+/// variable ZELKOR_PORT, or the first line of HOME/Zelkor/port.txt. No name
+/// means no adapter.
+class LinePortRegistry
+{
+public:
+    /// Builds the port for the address part of a name; nullptr when there is
+    /// none. A back end may hand out the same port for the same address.
+    using Creator = std::function<std::shared_ptr<LinePort>(const QString& address)>;
+
+    /// The first registration of a scheme wins.
+    static void addScheme(const QString& scheme, Creator creator);
+    static bool hasScheme(const QString& scheme);
+
+    /// The port of a full name, nullptr for an unknown scheme or address.
+    static std::shared_ptr<LinePort> create(const QString& portName);
+
+    /// The configured default port name (trimmed; empty when none).
+    static QString defaultPortName();
+    /// Overrides the environment and the file for this process (empty text
+    /// returns to them).
+    static void setPortName(const QString& portName);
+    /// The file the default port is read from.
+    static QString portFilePath();
+
+    /// A port every new session uses whatever is configured; tests install
+    /// their simulated line here. nullptr returns to the configured port.
+    static void setTestPort(std::shared_ptr<LinePort> port);
+    static std::shared_ptr<LinePort> testPort();
+};

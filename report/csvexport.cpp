@@ -1,0 +1,198 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/csvexport.h"
+
+#include "core/clock.h"
+#include "data/tabletdevice_data.h"
+#include "report/csvformat.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QObject>
+
+#include <algorithm>
+
+namespace {
+
+using Series = TabletDevice::Series;
+
+class Table
+{
+public:
+    void title(const QString& text) { out += text + QLatin1Char('\n'); }
+    void row(const QString& label, const QString& value = QString())
+    {
+        out += label + value + QLatin1Char('\n');
+    }
+    void end() { out += QLatin1Char('\n'); }
+    QString out;
+};
+
+// The number of samples the log holds, and their span.
+struct Extent
+{
+    int samples = 0;
+    int seconds = 0;
+};
+
+Extent extentOf(const TabletDevice& data)
+{
+    Extent e;
+    e.samples = std::min(data.missionSampleCount(), data.logCapacity());
+    e.seconds = e.samples > 0 ? (e.samples - 1) * data.sampleInterval() : 0;
+    return e;
+}
+
+void fileSection(Table& t, const QDateTime& now)
+{
+    t.title(QObject::tr("// Информация о файле \\"));
+    t.row(QObject::tr("Создано программой;"), QStringLiteral("LX Zelkor"));
+    t.row(QObject::tr("Версия программы;v%1").arg(QStringLiteral("1.16")));
+    t.row(QObject::tr("Дата сохранения;"), CsvFormat::dateTime(now));
+    t.end();
+}
+
+void loggerSection(Table& t, const TabletDevice& data)
+{
+    t.title(QObject::tr("// Регистратор \\"));
+    t.row(QObject::tr("Тип регистратора;"), data.modelName());
+    t.row(QObject::tr("Серийный номер;'%1'").arg(data.romText()));
+    t.row(QObject::tr("Время регистратора;"), CsvFormat::dateTime(data.loggerClock()));
+    if (data.hasComment())
+        t.row(QObject::tr("Комментарий;'%1'").arg(data.comment()));
+    t.end();
+}
+
+void missionSection(Table& t, const TabletDevice& data)
+{
+    t.title(QObject::tr("// Миссия \\"));
+    t.row(QObject::tr("Состояние миссии;"), data.missionStateText());
+    t.row(QObject::tr("Начало миссии;"), CsvFormat::dateTime(data.missionStartTime()));
+    t.row(QObject::tr("Конец миссии;"), CsvFormat::dateTime(data.missionEndTime()));
+    t.end();
+}
+
+void logSection(Table& t, const TabletDevice& data, const Extent& extent)
+{
+    t.title(QObject::tr("// Информация о журнале \\"));
+    t.row(QObject::tr("Задержка запуска;"), CsvFormat::duration(data.startDelay()));
+    t.row(QObject::tr("Режим измерений;"),
+          data.isRollover() ? QObject::tr("Циклический") : QObject::tr("Однократный"));
+    t.row(QObject::tr("Общее число замеров;"), QString::number(data.totalSampleCount()));
+    t.row(QObject::tr("Ёмкость буфера измерений;"), QString::number(data.logCapacity()));
+    t.row(QObject::tr("Количество замеров в миссии;"), QString::number(data.missionSampleCount()));
+    t.row(QObject::tr("Интервал измерений;"), CsvFormat::duration(data.sampleInterval()));
+    t.row(QObject::tr("Продолжительность измерений;"), CsvFormat::duration(extent.seconds));
+    t.row(QObject::tr("Начало измерений;"), CsvFormat::dateTime(data.firstSampleTime()));
+    t.row(QObject::tr("Конец измерений;"), CsvFormat::dateTime(data.lastSampleTime()));
+    t.end();
+}
+
+QString percentOf(uint32_t samples, const Extent& extent)
+{
+    const float percent = extent.samples < 2 ? 0.0f : float(samples) * 100.0f / float(extent.samples - 1);
+    return QString::number(double(percent), 'f', 1);
+}
+
+void statisticsRows(Table& t, const TabletDevice& data, const Series& s, int kind, const Extent& extent)
+{
+    const QString unit = CsvFormat::unit(kind);
+    const QString averageLabel =
+        kind == 1 ? QObject::tr("Средняя температура;") : QObject::tr("Средняя влажность;");
+    const QString extremesLabel = QObject::tr("Предельные зафиксированные значения;");
+    if (s.values.isEmpty()) {
+        t.row(averageLabel);
+        t.row(extremesLabel);
+    } else {
+        t.row(extremesLabel, QStringLiteral("%1 / %2 %3")
+                                 .arg(CsvFormat::value(s.minimum, kind), CsvFormat::value(s.maximum, kind), unit));
+        t.row(averageLabel, QStringLiteral("%1 %2").arg(CsvFormat::value(s.average, kind), unit));
+    }
+    const QString yes = QObject::tr("Да"), no = QObject::tr("Нет");
+    t.row(QObject::tr("Нарушение порога;"),
+          QStringLiteral("%1 / %2").arg(s.lowRuns ? yes : no, s.highRuns ? yes : no));
+    const int step = data.sampleInterval();
+    t.row(QObject::tr("Максимальное время нарушения;"),
+          QStringLiteral("%1 / %2").arg(CsvFormat::duration(int(s.longestLowRun) * step),
+                                        CsvFormat::duration(int(s.longestHighRun) * step)));
+    t.row(QObject::tr("Общее время нарушений;"),
+          QStringLiteral("%1 (%3 %)/ %2 (%4 %)")
+              .arg(CsvFormat::duration(int(s.lowSamples) * step), CsvFormat::duration(int(s.highSamples) * step),
+                   percentOf(s.lowSamples, extent), percentOf(s.highSamples, extent)));
+}
+
+void resultsSection(Table& t, const TabletDevice& data, int kind, int seriesIndex, const Extent& extent)
+{
+    const bool temperature = kind == 1;
+    const TabletDevice::Range& range = temperature ? data.temperatureRange() : data.humidityRange();
+    const TabletDevice::Thresholds thresholds =
+        temperature ? data.temperatureThresholds() : data.humidityThresholds();
+    const QString unit = CsvFormat::unit(kind);
+
+    t.title(temperature ? QObject::tr("// Результаты измерения температуры \\")
+                        : QObject::tr("// Результаты измерения влажности \\"));
+    t.row(QObject::tr("Точность измерений;"),
+          QStringLiteral("%1 %2").arg(CsvFormat::difference(range.resolution, kind), unit));
+    t.row(temperature ? QObject::tr("Температурный диапазон;") : QObject::tr("Диапазон влажности;"),
+          QStringLiteral("%1 / %2 %3")
+              .arg(CsvFormat::value(range.minValue, kind), CsvFormat::value(range.maxValue, kind), unit));
+    t.row(temperature ? QObject::tr("Температурные пороги;") : QObject::tr("Пороги влажности;"),
+          QStringLiteral("%1 / %2 %3")
+              .arg(CsvFormat::value(range.thresholdValue(thresholds.first), kind),
+                   CsvFormat::value(range.thresholdValue(thresholds.second), kind), unit));
+    const Series* s = data.hasSeries() ? data.series(seriesIndex) : nullptr;
+    if (s && s->quantity == kind)
+        statisticsRows(t, data, *s, kind, extent);
+    t.end();
+}
+
+void seriesSection(Table& t, const TabletDevice& data, const Series& s)
+{
+    t.title(QObject::tr("// Графические данные \\"));
+    t.row(QObject::tr("Имя графика;"), s.name);
+    t.row(QObject::tr("Тип графика;"), CsvFormat::quantityName(s.quantity));
+    t.row(QObject::tr("---Время---;---Значение[%1]---").arg(CsvFormat::unit(s.quantity)));
+    CsvFormat::SampleTimes times(data.seriesStartTime(), data.seriesInterval());
+    t.out.reserve(t.out.size() + s.values.size() * 32);
+    for (int k = 0; k < s.values.size(); ++k) {
+        QString value = CsvFormat::value(s.values[k], s.quantity);
+        value.replace(QLatin1Char('.'), QLatin1Char(','));
+        t.out += times.text(k) + QLatin1Char(';') + value + QLatin1Char('\n');
+    }
+    t.end();
+}
+
+} // namespace
+
+QString CsvExport::text(const TabletDevice_Data& data, const QDateTime& now)
+{
+    const Extent extent = extentOf(data);
+    Table t;
+    fileSection(t, now);
+    loggerSection(t, data);
+    missionSection(t, data);
+    if (data.hasLogInfo())
+        logSection(t, data, extent);
+    if (data.isTemperatureLogged())
+        resultsSection(t, data, 1, 0, extent);
+    if (data.isHumidityLogged())
+        resultsSection(t, data, 2, data.isTemperatureLogged() ? 1 : 0, extent);
+    if (data.hasSeries())
+        for (int i = 0; i < data.seriesCount(); ++i)
+            if (const Series* s = data.series(i))
+                seriesSection(t, data, *s);
+    return t.out;
+}
+
+QString CsvExport::write(const TabletDevice_Data& data, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QObject::tr("Ошибка при записи файла: не удаётся создать файл");
+    const QByteArray bytes = text(data, Clock::instance().now()).toUtf8();
+    // A full disk must not pass for a saved table.
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError)
+        return QObject::tr("Ошибка при записи файла: не удаётся произвести запись в файл");
+    return QString();
+}

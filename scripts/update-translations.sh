@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Gathers the translatable texts of the sources into translations/translation_en.ts,
+# keeping the translations already there; new texts arrive marked unfinished.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dirs=()
+for d in app core onewire loggers data report forms cli; do
+  [ -d "$d" ] && dirs+=("$d")
+done
+lupdate -no-obsolete -locations none -source-language ru_RU -target-language en_US \
+  "${dirs[@]}" -ts translations/translation_en.ts

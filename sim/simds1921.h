@@ -1,0 +1,123 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "sim/simdevice.h"
+
+#include <QDateTime>
+#include <QVector>
+
+namespace sim {
+
+/// A DS1921G/H/Z thermochron as its data sheet describes it: 8 KiB address
+/// space (general SRAM, register page, alarm time stamps, histogram, 2048-byte
+/// log), the scratchpad commands, Read Memory with CRC, Clear Memory, a BCD
+/// real-time clock that runs on Clock::instance() while its oscillator is on,
+/// and missions that sample on minute boundaries after the start delay.
+///
+/// The memory map and bit names here are the chip's own and deliberately not
+/// shared with the driver, so a wrong constant on either side shows up in tests.
+/// Where the data sheet leaves behaviour open the model picks one reading:
+/// alarm records hold the 0-based index of their first sample, a 13th alarm
+/// excursion is not recorded, the RTC alarm (TAF) is not modelled, and a
+/// start needs the oscillator to have run for one second since it was enabled.
+class SimDS1921 : public SimDevice
+{
+public:
+    enum class Variant { G, H, Z };
+
+    /// One sample the chip took during the current mission.
+    struct Sample
+    {
+        QDateTime time;  ///< the chip's own clock at the sample
+        quint8 code;
+    };
+
+    /// `rom`: family 0x21; the variant follows from its serial bits.
+    explicit SimDS1921(const QByteArray& rom);
+
+    /// A valid ROM code of `variant` with the given low serial bits.
+    static QByteArray makeRom(Variant variant, quint32 serial);
+
+    QString typeName() const override;
+    void onReset() override;
+    void onSelected() override;
+    uint8_t touchByte(uint8_t master) override;
+    QJsonObject saveState() const override;
+    void loadState(const QJsonObject& state) override;
+
+    Variant variant() const { return kind; }
+    /// Temperature to the code the chip's converter gives (clipped to its range).
+    quint8 codeFor(double celsius) const;
+
+    /// Brings the clock and the mission up to Clock::instance() now.
+    void update();
+    /// The chip's clock, local time.
+    QDateTime rtc() const;
+    /// Sets the clock directly, as a line file or a test prepares a chip.
+    void setRtc(const QDateTime& time);
+    bool isOscillatorRunning() const;
+    bool isMissionRunning() const;
+    /// Every sample of the current mission, oldest first (not kept in line files).
+    const QVector<Sample>& missionSamples() const { return taken; }
+    /// Byte at a chip address as a read would return it now.
+    quint8 peek(int address);
+
+    /// Fault injection for transfer tests: the `n`-th byte the chip sends in a
+    /// Read Memory stream from now on (0 = the next one) goes out with a bit
+    /// flipped. -1 disables it.
+    void corruptStreamByte(int n) { corruptCountdown = n; }
+    /// The chip leaves the line after `n` more bytes of any function command.
+    void detachAfterBytes(int n) { detachCountdown = n; }
+
+private:
+    enum class Phase { Idle, Address, ReadCrc, ReadPlain, WriteScratch, ReadScratch, Copy, CopyDone, Done };
+
+    void advanceBy(qint64 ms);
+    void onMinute();
+    void takeSample();
+    void alarmStep(int base, bool alarming, int* next, int* open, quint32 index);
+    void startMissionIfAllowed();
+    void endMission();
+    void clearMemory();
+    void copyScratchpad();
+    void writeRegister(int address, quint8 value);
+    void applyClockBytes(const quint8* bytes);
+    quint8 readByte(int address) const;
+    quint32 get24(int address) const;
+    void set24(int address, quint32 value);
+    uint8_t beginCommand(uint8_t command);
+    uint8_t streamByte();
+
+    Variant kind = Variant::G;
+    QByteArray mem;                 ///< 0x0000–0x1FFF; RTC bytes rendered on read
+    qint64 rtcMs = 0;               ///< milliseconds since 2000-01-01 00:00:00
+    qint64 lastElapsed = 0;         ///< Clock elapsedMs at the last update
+    qint64 runSinceEnable = 0;      ///< ms the oscillator has run since it was last enabled
+    bool twelveHour = false;        ///< hours register kept in 12-hour form
+    quint8 dayOfWeek = 1;
+    qint64 dayOfWeekDay = 0;        ///< day number at which dayOfWeek held
+    quint8 centuryBit = 0;
+
+    // Mission progress.
+    bool logging = false;           ///< first sample taken
+    int sampleCountdown = 0;        ///< minutes to the next sample
+    quint32 logPointer = 0;
+    int lowNext = 0, lowOpen = -1, highNext = 0, highOpen = -1;
+    QVector<Sample> taken;
+
+    // Function command in progress.
+    Phase phase = Phase::Idle;
+    quint8 command = 0;
+    QByteArray header;              ///< command and target bytes as received
+    int address = 0;
+    quint16 crc = 0;
+    int crcBytesLeft = 0;
+    quint8 crcOut[2] = {0, 0};
+    quint8 ta1 = 0, ta2 = 0, endingStatus = 0;
+    QByteArray scratch = QByteArray(32, char(0xFF));
+    int scratchOffset = 0;
+    int corruptCountdown = -1;
+    int detachCountdown = -1;
+};
+
+}  // namespace sim

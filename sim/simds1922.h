@@ -1,0 +1,118 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "sim/simdevice.h"
+
+#include <QByteArray>
+#include <QDateTime>
+
+namespace sim {
+
+/// A family-0x41 thermochron/hygrochron on the simulated line: the DS1922L,
+/// DS1922T, DS1922E, DS1922F or the DS1923 with its humidity channel. Modelled
+/// on the chips' data sheets: 12 KB memory map, password control, scratchpad
+/// with copy of full page tails only, missions sampled in minutes or seconds
+/// with start delay, start upon alarm, rollover, alarm flags and clear memory.
+/// The sensors carry a calibration error that the calibration page describes,
+/// and the humidity sensor reads uncompensated for temperature, as the real
+/// parts do; software must correct both to get the environment's values back.
+class SimDS1922 : public SimDevice
+{
+public:
+    enum class Model { DS1922L, DS1922T, DS1922E, DS1922F, DS1923 };
+
+    SimDS1922(const QByteArray& rom, Model model);
+
+    /// A valid ROM code of family 0x41 with the given 48-bit serial number.
+    static QByteArray romFor(quint64 serial);
+    /// "DS1922L" … "DS1923"; false for another name.
+    static bool modelFromName(const QString& name, Model* model);
+
+    Model model() const { return chipModel; }
+    QString typeName() const override;
+
+    void onReset() override;
+    void onSelected() override;
+    uint8_t touchByte(uint8_t master) override;
+
+    QJsonObject saveState() const override;
+    void loadState(const QJsonObject& state) override;
+
+    // --- Inspection and set-up for tests and line files ---
+    /// Memory as the chip holds it now (samples taken up to now, current clock).
+    QByteArray memory();
+    /// Passwords as programmed (not readable over the line).
+    QByteArray readPassword() const { return readPw; }
+    QByteArray fullPassword() const { return fullPw; }
+    /// Sets the clock and starts the oscillator.
+    void setClock(const QDateTime& time);
+    /// Line noise: the next `count` bytes the chip sends have a bit flipped.
+    void injectReadErrors(int count) { noisyBytes = count; }
+    /// Power loss and return: the clock stops, the battery-reset flag is set.
+    void batteryReset();
+    /// Copies that were refused (ending offset not 1Fh, wrong password, …).
+    int refusedCopies() const { return refused; }
+
+private:
+    enum class State {
+        Idle, WriteScratchpad, ReadScratchpad, CopyScratchpad, ReadMemory, Command, Done
+    };
+
+    void advance();
+    void takeSample(qint64 atMs);
+    qint64 nowMs() const;
+    QDateTime clockAt(qint64 ms) const;
+    void rebaseClock(const QDateTime& time);
+    bool oscillatorOn() const;
+    void storeClock();
+    qint64 periodMs() const;
+
+    uint8_t nextReadByte();
+    void command(uint8_t code);
+    void executeCopy();
+    void executeCommand();
+    bool passwordOk(const QByteArray& given, bool fullOnly) const;
+    bool writable(int address) const;
+    void writeRegisterByte(int address, uint8_t value);
+
+    /// Temperature and humidity as the sensors report them (uncorrected), as codes.
+    int temperatureCode(double celsius) const;
+    int humidityCode(double percent, double celsius) const;
+    void buildCalibration();
+    double temperatureError(double celsius) const;
+    double humidityError(double percent) const;
+
+    /// Log regions for the mission control byte: start, bytes per entry, entries.
+    struct Region { int start; int bytes; int entries; };
+    Region temperatureRegion() const;
+    Region humidityRegion() const;
+
+    Model chipModel;
+    QByteArray mem;  ///< 0x0000..0x2FFF; passwords are kept apart
+    QByteArray readPw = QByteArray(8, '\0');
+    QByteArray fullPw = QByteArray(8, '\0');
+
+    // Clock: the time at clockBaseMs, advancing while the oscillator runs.
+    QDateTime clockBase;
+    qint64 clockBaseMs = 0;
+    qint64 nextSampleMs = 0;
+    bool firstLogged = false;
+
+    // Scratchpad
+    QByteArray scratch = QByteArray(32, char(0xFF));
+    int ta = 0;
+    uint8_t es = 0;
+
+    // Transaction in progress
+    State state = State::Idle;
+    uint8_t commandCode = 0;
+    QByteArray received;
+    int readAddress = 0;
+    QByteArray pending;  ///< bytes queued to send
+    uint16_t crc = 0;
+    int noisyBytes = 0;
+    int refused = 0;
+    bool copied = false;
+};
+
+}  // namespace sim

@@ -1,0 +1,132 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "sim/simdevice.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+
+#include <cstdint>
+
+namespace sim {
+
+/// A DS1925L temperature logger (family 0x53) on the simulated line, modelled
+/// on the chip rather than on our driver: its own memory map, the extended
+/// command packets (0x66) with their CRC over the password, the strong
+/// pull-up each flash operation needs (too short or missing: the operation
+/// does not happen), the 32-bit seconds clock, missions logging up to 125440
+/// 8-bit or 62720 16-bit samples, passwords, the user flash and the supply
+/// voltage reading. Time comes only from Clock::instance().
+///
+/// Choices where the chip's documentation is silent: erased flash reads 0xFF;
+/// clear 0x00 erases the whole 512-byte user memory; clear 0x01 erases the log,
+/// the mission stamp, counters and alarm flags and stops the oscillator; a
+/// start turns the oscillator on; a full log stops storing but the counters go
+/// on; a flash byte can be programmed once between clears.
+class SimDS1925 : public SimDevice
+{
+public:
+    /// Power needed per operation, in milliseconds of strong pull-up.
+    static constexpr int ReadPulseMs = 5;
+    static constexpr int CopyPulseMs = 5;
+    static constexpr int MissionPulseMs = 6;
+    static constexpr int ClearLogPulseMs = 1500;
+    static constexpr int ClearUserPulseMs = 15;
+    static constexpr int VoltagePulseMs = 15;
+
+    /// Result codes repeated after a command's pull-up.
+    enum Result : uint8_t {
+        Done = 0xAA,
+        NotDone = 0xFF,
+        MissionInProgress = 0x22,
+        WriteError = 0x44,
+        InvalidParameter = 0x77,
+        InvalidPassword = 0x11,
+    };
+
+    explicit SimDS1925(const QByteArray& rom);
+
+    QString typeName() const override;
+    void onReset() override;
+    void onSelected() override;
+    uint8_t touchByte(uint8_t master) override;
+    void onStrongPullup(bool on) override;
+    QJsonObject saveState() const override;
+    void loadState(const QJsonObject& state) override;
+
+    // --- Fixture access (what a test bench probe would see) ---------------------------------
+    /// Memory as stored, the write-only passwords included; the clock bytes are live.
+    QByteArray memory();
+    uint8_t peek(int address) { return uint8_t(memory().at(address)); }
+    /// Writes bytes straight into memory (a prepared chip), bypassing every rule.
+    void poke(int address, const QByteArray& bytes);
+    QByteArray scratchpad() const { return pad; }
+    /// The clock counter now, and setting it (the oscillator state is kept).
+    uint32_t clockCounter() const;
+    void setClockCounter(uint32_t value);
+    void setOscillator(bool on);
+    void setSupplyVoltage(double volts) { voltageCode = uint16_t(volts * 1024.0 + 0.5); }
+    /// Length of the last strong pull-up pulse, ms (-1 before any).
+    qint64 lastPulseMs() const { return lastPulse; }
+
+private:
+    enum class Phase {
+        Command,
+        WriteAddress,
+        WriteData,
+        Output,       ///< sending `out`, then idle
+        XpcLength,
+        XpcBody,
+        XpcCrc,       ///< sending the packet CRC
+        PullupByte,   ///< the byte after which the master switches the pull-up on
+        Pulse,        ///< waiting for the pull-up to end
+        ReadPage,     ///< dummy, page data, CRC; then PullupByte
+        Repeat,       ///< repeating `result`
+        Silent,       ///< leaves the line high until reset
+    };
+
+    void beginXpc();
+    void finishPulse(qint64 lengthMs);
+    bool passwordAccepted(bool readAccess) const;
+    void runCommand();
+    uint8_t copyScratchpad();
+    void clearMemory(uint8_t what);
+    void startMission();
+    QByteArray readablePage(int address, int pageSize);
+
+    // Clock and mission engine.
+    void advance();
+    void takeSample(uint32_t at);
+    void rebaseClock();
+    uint32_t readCounter(int address) const;
+    void writeCounter(int address, uint32_t value);
+    uint32_t read24(int address) const;
+    void write24(int address, uint32_t value);
+    uint32_t intervalSeconds() const;
+    int requiredPulseMs() const;
+
+    QByteArray mem;
+    QByteArray pad;  ///< 32-byte scratchpad
+    uint16_t padTarget = 0;
+    uint8_t padEs = 0;
+    Phase phase = Phase::Command;
+    QByteArray in;   ///< bytes of the current command or packet
+    QByteArray out;  ///< bytes queued for the master
+    int outPos = 0;
+    uint8_t xpcLength = 0;
+    uint8_t result = NotDone;
+    int readAddress = 0;
+    int readPageSize = 32;
+    bool readAllowed = false;
+    bool pullupOn = false;
+    qint64 pullupSince = 0;
+    qint64 lastPulse = -1;
+    uint16_t voltageCode = 3 * 1024;
+
+    // The oscillator counts from (clockBase at clockBaseMs) while it runs.
+    uint32_t clockBase = 0;
+    qint64 clockBaseMs = 0;
+    uint32_t nextSampleAt = 0;  ///< clock counter of the next sample of the mission
+};
+
+}  // namespace sim

@@ -1,0 +1,196 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#include "sim/simfileline.h"
+
+#include "onewire/romcode.h"
+#include "sim/simadapterid.h"
+#include "sim/simdevice.h"
+#include "sim/simdeviceregistry.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QtDebug>
+
+#include <memory>
+#include <vector>
+
+namespace sim {
+
+namespace {
+
+/// Far above any real line (a DS1925 keeps 128 KiB, about 260 KiB as hex).
+constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+/// While bytes flow, the file is written at most this often (real time).
+constexpr qint64 SaveIntervalMs = 1000;
+
+quint64 freshSerial()
+{
+    return QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFFFull;
+}
+
+}  // namespace
+
+SimFileLine::SimFileLine(const QString& path) : filePath(path) {}
+
+bool SimFileLine::load(QString* error)
+{
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        qDebug() << "Warning: SimFileLine:" << filePath << why;
+        return false;
+    };
+    QFile file(filePath);
+    if (!file.exists()) {
+        clearDevices();
+        foreignEntries = QJsonArray();
+        addDevice(new SimAdapterId(freshSerial()));
+        needsSave = true;
+        return true;
+    }
+    if (file.size() > MaxFileSize)
+        return fail(QStringLiteral("file too large"));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const QByteArray data = file.readAll();
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &parseError);
+    if (doc.isNull() || !doc.isObject())
+        return fail(parseError.errorString());
+    const QJsonValue list = doc.object().value(QStringLiteral("devices"));
+    if (!list.isArray())
+        return fail(QStringLiteral("no \"devices\" list"));
+
+    std::vector<std::unique_ptr<SimDevice>> made;
+    QJsonArray foreign;
+    bool fresh = false;
+    for (const QJsonValue& value : list.toArray()) {
+        const QJsonObject entry = value.toObject();
+        const QString type = entry.value(QStringLiteral("type")).toString();
+        const QString romText = entry.value(QStringLiteral("rom")).toString();
+        std::unique_ptr<SimDevice> device;
+        if (romText.isEmpty()) {
+            device.reset(SimDeviceRegistry::createNew(type, freshSerial()));
+            fresh = fresh || device;
+        } else {
+            // Any 16 hex digits, a bad CRC-8 too: a file may stage that fault.
+            device.reset(SimDeviceRegistry::create(type, Rom::toBytes(Rom::fromHex(romText))));
+        }
+        if (!device) {
+            qDebug() << "Warning: SimFileLine: entry kept but not simulated:" << type << romText;
+            foreign.append(entry);
+            continue;
+        }
+        device->setAttached(entry.value(QStringLiteral("attached")).toBool(true));
+        device->loadState(entry.value(QStringLiteral("state")).toObject());
+        made.push_back(std::move(device));
+    }
+    clearDevices();
+    for (auto& device : made)
+        addDevice(device.release());
+    foreignEntries = foreign;
+    needsSave = fresh;
+    noteFileTime();
+    fileDigest = qHash(data);
+    savedByteCount = byteCount();
+    return true;
+}
+
+bool SimFileLine::save(QString* error)
+{
+    QJsonArray list;
+    for (const SimDevice* device : devices()) {
+        QJsonObject entry;
+        entry.insert(QStringLiteral("type"), device->typeName());
+        entry.insert(QStringLiteral("rom"), Rom::toHex(Rom::fromBytes(device->rom())));
+        entry.insert(QStringLiteral("attached"), device->isAttached());
+        const QJsonObject state = device->saveState();
+        if (!state.isEmpty())
+            entry.insert(QStringLiteral("state"), state);
+        list.append(entry);
+    }
+    for (const QJsonValue& entry : foreignEntries)
+        list.append(entry);
+    QJsonObject root;
+    root.insert(QStringLiteral("devices"), list);
+
+    const QByteArray data = QJsonDocument(root).toJson();
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) < 0 || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        qDebug() << "Warning: SimFileLine: cannot write" << filePath << file.errorString();
+        return false;
+    }
+    noteFileTime();
+    fileDigest = qHash(data);
+    savedByteCount = byteCount();
+    needsSave = false;
+    sinceSave.start();
+    return true;
+}
+
+bool SimFileLine::open()
+{
+    // Each session sees the file as it is now: loggers may have been added
+    // or taken off by editing it.
+    if ((fileTime.isNull() || fileChanged() || contentChanged()) && !load())
+        return false;
+    if (!SimLine::open())
+        return false;
+    if (needsSave)
+        save();
+    return true;
+}
+
+void SimFileLine::close()
+{
+    SimLine::close();
+    if (needsSave || byteCount() != savedByteCount)
+        save();
+}
+
+LinePort::ResetResult SimFileLine::reset()
+{
+    syncWithFile();
+    return SimLine::reset();
+}
+
+void SimFileLine::syncWithFile()
+{
+    // A reset is the only moment the bus model may change its devices.
+    if (fileChanged()) {
+        load();
+        return;
+    }
+    const bool dirty = needsSave || byteCount() != savedByteCount;
+    if (dirty && (!sinceSave.isValid() || sinceSave.elapsed() >= SaveIntervalMs))
+        save();
+}
+
+bool SimFileLine::fileChanged() const
+{
+    const QFileInfo info(filePath);
+    return info.exists() && info.lastModified() != fileTime;
+}
+
+bool SimFileLine::contentChanged() const
+{
+    // The file time alone can miss an edit made within its resolution of our
+    // own write; a session start is rare enough to look at the bytes.
+    QFile file(filePath);
+    if (!file.exists() || file.size() > MaxFileSize || !file.open(QIODevice::ReadOnly))
+        return false;
+    return qHash(file.readAll()) != fileDigest;
+}
+
+void SimFileLine::noteFileTime()
+{
+    fileTime = QFileInfo(filePath).lastModified();
+}
+
+}  // namespace sim

@@ -1,0 +1,57 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "sim/simline.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QString>
+
+namespace sim {
+
+/// A simulated line kept in a JSON file, so loggers, their memory and their
+/// missions outlive the program. The file lists the devices:
+///
+///     { "devices": [ { "type": "AdapterId", "rom": "81785634120000A4" },
+///                    { "type": "DS1921G", "attached": true, "state": { ... } } ] }
+///
+/// An entry without "rom" gets a fresh code when the file is next written;
+/// "attached": false takes a logger off the line. Edits made while the program
+/// runs are picked up at the next reset; the line writes its state back when
+/// a session ends and, while bytes flow, at most once a second. Entries of an
+/// unknown type are kept as they are. A missing file starts as a line with
+/// the adapter's ID chip only.
+class SimFileLine : public SimLine
+{
+public:
+    explicit SimFileLine(const QString& path);
+
+    QString path() const { return filePath; }
+    /// Replaces the devices by the file's; false (and the line unchanged)
+    /// when it cannot be read or parsed.
+    bool load(QString* error = nullptr);
+    /// Writes the devices to the file through a temporary file, so a crash
+    /// never leaves half a file.
+    bool save(QString* error = nullptr);
+
+    bool open() override;
+    void close() override;
+    ResetResult reset() override;
+
+private:
+    bool fileChanged() const;
+    bool contentChanged() const;
+    void noteFileTime();
+    void syncWithFile();
+
+    QString filePath;
+    QJsonArray foreignEntries;  ///< entries of unknown types, written back as found
+    QDateTime fileTime;
+    uint fileDigest = 0;
+    qint64 savedByteCount = -1;
+    bool needsSave = false;
+    QElapsedTimer sinceSave;
+};
+
+}  // namespace sim

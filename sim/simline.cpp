@@ -1,0 +1,356 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#include "sim/simline.h"
+
+#include "sim/simdevice.h"
+#include "sim/virtualclock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sim {
+
+namespace {
+
+constexpr uint8_t ReadRom = 0x33;
+constexpr uint8_t MatchRom = 0x55;
+constexpr uint8_t SkipRom = 0xCC;
+constexpr uint8_t SearchRom = 0xF0;
+
+uint64_t romBitsOf(const QByteArray& rom)
+{
+    uint64_t bits = 0;
+    for (int i = 0; i < 8 && i < rom.size(); ++i)
+        bits |= uint64_t(uint8_t(rom[i])) << (8 * i);
+    return bits;
+}
+
+}  // namespace
+
+SimLine::SimLine() = default;
+SimLine::~SimLine() = default;
+
+SimDevice* SimLine::addDevice(SimDevice* device)
+{
+    if (!device)
+        return nullptr;
+    // A device joining mid-transfer waits for the next reset; so does the bus model.
+    phase = Phase::Idle;
+    active.clear();
+    selected.clear();
+    entries.push_back(Entry{std::unique_ptr<SimDevice>(device), romBitsOf(device->rom())});
+    return device;
+}
+
+std::unique_ptr<SimDevice> SimLine::takeDevice(SimDevice* device)
+{
+    const auto it = std::find_if(entries.begin(), entries.end(),
+                                 [device](const Entry& e) { return e.device.get() == device; });
+    if (it == entries.end())
+        return nullptr;
+    phase = Phase::Idle;
+    active.clear();
+    selected.clear();
+    events.erase(std::remove_if(events.begin(), events.end(),
+                                [device](const Event& e) { return e.device == device; }),
+                 events.end());
+    nextEventAt = events.empty() ? -1 : events.front().atByte;
+    std::unique_ptr<SimDevice> taken = std::move(it->device);
+    entries.erase(it);
+    return taken;
+}
+
+void SimLine::clearDevices()
+{
+    phase = Phase::Idle;
+    active.clear();
+    selected.clear();
+    events.clear();
+    nextEventAt = -1;
+    entries.clear();
+}
+
+QList<SimDevice*> SimLine::devices() const
+{
+    QList<SimDevice*> list;
+    for (const Entry& e : entries)
+        list.append(e.device.get());
+    return list;
+}
+
+SimDevice* SimLine::deviceByRom(const QByteArray& rom) const
+{
+    for (const Entry& e : entries)
+        if (e.device->rom() == rom)
+            return e.device.get();
+    return nullptr;
+}
+
+void SimLine::setLineTime(VirtualClock* lineClock, int byteUs, int resetUs)
+{
+    clock = lineClock;
+    byteTimeUs = byteUs;
+    resetTimeUs = resetUs;
+}
+
+void SimLine::setCorruption(double rate, uint32_t seed)
+{
+    const double clamped = std::min(std::max(rate, 0.0), 1.0);
+    corruptionThreshold = uint32_t(std::min(clamped * 4294967296.0, 4294967295.0));
+    randomState = seed ? seed : 1;
+}
+
+void SimLine::schedule(SimDevice* device, qint64 afterBytes, bool attach)
+{
+    Event event{bytes + std::max<qint64>(afterBytes, 0), device, attach};
+    const auto at = std::upper_bound(events.begin(), events.end(), event,
+                                     [](const Event& a, const Event& b) { return a.atByte < b.atByte; });
+    events.insert(at, event);
+    nextEventAt = events.front().atByte;
+    if (afterBytes <= 0)
+        runEvents();
+}
+
+void SimLine::runEvents()
+{
+    while (!events.empty() && events.front().atByte <= bytes) {
+        const Event event = events.front();
+        events.erase(events.begin());
+        event.device->setAttached(event.attach);
+        if (!event.attach)
+            dropActive(event.device);
+    }
+    nextEventAt = events.empty() ? -1 : events.front().atByte;
+}
+
+void SimLine::dropActive(SimDevice* device)
+{
+    active.erase(std::remove_if(active.begin(), active.end(),
+                                [device](const Entry* e) { return e->device.get() == device; }),
+                 active.end());
+    selected.erase(std::remove(selected.begin(), selected.end(), device), selected.end());
+}
+
+bool SimLine::open()
+{
+    if (!adapterPresent)
+        return false;
+    isOpen = true;
+    ++opens;
+    return true;
+}
+
+void SimLine::close()
+{
+    if (pullup)
+        applyPullup(false);
+    pendingPullup = -1;
+    isOpen = false;
+    phase = Phase::Idle;
+}
+
+bool SimLine::setup()
+{
+    return adapterPresent && !setupFails;
+}
+
+LinePort::ResetResult SimLine::reset()
+{
+    if (!adapterPresent)
+        return ResetResult::NoPresence;
+    if (clock)
+        clock->advanceUs(resetTimeUs);
+    pendingPullup = -1;
+    if (pullup)
+        applyPullup(false);
+    active.clear();
+    selected.clear();
+    bitIndex = 0;
+    command = 0;
+    if (lineShorted) {
+        phase = Phase::Idle;
+        return ResetResult::Short;
+    }
+    for (const Entry& e : entries) {
+        if (!e.device->isAttached())
+            continue;
+        e.device->onReset();
+        active.push_back(&e);
+    }
+    phase = active.empty() ? Phase::Idle : Phase::Command;
+    return active.empty() ? ResetResult::NoPresence : ResetResult::Presence;
+}
+
+int SimLine::touchByte(uint8_t out)
+{
+    if (!adapterPresent)
+        return -1;
+    int result;
+    if (lineShorted) {
+        result = 0;
+    } else if (phase == Phase::Function) {
+        uint8_t line = out;
+        for (SimDevice* device : selected)
+            if (device->isAttached())
+                line &= device->touchByte(out);
+        result = corruptionThreshold ? corrupt(line) : line;
+    } else if (phase == Phase::Idle) {
+        result = out;
+    } else {
+        result = 0;
+        for (int i = 0; i < 8; ++i)
+            result |= romPhaseBit((out >> i) & 1) << i;
+    }
+    if (clock)
+        clock->advanceUs(byteTimeUs);
+    byteDone();
+    return result;
+}
+
+int SimLine::touchBit(bool bit)
+{
+    if (!adapterPresent)
+        return -1;
+    if (clock)
+        clock->advanceUs(byteTimeUs / 8);
+    if (lineShorted)
+        return 0;
+    // The function phase is byte-wide in the device model: single bits there
+    // only carry what the master drives.
+    if (phase == Phase::Function || phase == Phase::Idle)
+        return bit ? 1 : 0;
+    return romPhaseBit(bit);
+}
+
+int SimLine::romPhaseBit(bool master)
+{
+    switch (phase) {
+    case Phase::Idle:
+    case Phase::Function: return master;
+    case Phase::Command:
+        if (master)
+            command |= uint8_t(1u << bitIndex);
+        if (++bitIndex == 8)
+            dispatchRomCommand(command);
+        return master;
+    case Phase::ReadRom: {
+        bool line = master;
+        for (const Entry* e : active)
+            line = line && ((e->romBits >> bitIndex) & 1);
+        if (++bitIndex == 64)
+            selectActive();
+        return line;
+    }
+    case Phase::MatchRom: {
+        const int index = bitIndex;
+        active.erase(std::remove_if(active.begin(), active.end(),
+                                    [index, master](const Entry* e) {
+                                        return bool((e->romBits >> index) & 1) != master;
+                                    }),
+                     active.end());
+        if (++bitIndex == 64)
+            selectActive();
+        return master;
+    }
+    case Phase::Search: {
+        const int index = bitIndex;
+        if (searchStep < 2) {
+            // Each device sends its bit, then its complement; a 0 wins the wire.
+            bool line = master;
+            for (const Entry* e : active) {
+                const bool bit = (e->romBits >> index) & 1;
+                line = line && (searchStep == 0 ? bit : !bit);
+            }
+            ++searchStep;
+            return line;
+        }
+        searchStep = 0;
+        active.erase(std::remove_if(active.begin(), active.end(),
+                                    [index, master](const Entry* e) {
+                                        return bool((e->romBits >> index) & 1) != master;
+                                    }),
+                     active.end());
+        if (++bitIndex == 64)
+            selectActive();
+        return master;
+    }
+    }
+    return master;
+}
+
+void SimLine::dispatchRomCommand(uint8_t romCommand)
+{
+    bitIndex = 0;
+    searchStep = 0;
+    switch (romCommand) {
+    case ReadRom: phase = Phase::ReadRom; break;
+    case MatchRom: phase = Phase::MatchRom; break;
+    case SearchRom: phase = Phase::Search; break;
+    case SkipRom: selectActive(); break;
+    default:
+        // Commands no device here knows (overdrive, resume, conditional
+        // search): everybody waits for the next reset.
+        active.clear();
+        phase = Phase::Idle;
+        break;
+    }
+}
+
+void SimLine::selectActive()
+{
+    selected.clear();
+    for (const Entry* e : active)
+        selected.push_back(e->device.get());
+    active.clear();
+    phase = selected.empty() ? Phase::Idle : Phase::Function;
+    for (SimDevice* device : selected)
+        device->onSelected();
+}
+
+void SimLine::byteDone()
+{
+    ++bytes;
+    if (nextEventAt >= 0 && nextEventAt <= bytes)
+        runEvents();
+    if (pendingPullup >= 0) {
+        const bool on = pendingPullup > 0;
+        pendingPullup = -1;
+        if (on != pullup)
+            applyPullup(on);
+    }
+}
+
+bool SimLine::setStrongPullup(bool on, bool afterNextByte)
+{
+    if (!adapterPresent)
+        return false;
+    if (afterNextByte) {
+        pendingPullup = on ? 1 : 0;
+        return true;
+    }
+    pendingPullup = -1;
+    if (on != pullup)
+        applyPullup(on);
+    return true;
+}
+
+void SimLine::applyPullup(bool on)
+{
+    pullup = on;
+    // The pull-up powers the whole line; chips that did not ask for it ignore it.
+    for (const Entry& e : entries)
+        if (e.device->isAttached())
+            e.device->onStrongPullup(on);
+}
+
+uint8_t SimLine::corrupt(uint8_t byte)
+{
+    // xorshift32: cheap, and the same seed replays the same faults.
+    randomState ^= randomState << 13;
+    randomState ^= randomState >> 17;
+    randomState ^= randomState << 5;
+    if (randomState >= corruptionThreshold)
+        return byte;
+    return uint8_t(byte ^ (1u << (randomState % 8)));
+}
+
+}  // namespace sim

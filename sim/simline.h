@@ -1,0 +1,134 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "onewire/lineport.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace sim {
+
+class SimDevice;
+class VirtualClock;
+
+/// The simulated 1-Wire line: an open-drain bus on which every attached
+/// device answers the ROM layer (reset/presence, Read ROM 33h, Match ROM 55h,
+/// Skip ROM CCh, Search ROM F0h bit by bit) with the wired-AND of all talking
+/// devices, and where the addressed devices get the function phase byte by
+/// byte. Faults can be switched on to test how the program copes.
+class SimLine : public LinePort
+{
+public:
+    SimLine();
+    ~SimLine() override;
+
+    // --- Devices (owned by the line) -------------------------------------------------------------
+    /// Puts `device` on the line (attached as it is) and takes ownership.
+    SimDevice* addDevice(SimDevice* device);
+    template <typename T>
+    T* add(T* device)
+    {
+        addDevice(device);
+        return device;
+    }
+    /// Takes `device` off the line for good and hands it back.
+    std::unique_ptr<SimDevice> takeDevice(SimDevice* device);
+    void removeDevice(SimDevice* device) { takeDevice(device); }
+    void clearDevices();
+    QList<SimDevice*> devices() const;
+    /// The device with this 8-byte ROM code, or nullptr.
+    SimDevice* deviceByRom(const QByteArray& rom) const;
+
+    // --- Time ------------------------------------------------------------------------------------
+    /// Lets each slot cost wire time on `clock` (nullptr: no time passes).
+    /// Defaults are standard speed: 560 µs a byte, 960 µs a reset.
+    void setLineTime(VirtualClock* clock, int byteUs = 560, int resetUs = 960);
+
+    // --- Faults ----------------------------------------------------------------------------------
+    /// No adapter: sessions cannot open and an open one stops answering.
+    void setAdapterPresent(bool present) { adapterPresent = present; }
+    /// The adapter opens but fails its set-up.
+    void setSetupFails(bool fails) { setupFails = fails; }
+    /// Line held low: resets report a short and every slot reads 0.
+    void setShorted(bool shorted) { lineShorted = shorted; }
+    /// Flips one bit in a share `rate` (0..1) of the bytes read back in the
+    /// function phase; the same seed gives the same faults.
+    void setCorruption(double rate, uint32_t seed = 1);
+    /// Detaches (or attaches) `device` once `bytes` more bytes have crossed the
+    /// line, which may be in the middle of a transfer.
+    void detachAfterBytes(SimDevice* device, qint64 bytes) { schedule(device, bytes, false); }
+    void attachAfterBytes(SimDevice* device, qint64 bytes) { schedule(device, bytes, true); }
+    /// Bytes carried since the line was made (ROM and function phase).
+    qint64 byteCount() const { return bytes; }
+    /// How many times open() succeeded; tests see sessions reopen.
+    int openCount() const { return opens; }
+
+    // --- LinePort --------------------------------------------------------------------------------
+    bool open() override;
+    void close() override;
+    bool setup() override;
+    ResetResult reset() override;
+    int touchByte(uint8_t out) override;
+    int touchBit(bool bit) override;
+    bool setStrongPullup(bool on, bool afterNextByte) override;
+    bool strongPullup() const override { return pullup; }
+
+private:
+    enum class Phase { Idle, Command, ReadRom, MatchRom, Search, Function };
+
+    struct Entry {
+        std::unique_ptr<SimDevice> device;
+        uint64_t romBits;  ///< ROM byte 0 in bits 0-7: the order bits go on the wire
+    };
+    struct Event {
+        qint64 atByte;
+        SimDevice* device;
+        bool attach;
+    };
+
+    int romPhaseBit(bool master);
+    void dispatchRomCommand(uint8_t command);
+    void selectActive();
+    void dropActive(SimDevice* device);
+    void schedule(SimDevice* device, qint64 afterBytes, bool attach);
+    void byteDone();
+    void runEvents();
+    void applyPullup(bool on);
+    uint8_t corrupt(uint8_t byte);
+
+    std::vector<Entry> entries;
+    /// Devices still taking part in the ROM phase, then the selected ones.
+    std::vector<const Entry*> active;
+    std::vector<SimDevice*> selected;
+
+    Phase phase = Phase::Idle;
+    int bitIndex = 0;      ///< ROM phase: bit of the command or ROM code
+    int searchStep = 0;    ///< 0 id bit, 1 complement, 2 master's direction
+    uint8_t command = 0;
+
+    bool adapterPresent = true;
+    bool setupFails = false;
+    bool lineShorted = false;
+    bool isOpen = false;
+    int opens = 0;
+
+    bool pullup = false;
+    int pendingPullup = -1;  ///< level to apply after the next byte, -1 none
+
+    qint64 bytes = 0;
+    std::vector<Event> events;
+    qint64 nextEventAt = -1;
+
+    uint32_t corruptionThreshold = 0;  ///< out of 2^32
+    uint32_t randomState = 1;
+
+    VirtualClock* clock = nullptr;
+    int byteTimeUs = 0;
+    int resetTimeUs = 0;
+};
+
+}  // namespace sim

@@ -1,0 +1,67 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "sim/simadapterid.h"
+#include "sim/simidchip.h"
+#include "sim/simline.h"
+#include "sim/virtualclock.h"
+
+#include <QByteArray>
+
+#include <memory>
+
+class AdapterSession;
+class TabletDevice;
+
+/// A test's whole 1-Wire world: a virtual clock in force, a fresh simulated
+/// line as the port of every TMEX session, the adapter's ID chip on it, and an
+/// adapter session on demand. The destructor ends the session and puts the
+/// real clock and the configured port back, so tests stay independent.
+///
+///     SimTestLine bus;
+///     auto* chip = bus.add(new MyChipModel(sim::SimDevice::makeRom(0x21, 7)));
+///     TabletDevice* logger = bus.logger(chip);  // polls, finds, builds the driver
+///     bus.advanceMs(3600 * 1000);               // an hour passes at once
+///     bus.line().setShorted(true);              // and faults at will
+class SimTestLine
+{
+public:
+    explicit SimTestLine(bool withAdapterId = true,
+                         const QDateTime& start = sim::VirtualClock::defaultStart());
+    ~SimTestLine();
+    SimTestLine(const SimTestLine&) = delete;
+    SimTestLine& operator=(const SimTestLine&) = delete;
+
+    sim::SimLine& line() { return *simLine; }
+    sim::VirtualClock& clock() { return virtualClock; }
+    /// nullptr when built without it.
+    sim::SimAdapterId* adapterId() { return adapter; }
+
+    /// Puts `device` on the line; the line owns it.
+    template <typename T>
+    T* add(T* device)
+    {
+        simLine->addDevice(device);
+        return device;
+    }
+    /// A plain ID chip with a valid ROM code of `family` and `serial`.
+    sim::SimIdChip* addIdChip(uint8_t family, quint64 serial);
+    /// A plain ID chip with exactly these 8 bytes (a bad CRC-8 included).
+    sim::SimIdChip* addIdChip(const QByteArray& rom);
+
+    void advanceMs(qint64 ms) { virtualClock.advanceMs(ms); }
+    /// Every byte on the line costs standard-speed wire time from now on.
+    void enableWireTime(bool on = true);
+
+    /// The adapter session on this line, made and polled on first use.
+    AdapterSession& session();
+    /// Polls the session and returns the logger object for `device`'s ROM
+    /// code (nullptr when it is not listed, e.g. no driver for its family).
+    TabletDevice* logger(const sim::SimDevice* device);
+
+private:
+    sim::VirtualClock virtualClock;
+    std::shared_ptr<sim::SimLine> simLine;
+    sim::SimAdapterId* adapter = nullptr;
+    std::unique_ptr<AdapterSession> adapterSession;
+};

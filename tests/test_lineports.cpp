@@ -1,0 +1,226 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+// Choosing the port: the configured name, the demo line, and lines kept in a
+// file whose loggers and memory survive a restart.
+#include "onewire/adaptersession.h"
+#include "onewire/lineportregistry.h"
+#include "onewire/romcode.h"
+#include "onewire/tmex.h"
+#include "sim/simdevice.h"
+#include "sim/simdeviceregistry.h"
+#include "sim/simfileline.h"
+#include "sim/simports.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+/// Counts the function bytes it has seen and keeps the count in its state,
+/// which is all a test needs to see memory survive a restart.
+class CountingChip : public sim::SimDevice
+{
+public:
+    using SimDevice::SimDevice;
+    QString typeName() const override { return QStringLiteral("CountingChip"); }
+    uint8_t touchByte(uint8_t) override { return uint8_t(++count); }
+    QJsonObject saveState() const override { return {{QStringLiteral("count"), count}}; }
+    void loadState(const QJsonObject& state) override { count = state.value(QStringLiteral("count")).toInt(); }
+    void startDemoMission() override { count = 100; }
+    int count = 0;
+};
+
+sim::RegisterSimDevice<CountingChip> registration(QStringLiteral("CountingChip"), 0x7E);
+
+void writeFile(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+QJsonArray devicesIn(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("devices")).toArray();
+}
+
+/// Search results of one session on the configured port, as hex ROM codes.
+QStringList searchConfiguredPort()
+{
+    AdapterSession session;
+    session.poll();
+    QStringList roms;
+    if (session.state() != AdapterSession::Found)
+        return roms;
+    int16_t rom[8] = {};
+    for (int16_t r = TMFirst(session.handle(), session.stateBuffer()); r > 0;
+         r = TMNext(session.handle(), session.stateBuffer())) {
+        rom[0] = 0;
+        TMRom(session.handle(), session.stateBuffer(), rom);
+        roms.append(Rom::toHex(RomCode(rom, rom + 8)));
+    }
+    return roms;
+}
+
+}  // namespace
+
+class TestLinePorts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void portNamePrecedence();
+    void unknownOrMissingPort_data();
+    void unknownOrMissingPort();
+    void demoLine();
+    void fileLineCreatedAndEdited();
+    void fileLineStateSurvivesRestart();
+    void brokenFileIsLeftAlone();
+};
+
+void TestLinePorts::cleanup()
+{
+    LinePortRegistry::setPortName(QString());
+    qunsetenv("ZELKOR_PORT");
+    QFile::remove(LinePortRegistry::portFilePath());
+}
+
+void TestLinePorts::portNamePrecedence()
+{
+    QCOMPARE(LinePortRegistry::defaultPortName(), QString());
+    QDir().mkpath(QFileInfo(LinePortRegistry::portFilePath()).path());
+    writeFile(LinePortRegistry::portFilePath(), "  sim:from-file \nsecond line\n");
+    QCOMPARE(LinePortRegistry::defaultPortName(), QStringLiteral("sim:from-file"));
+    qputenv("ZELKOR_PORT", "sim:from-env");
+    QCOMPARE(LinePortRegistry::defaultPortName(), QStringLiteral("sim:from-env"));
+    LinePortRegistry::setPortName(QStringLiteral("sim:from-option"));
+    QCOMPARE(LinePortRegistry::defaultPortName(), QStringLiteral("sim:from-option"));
+}
+
+void TestLinePorts::unknownOrMissingPort_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::newRow("none") << QString();
+    QTest::newRow("unknown scheme") << "usb:0";
+    QTest::newRow("no scheme") << "demo";
+    QTest::newRow("empty address") << "sim:";
+}
+
+void TestLinePorts::unknownOrMissingPort()
+{
+    QFETCH(QString, port);
+    LinePortRegistry::setPortName(port);
+    if (!port.isEmpty()) {
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("TMExtendedStartSession: no such port"));
+        QTest::ignoreMessage(QtDebugMsg, "Error setup driver port");
+    }
+    AdapterSession session;
+    session.poll();
+    QCOMPARE(session.state(), AdapterSession::NotFound);
+    QCOMPARE(AdapterSession::stateText(session.state()), QStringLiteral("Адаптер не найден"));
+}
+
+void TestLinePorts::demoLine()
+{
+    LinePortRegistry::setPortName(QStringLiteral("sim:demo"));
+    const QStringList roms = searchConfiguredPort();
+    // The adapter ID chip and one device of every logger type, this test's included.
+    QCOMPARE(roms.size(), 1 + sim::SimDeviceRegistry::loggerNames().size());
+    QCOMPARE(roms.filter(QRegularExpression("^81")).size(), 1);
+    QCOMPARE(roms.filter(QRegularExpression("^7E")).size(), 1);
+    const std::shared_ptr<sim::SimLine> line = sim::SimPorts::line(QStringLiteral("demo"));
+    QCOMPARE(line, sim::SimPorts::line(QStringLiteral("demo")));  // one line per process
+    for (sim::SimDevice* device : line->devices())
+        if (auto* chip = dynamic_cast<CountingChip*>(device))
+            QCOMPARE(chip->count, 100);  // the demo mission was started
+}
+
+void TestLinePorts::fileLineCreatedAndEdited()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("line.json"));
+    LinePortRegistry::setPortName(QStringLiteral("sim:") + path);
+    // A missing file starts as a line with the adapter's ID chip, written at once.
+    QCOMPARE(searchConfiguredPort().size(), 1);
+    QJsonArray devices = devicesIn(path);
+    QCOMPARE(devices.size(), 1);
+    QCOMPARE(devices[0].toObject().value("type").toString(), QStringLiteral("AdapterId"));
+
+    // Loggers join by editing the file; new ones get a ROM code written back;
+    // unknown types stay in the file untouched.
+    devices.append(QJsonObject{{"type", "CountingChip"}});
+    devices.append(QJsonObject{{"type", "CountingChip"}, {"rom", "7E0100000000002F"}, {"attached", false}});
+    devices.append(QJsonObject{{"type", "NoSuchChip"}, {"rom", "AB"}});
+    writeFile(path, QJsonDocument(QJsonObject{{"devices", devices}}).toJson());
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("entry kept but not simulated"));
+    QCOMPARE(searchConfiguredPort().size(), 2);
+    devices = devicesIn(path);
+    QCOMPARE(devices.size(), 4);
+    const QString freshRom = devices[1].toObject().value("rom").toString();
+    QVERIFY(Rom::isValid(Rom::fromHex(freshRom)));
+    QVERIFY(freshRom.startsWith(QLatin1String("7E")));
+    QCOMPARE(devices[2].toObject().value("attached").toBool(), false);
+    QCOMPARE(devices[3].toObject(), (QJsonObject{{"type", "NoSuchChip"}, {"rom", "AB"}}));
+
+    // Taken off the line by editing: gone from the next search.
+    QJsonObject entry = devices[1].toObject();
+    entry.insert("attached", false);
+    devices[1] = entry;
+    writeFile(path, QJsonDocument(QJsonObject{{"devices", devices}}).toJson());
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("entry kept but not simulated"));
+    QCOMPARE(searchConfiguredPort().size(), 1);
+}
+
+void TestLinePorts::fileLineStateSurvivesRestart()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("line.json"));
+    const QByteArray rom = sim::SimDevice::makeRom(0x7E, 5);
+    writeFile(path, QJsonDocument(QJsonObject{{"devices", QJsonArray{QJsonObject{
+                                                              {"type", "CountingChip"},
+                                                              {"rom", Rom::toHex(Rom::fromBytes(rom))},
+                                                              {"state", QJsonObject{{"count", 40}}}}}}})
+                        .toJson());
+    {
+        sim::SimFileLine line(path);
+        QVERIFY(line.open());
+        QCOMPARE(line.reset(), LinePort::ResetResult::Presence);
+        line.touchByte(0xCC);
+        QCOMPARE(line.touchByte(0xFF), 41);
+        QCOMPARE(line.touchByte(0xFF), 42);
+        line.close();
+    }
+    sim::SimFileLine restarted(path);
+    QVERIFY(restarted.open());
+    auto* chip = dynamic_cast<CountingChip*>(restarted.deviceByRom(rom));
+    QVERIFY(chip);
+    QCOMPARE(chip->count, 42);
+}
+
+void TestLinePorts::brokenFileIsLeftAlone()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("line.json"));
+    const QByteArray broken = "{ \"devices\": [ { \"type\": ";
+    writeFile(path, broken);
+    LinePortRegistry::setPortName(QStringLiteral("sim:") + path);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Warning: SimFileLine:"));
+    QTest::ignoreMessage(QtDebugMsg, "Error setup driver port");
+    AdapterSession session;
+    session.poll();
+    QCOMPARE(session.state(), AdapterSession::NotFound);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), broken);
+}
+
+QTEST_GUILESS_MAIN(TestLinePorts)
+#include "test_lineports.moc"
