@@ -62,6 +62,11 @@ void Document::write(WOStream *output, int bufferSize)
 {
     if (!output)
         return;
+    // Fonts are fixed by the first write; a later write numbers its pages
+    // from the same point, so the same document can be written again.
+    if (!m_started)
+        m_firstPageObject = m_nextObject;
+    m_nextObject = m_firstPageObject;
     m_started = true;
     m_pageCount = 0;
     m_firstPage = 0;

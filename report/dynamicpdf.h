@@ -115,6 +115,7 @@ private:
     void out(const char *data, qint64 n);
 
     unsigned m_nextObject = 4;
+    unsigned m_firstPageObject = 4;
     unsigned m_firstPage = 0;
     unsigned m_pageCount = 0;
     bool m_inPage = false;
