@@ -31,7 +31,7 @@ sim::SimDevice *makeChip(const QString &type)
     sim::SimDS1922::Model model;
     if (!sim::SimDS1922::modelFromName(type, &model))
         return nullptr;
-    return new sim::SimDS1922(sim::SimDS1922::romFor(0x9ABC), model);
+    return new sim::SimDS1922(sim::SimDevice::makeRom(0x41, 0x9ABC), model);
 }
 
 // Reads the whole memory and decodes it, as the read window does.
