@@ -93,6 +93,7 @@ private slots:
     void missionReadBack();
     void registerWritesReachTheChip();
     void passwordProtectedLogger();
+    void startCarriesTheNewPasswords();
     void blankPasswordsSwitchProtectionOff();
     void clockStopAndComment();
     void corruptedBytesAreRetried();
@@ -281,6 +282,22 @@ void TestDS1922::passwordProtectedLogger()
     setAccessPassword(QStringLiteral("запись"));
     QVERIFY(other.prepareWriteAccess());
     QCOMPARE(other.setComment(QStringLiteral("x")), QString());
+}
+
+void TestDS1922::startCarriesTheNewPasswords()
+{
+    // The settings store holds no password: the start and the read-back
+    // after it must use the passwords just programmed.
+    SimTestLine bus;
+    auto* chip = bus.add(new SimDS1922(sim::SimDevice::makeRom(0x41, 0x450), SimDS1922::Model::DS1923));
+    TabletDevice* logger = bus.logger(chip);
+    QVERIFY(logger);
+    logger->setNewPasswords(QStringLiteral("a"), QStringLiteral("b"));
+    QVERIFY(program(logger, Mission()));
+    QVERIFY(logger->isMissionRunning());
+    QCOMPARE(at(chip, 0x0215) & 0x02, 0x02);
+    QCOMPARE(chip->fullPassword(), TabletDevice::passwordBytes(QStringLiteral("b")));
+    QVERIFY(logger->isReadPasswordRequired());
 }
 
 void TestDS1922::blankPasswordsSwitchProtectionOff()
