@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the packages, builds everything and runs every test with ctest.
+#   scripts/test.sh          debug build in build/
+#   scripts/test.sh --asan   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=build
+cmake_args=()
+for arg in "$@"; do
+  case "$arg" in
+    --asan) build_dir=build-asan; cmake_args+=(-DZELKOR_SANITIZE=ON) ;;
+    *) echo "usage: scripts/test.sh [--asan]" >&2; exit 2 ;;
+  esac
+done
+
+bash scripts/setup-debian.sh
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${cmake_args[@]}"
+cmake --build "$build_dir" -j"$(nproc)"
+
+# Widgets tests need no display.
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
