@@ -1,8 +1,9 @@
 // Zelkor: time and memory of the PDF report of a full DS1925 log. SPDX-License-Identifier: GPL-3.0-or-later
 //
-// Prints, for logs of growing size: pages, file size, time to write the
-// report, the part of it that zlib alone needs to compress the same page
-// content in the same chunks, and the growth of peak memory while writing.
+// Prints, for logs of growing size (each in a process of its own): pages,
+// file size, time to write the report, the time zlib alone needs to compress
+// the same page content in the same chunks, and the growth of peak memory
+// while writing, which must not depend on the page count.
 #include "tests/pdfcheck.h"
 #include "tests/pdffakelogger.h"
 
@@ -17,8 +18,17 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
+
+// CPU time of this thread in ms: steadier than wall time on a busy machine.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 long peakKb()
 {
@@ -79,17 +89,24 @@ QList<QByteArray> contentChunks(const TabletDevice &logger)
     return chunks;
 }
 
+// zlib at its fastest: one deflate state reset for each chunk, default level.
 double zlibMs(const QList<QByteArray> &chunks)
 {
-    QByteArray out(int(compressBound(10240 + 100)) + 64, '\0');
-    QElapsedTimer timer;
-    timer.start();
+    z_stream z{};
+    deflateInit(&z, Z_DEFAULT_COMPRESSION);
+    QByteArray out(int(deflateBound(&z, 10240 + 100)) + 64, '\0');
+    const double start = cpuMs();
     for (const QByteArray &c : chunks) {
-        uLongf length = uLongf(out.size());
-        compress(reinterpret_cast<Bytef *>(out.data()), &length,
-                 reinterpret_cast<const Bytef *>(c.constData()), uLong(c.size()));
+        deflateReset(&z);
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(c.constData()));
+        z.avail_in = uInt(c.size());
+        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.avail_out = uInt(out.size());
+        deflate(&z, Z_FINISH);
     }
-    return timer.nsecsElapsed() / 1e6;
+    const double ms = cpuMs() - start;
+    deflateEnd(&z);
+    return ms;
 }
 
 // One log size in a process of its own, so that peak memory belongs to it.
@@ -102,8 +119,10 @@ int measure(int samples)
     const long before = peakKb();
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = cpuMs();
     const QString error = PdfReport::save(*logger, file, PdfReport::Options());
-    const double writeMs = timer.nsecsElapsed() / 1e6;
+    const double writeMs = cpuMs() - cpuStart;
+    const double wallMs = timer.nsecsElapsed() / 1e6;
     const long grown = peakKb() - before;
     if (!error.isEmpty()) {
         std::fprintf(stderr, "report failed: %s\n", qPrintable(error));
@@ -113,9 +132,9 @@ int measure(int samples)
     double best = 1e9;
     for (int i = 0; i < 3; ++i)
         best = qMin(best, zlibMs(chunks));
-    std::printf("%8d %6d %7d %10lld %10.1f %10.1f %8.2f %10ld %10ld\n", samples,
+    std::printf("%8d %6d %7d %8lld %8.1f %8.1f %8.1f %7.2f %8ld %8ld\n", samples,
                 PdfReport::pageTotal(*logger), int(chunks.size()), QFileInfo(file).size() / 1024,
-                writeMs, best, writeMs / best, before, grown);
+                wallMs, writeMs, best, writeMs / best, before, grown);
     return 0;
 }
 
@@ -127,8 +146,11 @@ int main(int argc, char **argv)
     if (argc == 3 && qstrcmp(argv[1], "--samples") == 0)
         return measure(QByteArray(argv[2]).toInt());
 
-    std::printf("%8s %6s %7s %10s %10s %10s %8s %10s %10s\n", "samples", "pages", "chunks",
-                "file KB", "write ms", "zlib ms", "ratio", "base KB", "peak +KB");
+    // write: CPU time of the whole report; zlib: CPU time of compress() alone on
+    // the same content chunks (best of 3); ratio = write / zlib; base: peak RSS
+    // before writing (log included); peak +: what writing added to it.
+    std::printf("%8s %6s %7s %8s %8s %8s %8s %7s %8s %8s\n", "samples", "pages", "chunks",
+                "file KB", "wall ms", "write ms", "zlib ms", "ratio", "base KB", "peak +KB");
     std::fflush(stdout);
     for (const int samples : {700, 12544, 125440}) {
         QProcess child;

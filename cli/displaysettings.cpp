@@ -2,9 +2,20 @@
 #include "cli/displaysettings.h"
 
 #include "core/settings.h"
+#include "core/unitformat.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
+
+int DisplaySettings::unitOf(int stored)
+{
+    return stored == 1 || stored == 2 ? stored : 0;
+}
+
+int DisplaySettings::decimalsOf(int stored)
+{
+    return stored >= 1 && stored <= 3 ? stored + 1 : 1;
+}
 
 void DisplaySettings::apply()
 {
@@ -16,6 +27,8 @@ void DisplaySettings::apply()
         Q_UNUSED(loaded)
         QCoreApplication::installTranslator(&translator);
     }
-    // The "LX family" option is read where ROM codes are written (romText);
-    // display unit and precisions are read where values are written.
+    temperatureFormat.unit = unitOf(settings.temperatureUnit());
+    temperatureFormat.precision = decimalsOf(settings.temperaturePrecision());
+    humidityFormat.precision = decimalsOf(settings.humidityPrecision());
+    // The "LX family" option needs nothing here: romText() reads it.
 }

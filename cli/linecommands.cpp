@@ -1,16 +1,170 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
-// Commands on the 1-Wire line: list, read. They need the line layer.
+// Commands on the 1-Wire line: list, read.
+#include "cli/cliargs.h"
 #include "cli/clicommand.h"
 #include "cli/console.h"
+#include "data/autofilename.h"
+#include "data/tabletdevice_data.h"
+#include "onewire/adaptersession.h"
+#include "onewire/lineportregistry.h"
 
-int Commands::list(const QStringList&)
+#include <QDir>
+
+#include <memory>
+
+namespace {
+
+const QString PortOption = QStringLiteral("port");
+
+void addPortOption(CliArgs& args)
 {
-    Console::err(QStringLiteral("list: the 1-Wire line is not available in this build yet"));
-    return Console::Failure;
+    args.addOption({PortOption,
+                    QStringLiteral("1-Wire port, e.g. sim:demo; default: $ZELKOR_PORT, then the first line "
+                                   "of ~/Zelkor/port.txt."),
+                    QStringLiteral("NAME")});
 }
 
-int Commands::read(const QStringList&)
+// Opens the line; null (with the reason printed) when there is no usable adapter.
+std::unique_ptr<AdapterSession> openLine(const CliArgs& args, const QString& command)
 {
-    Console::err(QStringLiteral("read: the 1-Wire line is not available in this build yet"));
-    return Console::Failure;
+    if (args.isSet(PortOption))
+        LinePortRegistry::setPortName(args.value(PortOption));
+    auto session = std::make_unique<AdapterSession>();
+    session->poll();
+    if (session->state() != AdapterSession::Found) {
+        const QString port = LinePortRegistry::defaultPortName();
+        Console::err(QStringLiteral("%1: %2 (port: %3)")
+                         .arg(command, AdapterSession::stateText(session->state()),
+                              port.isEmpty() ? QStringLiteral("none configured") : port));
+        return nullptr;
+    }
+    return session;
+}
+
+bool matchesRom(const TabletDevice& logger, const QString& text)
+{
+    return text.compare(logger.romText(), Qt::CaseInsensitive) == 0
+        || text.compare(Rom::toHex(logger.romCode()), Qt::CaseInsensitive) == 0;
+}
+
+// identify, every memory step with its percentage on stderr, decode.
+bool readLogger(TabletDevice* logger, const QString& name)
+{
+    logger->clearData();
+    if (!logger->identify()) {
+        Console::err(QStringLiteral("%1: the logger does not answer or is protected by a password").arg(name));
+        return false;
+    }
+    bool finished = false;
+    int percent = 0;
+    while (!finished) {
+        if (!logger->readMemoryStep(&finished, &percent)) {
+            Console::progress(QString());
+            Console::err(QStringLiteral("%1: read failed").arg(name));
+            return false;
+        }
+        Console::progress(QStringLiteral("%1: %2%").arg(name).arg(percent));
+    }
+    Console::err(QStringLiteral("%1: read").arg(name));
+    logger->decode();
+    return true;
+}
+
+bool saveImage(TabletDevice_Data* image, const CliArgs& args)
+{
+    bool ok = true;
+    const QString base = AutoFileName::baseName(*image);
+    for (const QString& format : {QStringLiteral("lxl"), QStringLiteral("pdf"), QStringLiteral("csv")}) {
+        if (!args.isSet(format))
+            continue;
+        const QString folder = args.value(format);
+        if (!QDir().mkpath(folder)) {
+            Console::err(QStringLiteral("cannot create the folder %1").arg(folder));
+            ok = false;
+            continue;
+        }
+        const QString path = QDir(folder).filePath(AutoFileName::unique(folder, base, QLatin1Char('.') + format));
+        const QString error = format == QLatin1String("lxl") ? image->saveFile(path)
+            : format == QLatin1String("pdf")                 ? image->savePdf(path)
+                                                             : image->saveCsv(path);
+        if (error.isEmpty()) {
+            Console::out(path);
+        } else {
+            Console::err(QStringLiteral("%1: %2").arg(path, error));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+} // namespace
+
+int Commands::list(const QStringList& arguments)
+{
+    CliArgs args(QStringLiteral("list"), QStringLiteral("[--port NAME]"),
+                 QStringLiteral("Lists the loggers on the 1-Wire line: ROM text (as the program shows it)\n"
+                                "and model, one per line."));
+    addPortOption(args);
+    if (const int stop = args.parse(arguments); stop >= 0)
+        return stop;
+    if (!args.positional().isEmpty())
+        return args.usageError(QStringLiteral("unexpected argument '%1'").arg(args.positional().first()));
+    const std::unique_ptr<AdapterSession> session = openLine(args, QStringLiteral("list"));
+    if (!session)
+        return Console::Failure;
+    for (const TabletDevice* logger : session->loggers())
+        Console::out(QStringLiteral("%1  %2").arg(logger->romText(), logger->modelName()));
+    return Console::Success;
+}
+
+int Commands::read(const QStringList& arguments)
+{
+    CliArgs args(QStringLiteral("read"), QStringLiteral("(ROM|--all) [--lxl DIR] [--pdf DIR] [--csv DIR] [--port NAME]"),
+                 QStringLiteral("Reads loggers fully and saves them under the automatic file names (ROM\n"
+                                "text, then _2, _3, ...; nothing is overwritten). ROM is the text 'list'\n"
+                                "shows or the code with the family code first. Progress goes to stderr,\n"
+                                "the names of the files written to stdout."));
+    args.addPositional(QStringLiteral("ROM"), QStringLiteral("Logger to read."), QStringLiteral("ROM"));
+    args.addOption({QStringLiteral("all"), QStringLiteral("Read every logger on the line.")});
+    args.addOption({QStringLiteral("lxl"), QStringLiteral("Folder for LXL files."), QStringLiteral("DIR")});
+    args.addOption({QStringLiteral("pdf"), QStringLiteral("Folder for PDF reports."), QStringLiteral("DIR")});
+    args.addOption({QStringLiteral("csv"), QStringLiteral("Folder for CSV tables."), QStringLiteral("DIR")});
+    addPortOption(args);
+    if (const int stop = args.parse(arguments); stop >= 0)
+        return stop;
+    const bool all = args.isSet(QStringLiteral("all"));
+    if (all == (args.positional().size() == 1) || args.positional().size() > 1)
+        return args.usageError(QStringLiteral("give one ROM code or --all"));
+    if (!args.isSet(QStringLiteral("lxl")) && !args.isSet(QStringLiteral("pdf")) && !args.isSet(QStringLiteral("csv")))
+        return args.usageError(QStringLiteral("nothing to save: give --lxl, --pdf and/or --csv"));
+
+    const std::unique_ptr<AdapterSession> session = openLine(args, QStringLiteral("read"));
+    if (!session)
+        return Console::Failure;
+    QList<TabletDevice*> chosen;
+    for (TabletDevice* logger : session->loggers())
+        if (all || matchesRom(*logger, args.positional().first()))
+            chosen.append(logger);
+    if (chosen.isEmpty()) {
+        Console::err(all ? QStringLiteral("read: no logger on the line")
+                         : QStringLiteral("read: no logger %1 on the line").arg(args.positional().first()));
+        return Console::Failure;
+    }
+    bool ok = true;
+    for (TabletDevice* logger : chosen) {
+        const QString name = logger->romText();
+        if (!readLogger(logger, name)) {
+            ok = false;
+            continue;
+        }
+        const std::unique_ptr<TabletDevice_Data> image(TabletDevice_Data::fromDevice(logger));
+        logger->clearData();
+        if (!image) {
+            Console::err(QStringLiteral("%1: the logger's model is unknown").arg(name));
+            ok = false;
+            continue;
+        }
+        ok = saveImage(image.get(), args) && ok;
+    }
+    return ok ? Console::Success : Console::Failure;
 }

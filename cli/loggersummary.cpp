@@ -2,7 +2,7 @@
 #include "cli/loggersummary.h"
 
 #include "loggers/tabletdevice.h"
-#include "report/csvformat.h"
+#include "core/units.h"
 
 namespace {
 
@@ -15,11 +15,11 @@ QString yesNo(bool value) { return value ? QStringLiteral("yes") : QStringLitera
 
 void addSeries(QStringList& out, const TabletDevice::Series& s)
 {
-    const QString unit = CsvFormat::unit(s.quantity);
+    const QString unit = unitSymbol(s.quantity);
     out << QStringLiteral("%1: %2 samples").arg(s.name).arg(s.values.size());
     if (s.values.isEmpty())
         return;
-    auto value = [&](double v) { return CsvFormat::value(v, s.quantity) + QLatin1Char(' ') + unit; };
+    auto value = [&](double v) { return formatValue(v, s.quantity) + QLatin1Char(' ') + unit; };
     out << QStringLiteral("  minimum %1, maximum %2, average %3")
                .arg(value(s.minimum), value(s.maximum), value(s.average));
     if (s.hasThresholds)
@@ -46,8 +46,8 @@ QStringList LoggerSummary::lines(const TabletDevice& logger)
     if (logger.hasComment())
         out << QStringLiteral("Comment: %1").arg(logger.comment());
     if (logger.hasLogInfo())
-        out << QStringLiteral("Sample interval: %1").arg(CsvFormat::duration(logger.sampleInterval()))
-            << QStringLiteral("Start delay: %1").arg(CsvFormat::duration(logger.startDelay()))
+        out << QStringLiteral("Sample interval: %1").arg(durationText(logger.sampleInterval()))
+            << QStringLiteral("Start delay: %1").arg(durationText(logger.startDelay()))
             << QStringLiteral("Rollover: %1").arg(yesNo(logger.isRollover()))
             << QStringLiteral("Log capacity: %1").arg(logger.logCapacity())
             << QStringLiteral("Mission samples: %1%2")

@@ -5,6 +5,7 @@
 #include "cli/displaysettings.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 namespace {
 
@@ -23,6 +24,9 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zelkor-cli"));
+    // The line layer and the drivers trace through Qt's debug output; a shell
+    // user wants the results. QT_LOGGING_RULES="default.debug=true" shows it.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     DisplaySettings::apply();
 
     QStringList arguments = app.arguments().mid(1);

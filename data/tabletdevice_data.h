@@ -155,7 +155,7 @@ public:
 
 protected:
     /// The document's page building: the logger report (defined with the report).
-    void buildPages();
+    void buildPages() override;
 
 private:
     explicit TabletDevice_Data(const TabletDevice& source);

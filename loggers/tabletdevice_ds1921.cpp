@@ -27,6 +27,15 @@ struct Gap
 };
 constexpr Gap Gaps[] = {{AlarmRecordsEnd, HistogramAddress}, {HistogramEnd, LogAddress}};
 
+/// Pads or cuts `image` to `size`; new bytes are 0 (QByteArray::resize leaves them undefined).
+void setLength(QByteArray* image, int size)
+{
+    if (image->size() < size)
+        image->append(QByteArray(size - image->size(), '\0'));
+    else
+        image->truncate(size);
+}
+
 QDateTime wholeSeconds(const QDateTime& time)
 {
     return time.addMSecs(-time.time().msec());
@@ -262,7 +271,7 @@ bool TabletDevice_DS1921::readMemoryStep(bool* finished, int* percent)
         readTimeValue = Clock::instance().now();
 
     if (done) {
-        image.resize(MemorySize);
+        setLength(&image, MemorySize);
         readStreamOpen = false;
     } else {
         int address = start;
@@ -273,7 +282,7 @@ bool TabletDevice_DS1921::readMemoryStep(bool* finished, int* percent)
         if (address >= LogAddress) {
             const int samples = start >= MissionSamplesAddress + 3 ? imageWord(MissionSamplesAddress, 3) : 0;
             if (address > LogAddress - 1 + qMin(samples, LogCapacity)) {
-                image.resize(MemorySize);
+                setLength(&image, MemorySize);
                 readStreamOpen = false;
                 return true;
             }
@@ -309,8 +318,7 @@ bool TabletDevice_DS1921::readState()
 {
     if (!selectRetry())
         return false;
-    if (image.size() < MemorySize)
-        image.append(QByteArray(MemorySize - image.size(), '\0'));
+    setLength(&image, MemorySize);
     QByteArray block;
     if (!readBlockRetry(CommentAddress, PageSize, &block))
         return false;
@@ -513,7 +521,11 @@ bool TabletDevice_DS1921::setClockStopped(bool stop)
     if (control.clockRunning && status.missionInProgress && !stopRunningMission())
         return false;
     control.clockRunning = !control.clockRunning;
-    return writeControl();
+    if (!writeControl())
+        return false;
+    if (control.clockRunning)
+        clockStartedMs = Clock::instance().elapsedMs();
+    return true;
 }
 
 bool TabletDevice_DS1921::startMission()
@@ -526,8 +538,14 @@ bool TabletDevice_DS1921::startMission()
         control.clockRunning = true;
         if (!writeControl())
             return false;
-        // The chip accepts a start only after its clock has advanced a second.
-        delayMs(1100);
+        clockStartedMs = Clock::instance().elapsedMs();
+    }
+    // The chip accepts a start only after its clock has advanced a second,
+    // also when the clock was started by setClockStopped(false) just before.
+    if (clockStartedMs >= 0) {
+        const qint64 left = clockStartedMs + 1100 - Clock::instance().elapsedMs();
+        if (left > 0)
+            delayMs(int(left));
     }
     if (!status.memoryCleared && !clearMemory())
         return false;
@@ -551,7 +569,8 @@ bool TabletDevice_DS1921::startMission()
         return false;
     image.replace(RegisterPage, PageSize, block);
     decode();
-    return true;
+    // A chip that refused the start (its conditions unmet) shows no mission.
+    return status.missionInProgress;
 }
 
 QString TabletDevice_DS1921::setComment(const QString& text)

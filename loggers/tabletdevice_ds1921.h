@@ -200,4 +200,5 @@ private:
     QList<Period> highAlarms;
     AlarmTable alarmTable;
     QString commentText;
+    qint64 clockStartedMs = -1;  ///< Clock::elapsedMs when this driver last started the oscillator
 };

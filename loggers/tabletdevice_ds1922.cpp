@@ -399,7 +399,10 @@ bool TabletDevice_DS1922::readState()
 {
     if (!selectRetry())
         return false;
-    image.resize(MemorySize);
+    // QByteArray::resize leaves new bytes undefined: bytes not read are zeros.
+    if (image.size() < MemorySize)
+        image.append(QByteArray(MemorySize - image.size(), '\0'));
+    image.truncate(MemorySize);
     pages.clear();
     QByteArray block;
     if (!readBlockRetry(CommentAddress, CommentSize, &block))

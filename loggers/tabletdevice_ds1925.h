@@ -132,6 +132,11 @@ private:
     bool writeScratchpad(int address, const QByteArray& bytes);
     bool writeScratchpadRetry(int address, const QByteArray& bytes);
     bool stopCommand();
+    /// The read password on the wire: the one in use, or the one a mission start just wrote.
+    QByteArray readPassword() const
+    {
+        return readPasswordOverride.isEmpty() ? passwords.readBytes() : readPasswordOverride;
+    }
     bool clearCommand(uint8_t what);
 
     // Register flags as read.
@@ -172,4 +177,5 @@ private:
     QString commentText;
     bool passwordProtected = false;
     DS1922Rules::Passwords passwords;
+    QByteArray readPasswordOverride;
 };

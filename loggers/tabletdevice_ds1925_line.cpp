@@ -89,7 +89,7 @@ bool TabletDevice_DS1925::readPageStream(int address)
     body.append(char(ds1925::SubRead))
         .append(char((address / ds1925::PageSize) & 0xFF))
         .append(char(((address / 8192) | ds1925::PageAddressing) & 0xFF))
-        .append(passwords.readBytes());
+        .append(readPassword());
     return select() && sendPacket(body);
 }
 
@@ -120,7 +120,7 @@ bool TabletDevice_DS1925::readBlock(int address, int count, QByteArray* buffer)
     body.append(char(ds1925::SubRead))
         .append(char(address & 0xFF))
         .append(char((address >> 8) & 0xFF))
-        .append(passwords.readBytes());
+        .append(readPassword());
     if (!reselect() || !sendPacket(body) || !pullUpPulse(ds1925::ReadPulseMs) || !writeByte(0xFF))
         return false;
     uint16_t crc = 0;

@@ -64,22 +64,27 @@ bool TabletDevice_DS1925::startMission()
                                      }))
         return false;
 
-    // The start carries the full access password just written.
+    // Start and the read after it go with the passwords just written; later
+    // commands with the blank one or the settings store's access password.
+    const QByteArray newRead = passwords.newReadPassword();
     const QByteArray newFull = passwords.newFullPassword();
     const QByteArray body = QByteArray(1, char(SubStartMission))
         + (newFull.isEmpty() ? QByteArray(8, char(0xFF)) : newFull);
     uint8_t answer = 0;
     const bool started = reselect() && sendPacket(body) && pullUpPulse(MissionPulseMs)
         && writeByte(0xFF) && touchByte(0xFF, &answer) && answer == CommandDone;
-    passwords.adoptNewPasswords();
-    if (!started)
-        return false;
-    missionInProgress = true;
-    memoryCleared = false;
-
-    readTimeValue = Clock::instance().now();
     QByteArray registers;
-    if (!readBlockRetry(RegisterPage, RegisterLength, &registers))
+    bool reread = false;
+    if (started) {
+        missionInProgress = true;
+        memoryCleared = false;
+        readTimeValue = Clock::instance().now();
+        readPasswordOverride = newRead.isEmpty() ? QByteArray(8, char(0xFF)) : newRead;
+        reread = readBlockRetry(RegisterPage, RegisterLength, &registers);
+        readPasswordOverride.clear();
+    }
+    passwords.adoptNewPasswords();
+    if (!reread)
         return false;
     std::copy(registers.begin(), registers.end(), image.begin() + RegisterPage);
     // The log in the image belongs to the previous mission: only the
@@ -129,21 +134,30 @@ QString TabletDevice_DS1925::setComment(const QString& text)
         return QString();
     if (!selectRetry())
         return QObject::tr("Ошибка записи комментария");
-    // The general-purpose memory is flash: it is cleared as a whole before
-    // the comment can be written, so the page beside it is written back.
+    // The general-purpose memory is flash and is cleared as a whole before the
+    // comment can be written. Whatever else it holds is read first and written
+    // back, the general page always, so a comment costs no other data.
+    QByteArray user;
+    if (!readBlockRetry(0, UserMemoryEnd, &user))
+        return passwordProtected ? QObject::tr("Ошибка: Возможно, защищено паролем")
+                                 : QObject::tr("Ошибка записи комментария");
     if (!clearCommand(ClearUser))
         return passwordProtected
             ? QObject::tr("Ошибка: Возможно, защищено паролем")
             : QObject::tr("Ошибка записи комментария\nВозможно, память повреждена");
-    if (!writeScratchpadRetry(GeneralPage, image.mid(GeneralPage, PageSize)))
-        return QObject::tr("Критическая ошибка при работе с памятью регистратора\nВероятно повреждение памяти");
+    for (int page = 0; page < UserMemoryEnd; page += PageSize) {
+        const QByteArray bytesThere = user.mid(page, PageSize);
+        if (page == CommentPage || (page != GeneralPage && isAllFF(bytesThere)))
+            continue;
+        if (!writeScratchpadRetry(page, bytesThere))
+            return QObject::tr("Критическая ошибка при работе с памятью регистратора\nВероятно повреждение памяти");
+    }
     if (!writeScratchpadRetry(CommentPage, bytes))
         return QObject::tr("Ошибка записи комментария");
     commentText = text;
-    // Keep the image what the logger now holds: erased flash but for the two pages written.
-    const QByteArray general = image.mid(GeneralPage, PageSize);
-    std::fill(image.begin(), image.begin() + UserMemoryEnd, char(0xFF));
-    std::copy(general.begin(), general.end(), image.begin() + GeneralPage);
-    std::copy(bytes.begin(), bytes.end(), image.begin() + CommentPage);
+    // The image holds what the logger now holds.
+    std::fill(user.begin() + CommentPage, user.begin() + CommentPage + PageSize, char(0xFF));
+    std::copy(bytes.begin(), bytes.end(), user.begin() + CommentPage);
+    std::copy(user.begin(), user.end(), image.begin());
     return QString();
 }

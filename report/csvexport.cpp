@@ -2,6 +2,8 @@
 #include "report/csvexport.h"
 
 #include "core/clock.h"
+#include "core/units.h"
+#include "core/version.h"
 #include "data/tabletdevice_data.h"
 #include "report/csvformat.h"
 
@@ -46,7 +48,7 @@ void fileSection(Table& t, const QDateTime& now)
 {
     t.title(QObject::tr("// Информация о файле \\"));
     t.row(QObject::tr("Создано программой;"), QStringLiteral("LX Zelkor"));
-    t.row(QObject::tr("Версия программы;v%1").arg(QStringLiteral("1.16")));
+    t.row(QObject::tr("Версия программы;v%1").arg(programVersion()));
     t.row(QObject::tr("Дата сохранения;"), CsvFormat::dateTime(now));
     t.end();
 }
@@ -74,14 +76,14 @@ void missionSection(Table& t, const TabletDevice& data)
 void logSection(Table& t, const TabletDevice& data, const Extent& extent)
 {
     t.title(QObject::tr("// Информация о журнале \\"));
-    t.row(QObject::tr("Задержка запуска;"), CsvFormat::duration(data.startDelay()));
+    t.row(QObject::tr("Задержка запуска;"), durationText(data.startDelay()));
     t.row(QObject::tr("Режим измерений;"),
           data.isRollover() ? QObject::tr("Циклический") : QObject::tr("Однократный"));
     t.row(QObject::tr("Общее число замеров;"), QString::number(data.totalSampleCount()));
     t.row(QObject::tr("Ёмкость буфера измерений;"), QString::number(data.logCapacity()));
     t.row(QObject::tr("Количество замеров в миссии;"), QString::number(data.missionSampleCount()));
-    t.row(QObject::tr("Интервал измерений;"), CsvFormat::duration(data.sampleInterval()));
-    t.row(QObject::tr("Продолжительность измерений;"), CsvFormat::duration(extent.seconds));
+    t.row(QObject::tr("Интервал измерений;"), durationText(data.sampleInterval()));
+    t.row(QObject::tr("Продолжительность измерений;"), durationText(extent.seconds));
     t.row(QObject::tr("Начало измерений;"), CsvFormat::dateTime(data.firstSampleTime()));
     t.row(QObject::tr("Конец измерений;"), CsvFormat::dateTime(data.lastSampleTime()));
     t.end();
@@ -95,7 +97,7 @@ QString percentOf(uint32_t samples, const Extent& extent)
 
 void statisticsRows(Table& t, const TabletDevice& data, const Series& s, int kind, const Extent& extent)
 {
-    const QString unit = CsvFormat::unit(kind);
+    const QString unit = unitSymbol(kind);
     const QString averageLabel =
         kind == 1 ? QObject::tr("Средняя температура;") : QObject::tr("Средняя влажность;");
     const QString extremesLabel = QObject::tr("Предельные зафиксированные значения;");
@@ -104,19 +106,19 @@ void statisticsRows(Table& t, const TabletDevice& data, const Series& s, int kin
         t.row(extremesLabel);
     } else {
         t.row(extremesLabel, QStringLiteral("%1 / %2 %3")
-                                 .arg(CsvFormat::value(s.minimum, kind), CsvFormat::value(s.maximum, kind), unit));
-        t.row(averageLabel, QStringLiteral("%1 %2").arg(CsvFormat::value(s.average, kind), unit));
+                                 .arg(formatValue(s.minimum, kind), formatValue(s.maximum, kind), unit));
+        t.row(averageLabel, QStringLiteral("%1 %2").arg(formatValue(s.average, kind), unit));
     }
     const QString yes = QObject::tr("Да"), no = QObject::tr("Нет");
     t.row(QObject::tr("Нарушение порога;"),
           QStringLiteral("%1 / %2").arg(s.lowRuns ? yes : no, s.highRuns ? yes : no));
     const int step = data.sampleInterval();
     t.row(QObject::tr("Максимальное время нарушения;"),
-          QStringLiteral("%1 / %2").arg(CsvFormat::duration(int(s.longestLowRun) * step),
-                                        CsvFormat::duration(int(s.longestHighRun) * step)));
+          QStringLiteral("%1 / %2").arg(durationText(int(s.longestLowRun) * step),
+                                        durationText(int(s.longestHighRun) * step)));
     t.row(QObject::tr("Общее время нарушений;"),
           QStringLiteral("%1 (%3 %)/ %2 (%4 %)")
-              .arg(CsvFormat::duration(int(s.lowSamples) * step), CsvFormat::duration(int(s.highSamples) * step),
+              .arg(durationText(int(s.lowSamples) * step), durationText(int(s.highSamples) * step),
                    percentOf(s.lowSamples, extent), percentOf(s.highSamples, extent)));
 }
 
@@ -126,19 +128,19 @@ void resultsSection(Table& t, const TabletDevice& data, int kind, int seriesInde
     const TabletDevice::Range& range = temperature ? data.temperatureRange() : data.humidityRange();
     const TabletDevice::Thresholds thresholds =
         temperature ? data.temperatureThresholds() : data.humidityThresholds();
-    const QString unit = CsvFormat::unit(kind);
+    const QString unit = unitSymbol(kind);
 
     t.title(temperature ? QObject::tr("// Результаты измерения температуры \\")
                         : QObject::tr("// Результаты измерения влажности \\"));
     t.row(QObject::tr("Точность измерений;"),
-          QStringLiteral("%1 %2").arg(CsvFormat::difference(range.resolution, kind), unit));
+          QStringLiteral("%1 %2").arg(formatDifference(range.resolution, kind), unit));
     t.row(temperature ? QObject::tr("Температурный диапазон;") : QObject::tr("Диапазон влажности;"),
           QStringLiteral("%1 / %2 %3")
-              .arg(CsvFormat::value(range.minValue, kind), CsvFormat::value(range.maxValue, kind), unit));
+              .arg(formatValue(range.minValue, kind), formatValue(range.maxValue, kind), unit));
     t.row(temperature ? QObject::tr("Температурные пороги;") : QObject::tr("Пороги влажности;"),
           QStringLiteral("%1 / %2 %3")
-              .arg(CsvFormat::value(range.thresholdValue(thresholds.first), kind),
-                   CsvFormat::value(range.thresholdValue(thresholds.second), kind), unit));
+              .arg(formatValue(range.thresholdValue(thresholds.first), kind),
+                   formatValue(range.thresholdValue(thresholds.second), kind), unit));
     const Series* s = data.hasSeries() ? data.series(seriesIndex) : nullptr;
     if (s && s->quantity == kind)
         statisticsRows(t, data, *s, kind, extent);
@@ -149,12 +151,12 @@ void seriesSection(Table& t, const TabletDevice& data, const Series& s)
 {
     t.title(QObject::tr("// Графические данные \\"));
     t.row(QObject::tr("Имя графика;"), s.name);
-    t.row(QObject::tr("Тип графика;"), CsvFormat::quantityName(s.quantity));
-    t.row(QObject::tr("---Время---;---Значение[%1]---").arg(CsvFormat::unit(s.quantity)));
+    t.row(QObject::tr("Тип графика;"), quantityName(s.quantity));
+    t.row(QObject::tr("---Время---;---Значение[%1]---").arg(unitSymbol(s.quantity)));
     CsvFormat::SampleTimes times(data.seriesStartTime(), data.seriesInterval());
     t.out.reserve(t.out.size() + s.values.size() * 32);
     for (int k = 0; k < s.values.size(); ++k) {
-        QString value = CsvFormat::value(s.values[k], s.quantity);
+        QString value = formatValue(s.values[k], s.quantity);
         value.replace(QLatin1Char('.'), QLatin1Char(','));
         t.out += times.text(k) + QLatin1Char(';') + value + QLatin1Char('\n');
     }

@@ -1,83 +1,64 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/csvformat.h"
 
-#include "core/settings.h"
+#include "core/units.h"
 
-#include <QObject>
-
-#include <cstdlib>
+#include <ctime>
 
 namespace {
 
-const QString DottedFormat = QStringLiteral("dd.MM.yyyy HH:mm:ss");
+void putTwo(QChar*& out, int value)
+{
+    *out++ = QLatin1Char(char('0' + value / 10 % 10));
+    *out++ = QLatin1Char(char('0' + value % 10));
+}
 
-int temperatureUnit() { return Settings::instance().temperatureUnit(); }
-int temperatureDecimals() { return Settings::instance().temperaturePrecision() + 1; }
-int humidityDecimals() { return Settings::instance().humidityPrecision() + 1; }
+// "dd.MM.yyyy HH:mm:ss" from broken-down time.
+QString dottedText(const std::tm& t)
+{
+    QString text(19, Qt::Uninitialized);
+    QChar* out = text.data();
+    const int year = t.tm_year + 1900;
+    putTwo(out, t.tm_mday);
+    *out++ = QLatin1Char('.');
+    putTwo(out, t.tm_mon + 1);
+    *out++ = QLatin1Char('.');
+    putTwo(out, year / 100);
+    putTwo(out, year % 100);
+    *out++ = QLatin1Char(' ');
+    putTwo(out, t.tm_hour);
+    *out++ = QLatin1Char(':');
+    putTwo(out, t.tm_min);
+    *out++ = QLatin1Char(':');
+    putTwo(out, t.tm_sec);
+    return text;
+}
 
 } // namespace
 
 QString CsvFormat::dateTime(const QDateTime& time)
 {
-    return time.isValid() ? time.toString(DottedFormat) : QString();
-}
-
-QString CsvFormat::duration(int seconds)
-{
-    const long total = std::labs(long(seconds));
-    const long days = total / 86400, hours = total / 3600 % 24, minutes = total / 60 % 60, secs = total % 60;
-    auto two = [](long v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    QString text;
-    if (days)
-        text += QObject::tr("%1д ").arg(days);
-    if (days || hours)
-        text += QObject::tr("%1ч ").arg(two(hours));
-    if (days || hours || minutes)
-        text += QObject::tr("%1м ").arg(two(minutes));
-    return text + QObject::tr("%1с").arg(two(secs));
-}
-
-QString CsvFormat::value(double value, int kind)
-{
-    switch (kind) {
-    case 1: {
-        const int unit = temperatureUnit();
-        const double v = unit == 1 ? value * 9 / 5 + 32 : unit == 2 ? value + 273.15 : value;
-        return QString::number(v, 'f', temperatureDecimals());
-    }
-    case 2: return QString::number(value, 'f', humidityDecimals());
-    default: return QString::number(value, 'f', 2);
-    }
-}
-
-QString CsvFormat::difference(double value, int kind)
-{
-    if (kind == 1)
-        return QString::number(temperatureUnit() == 1 ? value * 9 / 5 : value, 'f', temperatureDecimals());
-    return CsvFormat::value(value, kind);
-}
-
-QString CsvFormat::unit(int kind)
-{
-    if (kind == 2)
-        return QStringLiteral("%");
-    if (kind != 1)
-        return QString();
-    const int unit = temperatureUnit();
-    return unit == 1 ? QStringLiteral("°F") : unit == 2 ? QStringLiteral("K") : QStringLiteral("°C");
-}
-
-QString CsvFormat::quantityName(int kind)
-{
-    return kind == 1 ? QObject::tr("Температура") : kind == 2 ? QObject::tr("Влажность") : QObject::tr("Единицы");
+    return time.isValid() ? time.toString(dateTimeFormatDotted()) : QString();
 }
 
 CsvFormat::SampleTimes::SampleTimes(const QDateTime& first, int step)
     : start(first), interval(step)
 {
+    if (!start.isValid())
+        return;
+    local = start.timeSpec() == Qt::LocalTime;
+    epochSeconds = start.toSecsSinceEpoch() + (local ? 0 : start.offsetFromUtc());
 }
 
 QString CsvFormat::SampleTimes::text(int k) const
 {
-    return dateTime(start.addSecs(qint64(k) * interval));
+    if (!start.isValid())
+        return QString();
+    const std::time_t at = std::time_t(epochSeconds + qint64(k) * interval);
+    std::tm t{};
+    const bool converted = local ? localtime_r(&at, &t) != nullptr : gmtime_r(&at, &t) != nullptr;
+    // Years outside 0..9999 (or a failed conversion) take Qt's general path.
+    if (!converted || t.tm_year + 1900 < 0 || t.tm_year + 1900 > 9999 || start.time().msec() != 0)
+        return dateTime(start.addSecs(qint64(k) * interval));
+    return dottedText(t);
 }

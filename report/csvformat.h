@@ -4,21 +4,17 @@
 #include <QDateTime>
 #include <QString>
 
-/// Value texts of the CSV table, in the display unit and precisions in force.
+/// Date-time texts of the CSV table.
 class CsvFormat
 {
 public:
-    /// "dd.MM.yyyy HH:mm:ss"; empty for an invalid time.
+    /// dateTimeFormatDotted(); empty for an invalid time.
     static QString dateTime(const QDateTime& time);
-    static QString duration(int seconds);
-    /// A value of a quantity kind in the display unit, "." as decimal separator.
-    static QString value(double value, int kind);
-    /// A difference (a resolution): converted without the offset of the scale.
-    static QString difference(double value, int kind);
-    static QString unit(int kind);
-    static QString quantityName(int kind);
 
-    /// Times of consecutive samples: start + k × interval seconds.
+    /// Texts of the times of consecutive samples, start + k × interval seconds,
+    /// the same as start.addSecs(k × interval) in dateTimeFormatDotted() but
+    /// without Qt's per-call format parsing and time-zone lookups: a full
+    /// DS1925 log has 125440 of them.
     class SampleTimes
     {
     public:
@@ -28,5 +24,7 @@ public:
     private:
         QDateTime start;
         qint64 interval;
+        bool local = false;  ///< wall-clock time of the system zone (DST applies)
+        qint64 epochSeconds = 0;  ///< start; for fixed-offset times, shifted by the offset
     };
 };

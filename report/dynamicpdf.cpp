@@ -31,7 +31,7 @@ Document::Document() = default;
 Document::~Document()
 {
     delete m_buffer;
-    std::free(m_deflated);
+    releaseDeflater();
 }
 
 const Font *Document::addTrueTypeFont(const QByteArray &name, const unsigned char *data,
@@ -62,6 +62,11 @@ void Document::write(WOStream *output, int bufferSize)
 {
     if (!output)
         return;
+    // Fonts are fixed by the first write; a later write numbers its pages
+    // from the same point, so the same document can be written again.
+    if (!m_started)
+        m_firstPageObject = m_nextObject;
+    m_nextObject = m_firstPageObject;
     m_started = true;
     m_pageCount = 0;
     m_firstPage = 0;
@@ -117,6 +122,7 @@ void Document::write(WOStream *output, int bufferSize)
     delete m_buffer;
     m_buffer = nullptr;
     m_output = nullptr;
+    releaseDeflater();
 }
 
 void Document::writeXref()
@@ -268,74 +274,125 @@ void Document::writeContentChunk(const char *data, qint64 n)
 {
     if (n <= 0)
         return; // an empty chunk would only add an empty object
-    uLongf deflatedLength = compressBound(uLong(n));
-    if (m_deflatedCapacity < deflatedLength) {
+    // One deflate state for all chunks: compress() would allocate and clear
+    // about 270 KB per chunk, which costs more than the compression itself.
+    if (!m_deflater) {
+        auto *z = new z_stream{};
+        if (deflateInit(z, Z_DEFAULT_COMPRESSION) != Z_OK) {
+            delete z;
+            std::fputs("Out of memory!\n", stderr);
+            return;
+        }
+        m_deflater = z;
+    } else if (deflateReset(static_cast<z_stream *>(m_deflater)) != Z_OK) {
+        std::fputs("compress() failed!\n", stderr);
+        return;
+    }
+    z_stream *z = static_cast<z_stream *>(m_deflater);
+    const uLong bound = deflateBound(z, uLong(n));
+    if (m_deflatedCapacity < bound) {
         // One chunk's worth, kept for the next chunks.
-        void *grown = std::realloc(m_deflated, deflatedLength);
+        void *grown = std::realloc(m_deflated, bound);
         if (!grown) {
             std::fputs("Out of memory!\n", stderr);
             return;
         }
         m_deflated = static_cast<unsigned char *>(grown);
-        m_deflatedCapacity = deflatedLength;
+        m_deflatedCapacity = bound;
     }
-    if (compress(m_deflated, &deflatedLength, reinterpret_cast<const Bytef *>(data), uLong(n))
-        != Z_OK) {
+    z->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+    z->avail_in = uInt(n);
+    z->next_out = m_deflated;
+    z->avail_out = uInt(m_deflatedCapacity);
+    if (deflate(z, Z_FINISH) != Z_STREAM_END) {
         std::fputs("compress() failed!\n", stderr);
         return;
     }
+    const qint64 deflatedLength = qint64(z->total_out);
+
     m_contentOffsets.push_back(m_output->position());
     ++m_nextContent;
-    QByteArray head = number(m_nextContent - 1) + " 0 obj\n<</Length "
-                      + number(qint64(deflatedLength)) + "/Filter/FlateDecode/Length1 "
-                      + number(n) + ">> \nstream\n";
+    const QByteArray head = number(m_nextContent - 1) + " 0 obj\n<</Length " + number(deflatedLength)
+                            + "/Filter/FlateDecode/Length1 " + number(n) + ">> \nstream\n";
     out(head.constData(), head.size());
-    out(reinterpret_cast<const char *>(m_deflated), qint64(deflatedLength));
+    out(reinterpret_cast<const char *>(m_deflated), deflatedLength);
     out("\nendstream\nendobj\n\n");
+}
+
+void Document::releaseDeflater()
+{
+    if (m_deflater) {
+        deflateEnd(static_cast<z_stream *>(m_deflater));
+        delete static_cast<z_stream *>(m_deflater);
+        m_deflater = nullptr;
+    }
+    std::free(m_deflated);
+    m_deflated = nullptr;
+    m_deflatedCapacity = 0;
 }
 
 void Document::beginText(int x, int y)
 {
-    QByteArray s = "BT\n";
+    if (!m_buffer)
+        return;
+    // Formatted on the stack: text operators are the bulk of sample tables.
+    char s[200];
+    int n = std::snprintf(s, sizeof s, "BT\n");
     if (m_font) {
-        s += "/F" + number(m_font->index) + ' ' + number(m_fontSize) + " Tf\n" + number(m_fontSize)
-             + " TL\n";
+        n += std::snprintf(s + n, sizeof s - size_t(n), "/F%d %d Tf\n%d TL\n", m_font->index,
+                           m_fontSize, m_fontSize);
         if (m_bold)
-            s += "110 Tz 4 Tc 2 Tr 3 w\n";
+            n += std::snprintf(s + n, sizeof s - size_t(n), "110 Tz 4 Tc 2 Tr 3 w\n");
     }
-    s += rotationMatrix[((m_rotation % 4) + 4) % 4];
-    s += number(x) + ' ' + number(-qint64(m_fontSize) - y) + " Tm\n";
-    put(s);
+    n += std::snprintf(s + n, sizeof s - size_t(n), "%s%d %lld Tm\n",
+                       rotationMatrix[((m_rotation % 4) + 4) % 4], x,
+                       -qint64(m_fontSize) - qint64(y));
+    m_buffer->write(s, n);
 }
 
 void Document::writeText(const QByteArray &text)
 {
-    QByteArray s;
-    s.reserve(text.size() + 16);
+    if (!m_buffer)
+        return;
     bool open = false;
-    for (const char c : text) {
-        if (c == '\r')
+    const char *run = text.constData(); // bytes not yet written that need no escape
+    const char *const end = run + text.size();
+    auto flushRun = [&](const char *upTo) {
+        if (upTo > run)
+            m_buffer->write(run, upTo - run);
+    };
+    for (const char *p = run; p != end; ++p) {
+        const char c = *p;
+        if (c == '\r') {
+            flushRun(p);
+            run = p + 1;
             continue;
+        }
         if (!open) {
-            s += '(';
+            flushRun(p);
+            run = p;
+            m_buffer->write("(", 1);
             open = true;
         }
+        const char *escape = nullptr;
         switch (c) {
-        case '\n':
-            s += ") Tj T*\n";
-            open = false;
-            break;
-        case '\\': s += "\\\\"; break;
-        case '\t': s += "\\t"; break;
-        case '\b': s += "\\b"; break;
-        case '(': s += "\\("; break;
-        case ')': s += "\\)"; break;
-        default: s += c; break;
+        case '\n': escape = ") Tj T*\n"; open = false; break;
+        case '\\': escape = "\\\\"; break;
+        case '\t': escape = "\\t"; break;
+        case '\b': escape = "\\b"; break;
+        case '(': escape = "\\("; break;
+        case ')': escape = "\\)"; break;
+        default: break;
+        }
+        if (escape) {
+            flushRun(p);
+            m_buffer->write(escape);
+            run = p + 1;
         }
     }
+    flushRun(end);
     if (open)
-        s += ") Tj\n";
-    put(s);
+        m_buffer->write(") Tj\n");
 }
 
 void Document::endText()

@@ -106,6 +106,7 @@ private:
     static void onFlush(WOBufStream *stream, void *context);
     void flushBuffer(WOBufStream *stream);
     void writeContentChunk(const char *data, qint64 n);
+    void releaseDeflater();
     void beginObject(unsigned number);
     void putRef(unsigned number);
     void writeFont(const Font &font);
@@ -114,6 +115,7 @@ private:
     void out(const char *data, qint64 n);
 
     unsigned m_nextObject = 4;
+    unsigned m_firstPageObject = 4;
     unsigned m_firstPage = 0;
     unsigned m_pageCount = 0;
     bool m_inPage = false;
@@ -134,6 +136,7 @@ private:
     // content streams. 8 bytes per object, a few tens of KB for 400 pages.
     std::vector<qint64> m_offsets;
     std::vector<qint64> m_contentOffsets;
+    void *m_deflater = nullptr; // z_stream, kept while writing
     unsigned char *m_deflated = nullptr;
     unsigned long m_deflatedCapacity = 0;
 };

@@ -185,6 +185,8 @@ void PdfReport::pageStart()
     m_doc.setFontSize(100);
     m_doc.setPadding(30);
     m_doc.newPage(PageWidth, PageHeight);
+    // Black lines, black text and bars: components inside 0..1, so strict
+    // readers need not clamp anything.
     m_doc.putColour(0, 0, 0, " RG\n");
     m_doc.putColour(0, 0, 0, " rg\n");
     m_doc.put("4 w\n");

@@ -3,6 +3,8 @@
 
 #include "report/dynamicpdf.h"
 
+#include <cstdio>
+
 namespace DynamicPdf {
 
 Table::Table(Document &doc, int columns, int defaultWidth, QVector<int> boundaries)
@@ -21,14 +23,20 @@ int Table::columnOffset(int column) const
     return (given ? m_boundaries.last() : 0) + (column - given) * m_defaultWidth;
 }
 
+void Table::horizontalRule()
+{
+    char s[80];
+    std::snprintf(s, sizeof s, "%d %d m %d %d l S\n", m_x, -m_y, m_x + width(), -m_y);
+    m_doc.put(s);
+}
+
 void Table::begin(int x, int y)
 {
     m_x = x;
     m_y = y;
     m_top = y;
     m_rowHeight = 0;
-    m_doc.put(QByteArray::number(x) + ' ' + QByteArray::number(-y) + " m "
-              + QByteArray::number(x + width()) + ' ' + QByteArray::number(-y) + " l S\n");
+    horizontalRule();
 }
 
 void Table::cell(int column, const QByteArray &text)
@@ -42,8 +50,7 @@ void Table::endRow()
 {
     m_y += m_rowHeight;
     m_rowHeight = 0;
-    m_doc.put(QByteArray::number(m_x) + ' ' + QByteArray::number(-m_y) + " m "
-              + QByteArray::number(m_x + width()) + ' ' + QByteArray::number(-m_y) + " l S\n");
+    horizontalRule();
 }
 
 void Table::end()

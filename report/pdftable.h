@@ -29,6 +29,8 @@ public:
     int y() const { return m_y; }
 
 private:
+    void horizontalRule();
+
     Document &m_doc;
     int m_x = 0;
     int m_y = 0;

@@ -57,6 +57,12 @@ QStringList SimDeviceRegistry::names()
     return list;
 }
 
+uint8_t SimDeviceRegistry::family(const QString& name)
+{
+    const Type* type = find(name);
+    return type ? type->family : 0;
+}
+
 QStringList SimDeviceRegistry::loggerNames()
 {
     QStringList list = names();

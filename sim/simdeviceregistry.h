@@ -36,6 +36,8 @@ public:
     static bool has(const QString& name);
     /// All names in registration order.
     static QStringList names();
+    /// Family code of a type, 0 for an unknown name.
+    static uint8_t family(const QString& name);
     /// The names of loggers: every type but the plain ID chips.
     static QStringList loggerNames();
     /// A device of `name` with `rom`; nullptr for an unknown name or a ROM

@@ -3,6 +3,7 @@
 
 #include "core/checksum.h"
 #include "core/clock.h"
+#include "sim/simdeviceregistry.h"
 
 #include <QJsonArray>
 
@@ -43,6 +44,18 @@ const QDateTime& epoch()
     static const QDateTime e(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
     return e;
 }
+
+QByteArray romOf(SimDS1921::Variant v, quint64 serial)
+{
+    return SimDS1921::makeRom(v, quint32(serial));
+}
+
+RegisterSimDevice<SimDS1921> registerG(QStringLiteral("DS1921G"), 0x21,
+                                       [](quint64 s) { return romOf(SimDS1921::Variant::G, s); });
+RegisterSimDevice<SimDS1921> registerH(QStringLiteral("DS1921H"), 0x21,
+                                       [](quint64 s) { return romOf(SimDS1921::Variant::H, s); });
+RegisterSimDevice<SimDS1921> registerZ(QStringLiteral("DS1921Z"), 0x21,
+                                       [](quint64 s) { return romOf(SimDS1921::Variant::Z, s); });
 
 quint8 bcd(int v) { return quint8(((v / 10) << 4) | (v % 10)); }
 int unbcd(quint8 b) { return (b >> 4) * 10 + (b & 0x0F); }
@@ -106,7 +119,13 @@ quint8 SimDS1921::codeFor(double celsius) const
 // --- Clock and mission -------------------------------------------------------------------------
 
 bool SimDS1921::isOscillatorRunning() const { return !(quint8(mem[Control]) & EOSC); }
-bool SimDS1921::isMissionRunning() const { return quint8(mem[Status]) & MIP; }
+bool SimDS1921::missionFlag() const { return quint8(mem[Status]) & MIP; }
+
+bool SimDS1921::isMissionRunning()
+{
+    update();
+    return missionFlag();
+}
 
 void SimDS1921::update()
 {
@@ -123,7 +142,7 @@ void SimDS1921::advanceBy(qint64 ms)
     runSinceEnable = qMin(runSinceEnable + ms, qint64(1) << 40);
     while (ms > 0) {
         const qint64 toBoundary = MinuteMs - rtcMs % MinuteMs;
-        if (ms < toBoundary || !isMissionRunning()) {
+        if (ms < toBoundary || !missionFlag()) {
             rtcMs += ms;
             return;
         }
@@ -133,7 +152,13 @@ void SimDS1921::advanceBy(qint64 ms)
     }
 }
 
-QDateTime SimDS1921::rtc() const
+QDateTime SimDS1921::rtc()
+{
+    update();
+    return clockTime();
+}
+
+QDateTime SimDS1921::clockTime() const
 {
     const QDateTime t = epoch().addMSecs(rtcMs);
     return QDateTime(t.date(), t.time(), Qt::LocalTime);
@@ -171,7 +196,7 @@ void SimDS1921::onMinute()
 
 void SimDS1921::takeSample()
 {
-    const QDateTime when = rtc();
+    const QDateTime when = clockTime();
     const quint8 code = codeFor(environment().temperature(when));
     mem[LastTemp] = char(code);
 
@@ -253,7 +278,7 @@ void SimDS1921::endMission()
 
 void SimDS1921::clearMemory()
 {
-    if (isMissionRunning())
+    if (missionFlag())
         return;
     mem[Rate] = 0;
     mem[Delay] = mem[Delay + 1] = 0;
@@ -357,7 +382,7 @@ void SimDS1921::copyScratchpad()
     if (to < from)
         return;
     // Any write attempt to 0x200–0x213 ends a running mission.
-    if (from <= 0x213 && to >= Rtc && isMissionRunning())
+    if (from <= 0x213 && to >= Rtc && missionFlag())
         endMission();
     if (from < Rtc + 7 && to >= Rtc) {
         quint8 clock[7];
@@ -423,8 +448,8 @@ uint8_t SimDS1921::beginCommand(uint8_t cmd)
         phase = Phase::Done;
         break;
     case 0x44:
-        if (!isMissionRunning()) {
-            mem[LastTemp] = char(codeFor(environment().temperature(rtc())));
+        if (!missionFlag()) {
+            mem[LastTemp] = char(codeFor(environment().temperature(clockTime())));
             set24(DeviceCount, get24(DeviceCount) + 1);
         }
         phase = Phase::Done;
@@ -461,10 +486,6 @@ uint8_t SimDS1921::touchByte(uint8_t master)
 {
     if (!isAttached())
         return 0xFF;
-    if (detachCountdown >= 0 && detachCountdown-- == 0) {
-        setAttached(false);
-        return 0xFF;
-    }
     switch (phase) {
     case Phase::Idle:
         return beginCommand(master);
@@ -528,6 +549,24 @@ uint8_t SimDS1921::touchByte(uint8_t master)
         break;
     }
     return 0xFF;
+}
+
+void SimDS1921::startDemoMission()
+{
+    const qint64 span = 2 * DayMs;
+    setRtc(Clock::instance().now().addMSecs(-span));
+    lastElapsed = Clock::instance().elapsedMs();
+    mem[Control] = 0;
+    runSinceEnable = 1000;
+    clearMemory();
+    const bool warm = kind == Variant::H;
+    mem[TempLow] = char(codeFor(warm ? 26.0 : 3.0));
+    mem[TempHigh] = char(codeFor(warm ? 34.0 : 9.0));
+    const QByteArray note = "Demo " + typeName().toLatin1();
+    mem.replace(0x80, note.size() + 1, note + '\0');
+    mem[Rate] = 10;
+    startMissionIfAllowed();
+    advanceBy(span);
 }
 
 // --- Line files --------------------------------------------------------------------------------

@@ -44,21 +44,29 @@ public:
     uint8_t touchByte(uint8_t master) override;
     QJsonObject saveState() const override;
     void loadState(const QJsonObject& state) override;
+    /// Two days of a 10-minute mission up to now, with thresholds that the
+    /// environment crosses.
+    void startDemoMission() override;
 
     Variant variant() const { return kind; }
     /// Temperature to the code the chip's converter gives (clipped to its range).
     quint8 codeFor(double celsius) const;
 
-    /// Brings the clock and the mission up to Clock::instance() now.
+    /// Brings the clock and the mission up to Clock::instance() now; every
+    /// query below does so first.
     void update();
     /// The chip's clock, local time.
-    QDateTime rtc() const;
+    QDateTime rtc();
     /// Sets the clock directly, as a line file or a test prepares a chip.
     void setRtc(const QDateTime& time);
     bool isOscillatorRunning() const;
-    bool isMissionRunning() const;
+    bool isMissionRunning();
     /// Every sample of the current mission, oldest first (not kept in line files).
-    const QVector<Sample>& missionSamples() const { return taken; }
+    const QVector<Sample>& missionSamples()
+    {
+        update();
+        return taken;
+    }
     /// Byte at a chip address as a read would return it now.
     quint8 peek(int address);
 
@@ -66,13 +74,13 @@ public:
     /// Read Memory stream from now on (0 = the next one) goes out with a bit
     /// flipped. -1 disables it.
     void corruptStreamByte(int n) { corruptCountdown = n; }
-    /// The chip leaves the line after `n` more bytes of any function command.
-    void detachAfterBytes(int n) { detachCountdown = n; }
 
 private:
     enum class Phase { Idle, Address, ReadCrc, ReadPlain, WriteScratch, ReadScratch, Copy, CopyDone, Done };
 
     void advanceBy(qint64 ms);
+    QDateTime clockTime() const;
+    bool missionFlag() const;
     void onMinute();
     void takeSample();
     void alarmStep(int base, bool alarming, int* next, int* open, quint32 index);
@@ -117,7 +125,6 @@ private:
     QByteArray scratch = QByteArray(32, char(0xFF));
     int scratchOffset = 0;
     int corruptCountdown = -1;
-    int detachCountdown = -1;
 };
 
 }  // namespace sim

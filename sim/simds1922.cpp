@@ -3,6 +3,7 @@
 
 #include "core/checksum.h"
 #include "core/clock.h"
+#include "sim/simdeviceregistry.h"
 
 #include <QJsonObject>
 
@@ -131,6 +132,19 @@ double quadratic(double x, double x1, double y1, double x2, double y2, double x3
         + y3 * (x - x1) * (x - x2) / d3;
 }
 
+struct Registration
+{
+    Registration()
+    {
+        for (int m = 0; m < 5; ++m) {
+            const SimDS1922::Model model = SimDS1922::Model(m);
+            SimDeviceRegistry::add({QString::fromLatin1(facts(model).name), 0x41,
+                                    [model](const QByteArray& rom) { return new SimDS1922(rom, model); },
+                                    {}});
+        }
+    }
+} registration;
+
 }  // namespace
 
 SimDS1922::SimDS1922(const QByteArray& rom, Model model)
@@ -145,15 +159,6 @@ SimDS1922::SimDS1922(const QByteArray& rom, Model model)
     mem[kRtcControl] = char(EOSC);
     const QDateTime now = Clock::instance().now();
     rebaseClock(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
-}
-
-QByteArray SimDS1922::romFor(quint64 serial)
-{
-    QByteArray rom(1, char(0x41));
-    for (int i = 0; i < 6; ++i)
-        rom.append(char((serial >> (8 * i)) & 0xFF));
-    rom.append(char(Checksum::crc8(rom)));
-    return rom;
 }
 
 bool SimDS1922::modelFromName(const QString& name, Model* model)
@@ -329,7 +334,10 @@ void SimDS1922::takeSample(qint64 atMs)
 
 int SimDS1922::temperatureCode(double celsius) const
 {
-    const double measured = celsius + temperatureError(celsius);
+    // The calibration page states the error as a function of the reading.
+    double measured = celsius;
+    for (int i = 0; i < 4; ++i)
+        measured = celsius + temperatureError(measured);
     const long sixteenths = std::lround((measured - facts(chipModel).offset) * 16);
     // 0000h too cold, FFE0h too hot; the low 5 bits read 0.
     return int(std::clamp(sixteenths, 0L, 0x7FFL)) << 5;
@@ -344,7 +352,9 @@ int SimDS1922::humidityCode(double percent, double celsius) const
     const double k = celsius <= 15 ? -0.00005 : 0.00001;
     const double raw = (percent * (0.0307 + k * t - 0.000002 * t * t) - 0.0035 * t + 0.000043 * t * t)
         / 0.0307;
-    const double measured = raw + humidityError(raw);
+    double measured = raw;
+    for (int i = 0; i < 4; ++i)
+        measured = raw + humidityError(measured);
     const double volts = measured * 0.0307 + 0.958;
     const long ival = std::clamp(std::lround(volts * 4096 / kHumidityVolts), 0L, 4095L);
     return int(ival) << 4;
@@ -401,7 +411,7 @@ void SimDS1922::buildCalibration()
     putWord(kCalibration + 4, tempWord(f.tr3));
     putWord(kCalibration + 6, tempWord(f.tr3 + f.err3));
     if (chipModel == Model::DS1923) {
-        const double points[3][2] = {{20, 21.0}, {50, 49.2}, {80, 80.8}};
+        const double points[3][2] = {{20, 20.6}, {50, 49.5}, {80, 80.5}};
         for (int i = 0; i < 3; ++i) {
             putWord(kCalibration + 8 + 4 * i, humWord(points[i][0]));
             putWord(kCalibration + 10 + 4 * i, humWord(points[i][1]));
@@ -674,6 +684,28 @@ void SimDS1922::executeCommand()
 
 // --- State ------------------------------------------------------------------------------------
 
+void SimDS1922::startDemoMission()
+{
+    const bool humidity = chipModel == Model::DS1923;
+    mem[kRate] = 10;
+    mem[kRate + 1] = 0;
+    mem[kRtcControl] = char(EOSC);
+    mem[kMissionControl] = char(0xC0 | ETL | (humidity ? EHL : 0));
+    mem[kTempAlarmEnable] = char(AlarmLow | AlarmHigh);
+    mem[kTempLowAlarm] = char(uint8_t(temperatureCode(0) >> 8));
+    mem[kTempHighAlarm] = char(uint8_t(temperatureCode(8) >> 8));
+    for (int a = kStartDelay; a < kStartDelay + 3; ++a)
+        mem[a] = 0;
+    for (int a = kStamp; a < kStamp + 6; ++a)
+        mem[a] = 0;
+    put24(mem, kMissionCount, 0);
+    mem[kGeneralStatus] = char((uint8_t(mem.at(kGeneralStatus)) | MIP) & ~MEMCLR);
+    firstLogged = false;
+    // The mission began 144 samples ago; the next access catches up.
+    nextSampleMs = nowMs() - 144 * periodMs();
+    advance();
+}
+
 QByteArray SimDS1922::memory()
 {
     advance();
@@ -701,8 +733,10 @@ void SimDS1922::loadState(const QJsonObject& o)
         mem = saved;
     readPw = QByteArray::fromBase64(o.value(QStringLiteral("readPassword")).toString().toLatin1());
     fullPw = QByteArray::fromBase64(o.value(QStringLiteral("fullPassword")).toString().toLatin1());
-    readPw.resize(8);
-    fullPw.resize(8);
+    for (QByteArray* pw : {&readPw, &fullPw}) {
+        pw->append(QByteArray(8, '\0'));  // a damaged file: zeros, not undefined bytes
+        pw->truncate(8);
+    }
     const QDateTime clock = QDateTime::fromString(o.value(QStringLiteral("clock")).toString(), Qt::ISODate);
     if (clock.isValid())
         rebaseClock(clock);

@@ -23,8 +23,6 @@ public:
 
     SimDS1922(const QByteArray& rom, Model model);
 
-    /// A valid ROM code of family 0x41 with the given 48-bit serial number.
-    static QByteArray romFor(quint64 serial);
     /// "DS1922L" … "DS1923"; false for another name.
     static bool modelFromName(const QString& name, Model* model);
 
@@ -37,6 +35,9 @@ public:
 
     QJsonObject saveState() const override;
     void loadState(const QJsonObject& state) override;
+    /// A mission of ten-minute samples that began a day ago (temperature, and
+    /// humidity on the DS1923).
+    void startDemoMission() override;
 
     // --- Inspection and set-up for tests and line files ---
     /// Memory as the chip holds it now (samples taken up to now, current clock).

@@ -3,6 +3,7 @@
 
 #include "core/checksum.h"
 #include "core/clock.h"
+#include "sim/simdeviceregistry.h"
 
 #include <QJsonArray>
 
@@ -40,6 +41,7 @@ constexpr int kBackup = 0x0260;
 constexpr int kReservedStart = 0x02A0;
 constexpr int kLog = 0x1000;
 constexpr int kLogBytes = kMemoryEnd - kLog;  // 125440
+constexpr qint64 kMaxCatchUp = 10000;
 
 constexpr uint8_t kEosc = 0x01;
 constexpr uint8_t kEhss = 0x02;
@@ -93,6 +95,8 @@ QDateTime counterTime(uint32_t counter)
     const QDateTime utc = QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC).addSecs(counter);
     return QDateTime(utc.date(), utc.time(), Qt::LocalTime);
 }
+
+RegisterSimDevice<SimDS1925> registration(QStringLiteral("DS1925L"), 0x53);
 
 }  // namespace
 
@@ -424,7 +428,7 @@ void SimDS1925::startMission()
     // after the delay. With it, the stamp waits for the alarming sample.
     writeCounter(kStamp, suta ? 0xFFFFFFFFu : now);
     write24(kMissionCount, 0);
-    nextSampleAt = now + read24(kDelay) * 60u;
+    nextSampleAt = qint64(now) + qint64(read24(kDelay)) * 60;
     std::copy(mem.begin() + kRtc, mem.begin() + kRegEnd, mem.begin() + kBackup);
     std::fill(mem.begin() + kBackup + (kReadPw - kRtc), mem.begin() + kBackup + (kRegEnd - kRtc),
               char(0));
@@ -486,12 +490,28 @@ void SimDS1925::advance()
 {
     const uint32_t now = clockCounter();
     writeCounter(kRtc, now);
-    if (!(uint8_t(mem[kStatus]) & kMip) || intervalSeconds() == 0)
+    const qint64 step = intervalSeconds();
+    if (!(uint8_t(mem[kStatus]) & kMip) || step == 0 || nextSampleAt > now)
         return;
-    while (nextSampleAt <= now) {
-        takeSample(nextSampleAt);
-        nextSampleAt += intervalSeconds();
+    // A catch-up over years (or a line file edited by hand) would take
+    // billions of samples: beyond 10000 that could neither be stored
+    // nor start the log, only the counters move, without alarm checks.
+    const qint64 due = (qint64(now) - nextSampleAt) / step + 1;
+    const bool waiting = uint8_t(mem[kStatus]) & kWfta;
+    const qint64 capacity = (uint8_t(mem[kMissionControl]) & kTlfs) ? kLogBytes / 2 : kLogBytes;
+    const qint64 room = waiting ? 0 : std::max<qint64>(0, capacity - read24(kMissionCount));
+    const qint64 skipped = due - room - kMaxCatchUp;
+    if (skipped > 0) {
+        auto bump = [this](int address, qint64 n) {
+            write24(address, uint32_t(std::min<qint64>(read24(address) + n, 0xFFFFFF)));
+        };
+        bump(kDeviceCount, skipped);
+        if (!waiting && (uint8_t(mem[kMissionControl]) & kEtl))
+            bump(kMissionCount, skipped);
+        nextSampleAt += skipped * step;
     }
+    for (; nextSampleAt <= now; nextSampleAt += step)
+        takeSample(uint32_t(nextSampleAt));
 }
 
 void SimDS1925::takeSample(uint32_t at)
@@ -563,6 +583,29 @@ void SimDS1925::write24(int address, uint32_t value)
         mem[address + i] = char((value >> (8 * i)) & 0xFF);
 }
 
+void SimDS1925::startDemoMission()
+{
+    const QDateTime now = Clock::instance().now();
+    const uint32_t counter =
+        uint32_t(QDateTime(now.date(), now.time(), Qt::UTC).toSecsSinceEpoch());
+    setClockCounter(counter);
+    setOscillator(true);
+    mem[kRate] = 10;  // minutes
+    mem[kRate + 1] = 0;
+    mem[kTempLow] = char((2 + 41) * 2);
+    mem[kTempHigh] = char((8 + 41) * 2);
+    mem[kAlarmEnable] = 0x03;
+    mem[kMissionControl] = char(0xC0 | kEtl);
+    write24(kDelay, 0);
+    std::fill(mem.begin() + kLog, mem.end(), char(0xFF));
+    mem[kStatus] = char(kMip);
+    const uint32_t start = counter - 2 * 24 * 3600;
+    writeCounter(kStamp, start);
+    write24(kMissionCount, 0);
+    nextSampleAt = start;
+    advance();
+}
+
 // --- Fixture access and line files ----------------------------------------------------------
 
 QByteArray SimDS1925::memory()
@@ -613,7 +656,7 @@ void SimDS1925::loadState(const QJsonObject& state)
         if (away > 0)
             clockBase += uint32_t(away);
     }
-    nextSampleAt = uint32_t(state.value(QStringLiteral("nextSample")).toDouble());
+    nextSampleAt = qint64(state.value(QStringLiteral("nextSample")).toDouble());
     voltageCode = uint16_t(state.value(QStringLiteral("voltage")).toInt(3 * 1024));
     writeCounter(kRtc, clockBase);
 }

@@ -53,6 +53,8 @@ public:
     void onStrongPullup(bool on) override;
     QJsonObject saveState() const override;
     void loadState(const QJsonObject& state) override;
+    /// Clock set to now; an 8-bit mission at 10 minutes, 2..8 °C alarms, running for two days.
+    void startDemoMission() override;
 
     // --- Fixture access (what a test bench probe would see) ---------------------------------
     /// Memory as stored, the write-only passwords included; the clock bytes are live.
@@ -126,7 +128,7 @@ private:
     // The oscillator counts from (clockBase at clockBaseMs) while it runs.
     uint32_t clockBase = 0;
     qint64 clockBaseMs = 0;
-    uint32_t nextSampleAt = 0;  ///< clock counter of the next sample of the mission
+    qint64 nextSampleAt = 0;  ///< clock counter of the next sample (64-bit: no wrap)
 };
 
 }  // namespace sim

@@ -7,6 +7,7 @@
 #include "onewire/adaptersession.h"
 #include "onewire/lineportregistry.h"
 #include "onewire/tabletdevicefactory.h"
+#include "sim/simdeviceregistry.h"
 #include "tests/support/simtestline.h"
 
 #include <QtTest>
@@ -69,6 +70,7 @@ private slots:
     void factory_data();
     void factory();
     void duplicateRegistrationKeepsFirst();
+    void demoLineListsEveryLogger();
     void romText_data();
     void romText();
 };
@@ -231,6 +233,16 @@ void TestAdapterSession::newLoggersInSearchOrder()
     QCOMPARE(session.nextNewLogger(), session.loggers().at(0));
     QCOMPARE(session.nextNewLogger(), session.loggers().at(1));
     QCOMPARE(session.nextNewLogger(), nullptr);
+
+    // A logger that leaves after the delivered mark does not move it.
+    auto* third = bus.add(new sim::SimIdChip(loggerRom(3)));
+    QVERIFY(session.poll());
+    bus.line().removeDevice(third);
+    QVERIFY(session.poll());
+    bus.add(new sim::SimIdChip(loggerRom(4)));
+    QVERIFY(session.poll());
+    QCOMPARE(serialsOf(session), (QList<quint64>{2, 1, 4}));
+    QCOMPARE(session.nextNewLogger(), session.loggers().at(2));
 }
 
 void TestAdapterSession::badCrcNeverListed()
@@ -323,6 +335,26 @@ void TestAdapterSession::duplicateRegistrationKeepsFirst()
         TabletDeviceFactory::instance().create(Rom::fromBytes(loggerRom(1)), QByteArray()));
     QVERIFY(device);
     QVERIFY(!dynamic_cast<OtherLogger*>(device.get()));
+}
+
+void TestAdapterSession::demoLineListsEveryLogger()
+{
+    // Every simulated logger type has its driver linked in, so the demo line
+    // lists one logger per type (the adapter ID chip never becomes one).
+    LinePortRegistry::setPortName(QStringLiteral("sim:demo"));
+    AdapterSession session;
+    session.poll();
+    LinePortRegistry::setPortName(QString());
+    QCOMPARE(session.state(), AdapterSession::Found);
+    QStringList listed;
+    for (const TabletDevice* logger : session.loggers())
+        listed.append(Rom::toHex(logger->romCode()).left(2));
+    QStringList expected;
+    for (const QString& name : sim::SimDeviceRegistry::loggerNames())
+        expected.append(QStringLiteral("%1").arg(sim::SimDeviceRegistry::family(name), 2, 16, QLatin1Char('0')).toUpper());
+    listed.sort();
+    expected.sort();
+    QCOMPARE(listed, expected);
 }
 
 void TestAdapterSession::romText_data()

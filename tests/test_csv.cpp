@@ -1,7 +1,9 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/settings.h"
+#include "core/unitformat.h"
 #include "data/tabletdevice_data.h"
 #include "report/csvexport.h"
+#include "report/csvformat.h"
 #include "tests/fakelogger.h"
 
 #include <QtTest>
@@ -275,6 +277,8 @@ private slots:
     void sections();
     void mismatchedSeriesKindDropsStatistics();
     void writesUtf8WhateverTheLocale();
+    void sampleTimesMatchQtAcrossDaylightSaving_data();
+    void sampleTimesMatchQtAcrossDaylightSaving();
 
 private:
     QTemporaryDir home;
@@ -284,22 +288,26 @@ void TestCsv::initTestCase()
 {
     QVERIFY(home.isValid());
     qputenv("HOME", home.path().toUtf8());
+    // A zone with daylight saving, so local sample times meet its jumps.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    humidityFormat.precision = 4;
 }
 
 void TestCsv::sections_data()
 {
     QTest::addColumn<LoggerPtr>("logger");
     QTest::addColumn<int>("unit");
-    QTest::addColumn<int>("precision");
+    QTest::addColumn<int>("precision");  // decimals
     QTest::addColumn<int>("lxFamily");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("temperature") << LoggerPtr(temperatureLogger()) << 0 << 3 << 1
+    QTest::newRow("temperature") << LoggerPtr(temperatureLogger()) << 0 << 4 << 1
                                  << QString::fromUtf8(TemperatureCsv);
-    QTest::newRow("humidity") << LoggerPtr(humidityLogger()) << 0 << 3 << 0
+    QTest::newRow("humidity") << LoggerPtr(humidityLogger()) << 0 << 4 << 0
                               << QString::fromUtf8(HumidityCsv);
-    QTest::newRow("temperature and humidity") << LoggerPtr(bothLogger()) << 1 << 0 << 1
+    QTest::newRow("temperature and humidity") << LoggerPtr(bothLogger()) << 1 << 1 << 1
                                               << QString::fromUtf8(BothCsv);
-    QTest::newRow("no log information") << LoggerPtr(bareLogger()) << 0 << 3 << 1
+    QTest::newRow("no log information") << LoggerPtr(bareLogger()) << 0 << 4 << 1
                                         << QString::fromUtf8(BareCsv);
 }
 
@@ -310,8 +318,8 @@ void TestCsv::sections()
     QFETCH(int, precision);
     QFETCH(int, lxFamily);
     QFETCH(QString, expected);
-    Settings::instance().setTemperatureUnit(unit);
-    Settings::instance().setTemperaturePrecision(precision);
+    temperatureFormat.unit = unit;
+    temperatureFormat.precision = precision;
     Settings::instance().setLxFamily(lxFamily);
     const std::unique_ptr<TabletDevice_Data> image(TabletDevice_Data::fromDevice(logger.get()));
     QVERIFY(image);
@@ -325,8 +333,8 @@ void TestCsv::sections()
 
 void TestCsv::mismatchedSeriesKindDropsStatistics()
 {
-    Settings::instance().setTemperatureUnit(0);
-    Settings::instance().setTemperaturePrecision(3);
+    temperatureFormat.unit = 0;
+    temperatureFormat.precision = 4;
     std::unique_ptr<FakeLogger> logger(humidityLogger());
     logger->seriesList = {FakeLogger::makeSeries(1, {50}, 6, 90)};
     const std::unique_ptr<TabletDevice_Data> image(TabletDevice_Data::fromDevice(logger.get()));
@@ -353,6 +361,32 @@ void TestCsv::writesUtf8WhateverTheLocale()
     QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
     QVERIFY(bytes.contains(QStringLiteral("Комментарий;'Склад №3'\n").toUtf8()));
     QVERIFY(!bytes.contains('\r'));
+}
+
+void TestCsv::sampleTimesMatchQtAcrossDaylightSaving_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<bool>("crosses");  // the zone's offset changes within the 40 samples
+    const QDate spring(2024, 3, 31), autumn(2024, 10, 27);
+    QTest::newRow("local, clocks go forward") << QDateTime(spring, QTime(1, 0), Qt::LocalTime) << 600 << true;
+    QTest::newRow("local, clocks go back") << QDateTime(autumn, QTime(1, 30), Qt::LocalTime) << 600 << true;
+    QTest::newRow("local, days apart") << QDateTime(QDate(2024, 2, 28), QTime(23, 0), Qt::LocalTime) << 86399
+                                       << true;
+    QTest::newRow("UTC") << QDateTime(spring, QTime(1, 0), Qt::UTC) << 600 << false;
+    QTest::newRow("fixed offset") << QDateTime(spring, QTime(1, 0), Qt::OffsetFromUTC, 3 * 3600) << 600 << false;
+    QTest::newRow("with milliseconds") << QDateTime(spring, QTime(1, 0, 0, 500), Qt::LocalTime) << 600 << true;
+}
+
+void TestCsv::sampleTimesMatchQtAcrossDaylightSaving()
+{
+    QFETCH(QDateTime, start);
+    QFETCH(int, interval);
+    QFETCH(bool, crosses);
+    QCOMPARE(start.offsetFromUtc() != start.addSecs(39 * qint64(interval)).offsetFromUtc(), crosses);
+    const CsvFormat::SampleTimes times(start, interval);
+    for (int k = 0; k < 40; ++k)
+        QCOMPARE(times.text(k), start.addSecs(qint64(k) * interval).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
 }
 
 QTEST_GUILESS_MAIN(TestCsv)

@@ -85,10 +85,10 @@ void TestDs1921Decode::variants_data()
     QTest::addColumn<double>("bin1From");
     QTest::addColumn<int>("minRaw");
     QTest::addColumn<int>("maxRaw");
-    QTest::newRow("G") << 0x000 << "VE-1G (DS1921G-F5)" << 10.0 << -38.0 << 0 << 250;
-    QTest::newRow("L converts like G") << 0x064 << "VE-1G (DS1921G-F5)" << 10.0 << -38.0 << 0 << 250;
-    QTest::newRow("H") << 0x4F2 << "VE-1H (DS1921H-F5)" << 27.0 << 15.0 << 4 << 252;
-    QTest::newRow("Z") << 0x3B2 << "VE-1Z (DS1921Z-F5)" << 7.0 << -5.0 << 4 << 252;
+    QTest::newRow("G") << 0x000 << QStringLiteral("VE-1G (DS1921G-F5)") << 10.0 << -38.0 << 0 << 250;
+    QTest::newRow("L converts like G") << 0x064 << QStringLiteral("VE-1G (DS1921G-F5)") << 10.0 << -38.0 << 0 << 250;
+    QTest::newRow("H") << 0x4F2 << QStringLiteral("VE-1H (DS1921H-F5)") << 27.0 << 15.0 << 4 << 252;
+    QTest::newRow("Z") << 0x3B2 << QStringLiteral("VE-1Z (DS1921Z-F5)") << 7.0 << -5.0 << 4 << 252;
 }
 
 void TestDs1921Decode::variants()
@@ -322,13 +322,13 @@ void TestDs1921Decode::thresholds_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("G inside") << 0 << 10 << 200 << 10 << 200 << QString();
     QTest::newRow("G low outside") << 0 << -1 << 200 << 0 << 200
-                                   << "Нижний температурный порог за пределами измерения";
+                                   << QStringLiteral("Нижний температурный порог за пределами измерения");
     QTest::newRow("H low below its codes") << 0x4F2 << 0 << 100 << 4 << 100
-                                           << "Нижний температурный порог за пределами измерения";
+                                           << QStringLiteral("Нижний температурный порог за пределами измерения");
     QTest::newRow("Z high outside") << 0x3B2 << 10 << 255 << 10 << 252
-                                    << "Верхний температурный порог за пределами измерения";
+                                    << QStringLiteral("Верхний температурный порог за пределами измерения");
     QTest::newRow("swapped") << 0 << 200 << 10 << 10 << 200
-                             << "Нижний температурный порог должен быть меньше верхнего порога";
+                             << QStringLiteral("Нижний температурный порог должен быть меньше верхнего порога");
 }
 
 void TestDs1921Decode::thresholds()

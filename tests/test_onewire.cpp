@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 // The TMEX layer over the simulated line: search, selection, byte exchange
 // and line level, driven through the same calls the program makes.
+#include "onewire/lineportregistry.h"
 #include "onewire/tmex.h"
 #include "sim/simdevice.h"
 #include "tests/support/simtestline.h"
@@ -87,6 +88,7 @@ private slots:
     void corruptionIsSeededAndRated();
     void shortAndMissingAdapter();
     void timeMovesOnlyWhenAsked();
+    void fixtureRestoresClockAndPort();
 };
 
 void TestOneWire::searchFindsEachDeviceOnce_data()
@@ -261,6 +263,28 @@ void TestOneWire::timeMovesOnlyWhenAsked()
     TMAccess(s.handle, s.buffer());  // reset + 9 bytes
     QCOMPARE(bus.clock().elapsedMicroseconds() - before, qint64(960 + 9 * 560));
     QCOMPARE(bus.clock().now(), start.addMSecs(100 + (960 + 9 * 560) / 1000));
+}
+
+void TestOneWire::fixtureRestoresClockAndPort()
+{
+    const Clock* real = &Clock::instance();
+    TMHandle stillOpen = 0;
+    {
+        SimTestLine bus;
+        bus.enableWireTime();
+        QCOMPARE(&Clock::instance(), static_cast<Clock*>(&bus.clock()));
+        QVERIFY(LinePortRegistry::testPort());
+        Session s;
+        stillOpen = s.handle;
+        s.handle = 0;  // not ended here: the session outlives the fixture
+    }
+    // The session keeps its line alive; ending it later is safe.
+    QCOMPARE(TMTouchReset(stillOpen), int16_t(1));
+    QCOMPARE(TMEndSession(stillOpen), int16_t(1));
+    QCOMPARE(&Clock::instance(), real);
+    QVERIFY(!LinePortRegistry::testPort());
+    Session none;  // ZELKOR_PORT is empty in tests: no adapter
+    QCOMPARE(none.handle, 0);
 }
 
 QTEST_GUILESS_MAIN(TestOneWire)

@@ -132,8 +132,9 @@ void TestPdfWriter::objectNumbersAndCrossReference()
             QByteArray::number(100000 + c) + " 0 obj\n"));
     QVERIFY(pdf.contains("/Size 100003\n"));
 
-    // Fonts cannot be added once writing has begun.
+    // Fonts cannot be added once writing has begun; writing again gives the same file.
     QVERIFY(!PdfReport::addFont(doc));
+    QCOMPARE(doc.render(), pdf);
 }
 
 void TestPdfWriter::contentSplitIntoChunksInOrder()

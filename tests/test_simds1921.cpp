@@ -4,6 +4,7 @@
 #include "core/checksum.h"
 #include "core/clock.h"
 #include "sim/simds1921.h"
+#include "sim/simdeviceregistry.h"
 
 #include <QJsonObject>
 #include <QtTest>
@@ -43,6 +44,7 @@ private slots:
     void cleanup();
     void variantFromRom_data();
     void variantFromRom();
+    void registeredTypes();
     void readStreamCrc();
     void scratchpadCopy();
     void clearNeedsEnableJustBefore();
@@ -148,6 +150,22 @@ void TestSimDs1921::variantFromRom()
     SimDS1921 device(rom);
     QCOMPARE(device.typeName(), name);
     QCOMPARE(int(device.codeFor(celsius)), code);
+}
+
+void TestSimDs1921::registeredTypes()
+{
+    // Line files and the demo line make chips by name; the ROM must carry the variant.
+    for (const QString name : {"DS1921G", "DS1921H", "DS1921Z"}) {
+        std::unique_ptr<sim::SimDevice> device(sim::SimDeviceRegistry::createNew(name, 42));
+        QVERIFY2(device, qPrintable(name));
+        QCOMPARE(device->typeName(), name);
+        QCOMPARE(quint8(device->rom()[0]), quint8(0x21));
+    }
+    // The demo chip has a mission running with samples to read.
+    SimDS1921 demo(SimDS1921::makeRom(SimDS1921::Variant::H, 9));
+    demo.startDemoMission();
+    QVERIFY(demo.isMissionRunning());
+    QCOMPARE(demo.missionSamples().size(), 288);
 }
 
 void TestSimDs1921::readStreamCrc()

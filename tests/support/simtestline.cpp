@@ -19,6 +19,8 @@ SimTestLine::~SimTestLine()
 {
     // The session's loggers may still talk to the line while they go.
     adapterSession.reset();
+    // A session a test left open keeps the line alive: it must not keep our clock.
+    simLine->setLineTime(nullptr);
     LinePortRegistry::setTestPort(nullptr);
     Clock::install(nullptr);
 }
