@@ -121,7 +121,7 @@ QString PdfReport::save(const TabletDevice& logger, const QString& fileName, Opt
 
 int PdfReport::pageTotal(const TabletDevice& logger)
 {
-    const qint64 n = qMin(logger.logCapacity(), logger.missionSampleCount());
+    const qint64 n = qMax(0, qMin(logger.logCapacity(), logger.missionSampleCount()));
     const bool temperature = logger.isTemperatureLogged();
     const bool humidity = logger.isHumidityLogged();
     if (temperature && humidity)
@@ -161,7 +161,7 @@ QByteArray PdfReport::encode(const QString& text) const
 
 int PdfReport::sampleCount() const
 {
-    return qMin(m_logger.logCapacity(), m_logger.missionSampleCount());
+    return qMax(0, qMin(m_logger.logCapacity(), m_logger.missionSampleCount()));
 }
 
 void PdfReport::build()
