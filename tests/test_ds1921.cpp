@@ -185,6 +185,7 @@ void TestDs1921::missionEndToEnd()
 void TestDs1921::readImageMatchesChip()
 {
     SimTestLine bus;
+    bus.enableWireTime();  // the chip's clock moves on while bytes cross the line
     auto* chip = bus.add(new SimDS1921(SimDS1921::makeRom(SimDS1921::Variant::G, 77)));
     TabletDevice* logger = bus.logger(chip);
     QVERIFY(readAll(logger));
