@@ -5,6 +5,11 @@
 
 namespace MyPdf {
 
+// value truncated toward zero, as an integer of the report's fixed-point
+// units; not-a-number gives 0 and anything beyond +/-1e12 is held there, so
+// a corrupt sample cannot overflow the arithmetic of a chart or a table.
+qint64 truncated(double value);
+
 // A measured value scaled by a factor before the fixed-point text:
 // 21.43 with factor 10 and one decimal reads 21.4.
 class VT_Double : public VTDecSuffix

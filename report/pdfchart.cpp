@@ -62,15 +62,16 @@ qint64 PdfChart::chooseLabelStep(const int *steps, qint64 span, int extent)
 {
     const int count = steps[0];
     const qint64 maxLabels = extent / 100 - 2;
-    qint64 label = steps[1];
-    bool found = false;
+    // The smallest step that keeps the labels within the room. When even the
+    // largest step gives too many, keep the largest: the smallest one would
+    // draw a tick per unit across the whole span.
+    qint64 label = steps[count];
     for (int i = count; i >= 1; --i) {
         if (span / steps[i] > maxLabels)
             break;
         label = steps[i];
-        found = true;
     }
-    return found ? label : steps[1];
+    return label;
 }
 
 qint64 PdfChart::chooseTickStep(const int *steps, qint64 labelStep)

@@ -396,8 +396,8 @@ void PdfReport::chart(int top, int quantity, const TabletDevice::Series &s)
     const qint64 t1 = VTDateTime::secondsSince2000(m_logger.lastSampleTime());
     const qint64 tm = qMax<qint64>(1, qint64(quint32(t1 - t0) / 32u));
     c.setRange(timeAxis, t0 - tm, (t1 - t0) + 2 * tm);
-    const qint64 v0 = qint64(s.displayMinimum() * 10000);
-    const qint64 v1 = qint64(s.displayMaximum() * 10000);
+    const qint64 v0 = MyPdf::truncated(s.displayMinimum() * 10000);
+    const qint64 v1 = MyPdf::truncated(s.displayMaximum() * 10000);
     const qint64 vm = qMax<qint64>(1, (v1 - v0) / 32);
     c.setRange(valueAxis, v0 - vm, (v1 - v0) + 2 * vm);
 
@@ -413,7 +413,7 @@ void PdfReport::chart(int top, int quantity, const TabletDevice::Series &s)
     }
     for (int k = 0; k < s.values.size(); ++k) {
         const int px = c.x(t0 + qint64(k) * interval);
-        const int py = c.y(qint64(s.values.at(k) * 10000));
+        const int py = c.y(MyPdf::truncated(s.values.at(k) * 10000));
         if (k == 0)
             c.beginLine(10, r, g, b, 0, px, py);
         else
@@ -423,8 +423,8 @@ void PdfReport::chart(int top, int quantity, const TabletDevice::Series &s)
 
     const int lowBlue = m_options.colour ? 50 : 0;
     const int highRed = m_options.colour ? 50 : 0;
-    const qint64 low = qint64(s.lowThreshold * 10000);
-    const qint64 high = qint64(s.highThreshold * 10000);
+    const qint64 low = MyPdf::truncated(s.lowThreshold * 10000);
+    const qint64 high = MyPdf::truncated(s.highThreshold * 10000);
     c.beginLine(10, 0, 0, lowBlue, 42, c.x(t0), c.y(low));
     c.lineTo(c.x(t1), c.y(low));
     c.endLine();

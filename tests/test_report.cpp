@@ -119,6 +119,7 @@ private slots:
     void chartColours();
     void chartGeometry();
     void seriesWithoutValues();
+    void absurdValuesStayBounded();
     void unwritableFile();
     void durationText_data();
     void durationText();
@@ -284,6 +285,20 @@ void TestReport::seriesWithoutValues()
     QVERIFY(!page.mid(peak, page.indexOf(QLatin1Char('\n'), peak) - peak).contains(QLatin1Char('%')));
 }
 
+void TestReport::absurdValuesStayBounded()
+{
+    // A damaged image must not hang the chart or overflow its arithmetic.
+    auto logger = makeLogger(0, 4);
+    auto &s = logger->seriesList[0];
+    s.values = {20.0, 1e9, std::nan(""), -1e30};
+    s.computeStatistics();
+    const Report r = render(*logger, options(false));
+    QVERIFY(r.error.isEmpty());
+    QCOMPARE(r.checkExit, 0);
+    QCOMPARE(r.pageCount, 2);
+    QVERIFY(r.pdf.size() < 1000000);
+}
+
 void TestReport::unwritableFile()
 {
     const auto logger = makeLogger(0, 5);
@@ -323,8 +338,10 @@ void TestReport::axisSteps_data()
     // Time axis of 4778 units: at most 45 labels.
     QTest::newRow("two seconds") << true << qint64(2) << qint64(1) << qint64(1);
     QTest::newRow("five days") << true << qint64(440000) << qint64(10800) << qint64(3600);
-    QTest::newRow("beyond the table") << true << qint64(1) << qint64(1) << qint64(1);
-    QTest::newRow("decades") << true << qint64(86400000LL * 50) << qint64(1) << qint64(1);
+    QTest::newRow("one second") << true << qint64(1) << qint64(1) << qint64(1);
+    // Beyond the table the largest step stays, rather than a tick per second.
+    QTest::newRow("centuries") << true << qint64(86400000LL * 50) << qint64(86400000)
+                               << qint64(43200000);
     QTest::newRow("values, 42 units") << false << qint64(420000) << qint64(10000) << qint64(5000);
 }
 
