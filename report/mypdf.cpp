@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace MyPdf {
+namespace MyPdf
+{
 
 qint64 truncated(double value)
 {
