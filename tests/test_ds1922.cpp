@@ -207,7 +207,8 @@ void TestDS1922::registerWritesReachTheChip()
     m.seconds = false;
     m.interval = 600;
     m.delay = 90;
-    QVERIFY(logger->readState());
+    QVERIFY(program(logger, Mission()));  // temperature only: enables 0x0210
+    QCOMPARE(at(chip, 0x0210), quint8(0x03));
     // High alarm from about 32.7 %RH: the cold store's air sets it.
     QCOMPARE(logger->setNewHumidityThresholds({60, 100}), QString());
     logger->setClockToSet(QDateTime(QDate(2025, 7, 14), QTime(8, 30, 15)));
@@ -218,7 +219,7 @@ void TestDS1922::registerWritesReachTheChip()
     QCOMPARE(at(chip, 0x0207), quint8(0));
     QCOMPARE(at(chip, 0x020A), quint8(60));
     QCOMPARE(at(chip, 0x020B), quint8(100));
-    QCOMPARE(at(chip, 0x0210), quint8(0));  // mode 2 leaves the temperature enables alone
+    QCOMPARE(at(chip, 0x0210), quint8(0x03));  // mode 2 leaves the temperature enables alone
     QCOMPARE(at(chip, 0x0211) & 0x03, 0x03);
     QCOMPARE(at(chip, 0x0212), quint8(0x01));
     QCOMPARE(at(chip, 0x0213) & 0x3F, 0x02);

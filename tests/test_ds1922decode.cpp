@@ -234,6 +234,7 @@ void TestDS1922Decode::calibration_data()
     QTest::newRow("T hot") << SimDS1922::Model::DS1922T << 110.0 << 0.0;
     QTest::newRow("E never corrected") << SimDS1922::Model::DS1922E << 100.0 << 0.0;
     QTest::newRow("F below 130") << SimDS1922::Model::DS1922F << 120.0 << 0.0;
+    QTest::newRow("F at the 130 limit") << SimDS1922::Model::DS1922F << 130.0 << 0.0;
     QTest::newRow("F above 130") << SimDS1922::Model::DS1922F << 135.0 << 0.0;
     QTest::newRow("1923 cool") << SimDS1922::Model::DS1923 << 10.0 << 35.0;
     QTest::newRow("1923 warm") << SimDS1922::Model::DS1923 << 35.0 << 80.0;
