@@ -20,19 +20,20 @@
 #include <cstdio>
 #include <ctime>
 
-namespace {
+namespace
+{
 
 // CPU time of this thread in ms: steadier than wall time on a busy machine.
 double cpuMs()
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 long peakKb()
 {
-    rusage u{};
+    rusage u {};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
 }
@@ -40,7 +41,7 @@ long peakKb()
 // A DS1925L-sized temperature log: 125440 samples at 10 minutes.
 std::unique_ptr<FakeLogger> ds1925(int samples)
 {
-    auto logger = std::make_unique<FakeLogger>(RomCode{0x53, 1, 2, 3, 4, 5, 6, 0x2B});
+    auto logger = std::make_unique<FakeLogger>(RomCode { 0x53, 1, 2, 3, 4, 5, 6, 0x2B });
     logger->model = QStringLiteral("VE-5L (DS1925L-F5)");
     logger->capacity = 125440;
     logger->log(samples);
@@ -50,7 +51,7 @@ std::unique_ptr<FakeLogger> ds1925(int samples)
 class MemoryStream : public WOStream
 {
 public:
-    qint64 write(const char *data, qint64 n) override
+    qint64 write(const char* data, qint64 n) override
     {
         bytes.append(data, int(n));
         return n;
@@ -63,7 +64,11 @@ public:
 class Doc : public DynamicPdf::Document
 {
 public:
-    explicit Doc(const TabletDevice &logger) : m_logger(logger) { PdfReport::addFont(*this); }
+    explicit Doc(const TabletDevice& logger)
+        : m_logger(logger)
+    {
+        PdfReport::addFont(*this);
+    }
 
 protected:
     void buildPages() override
@@ -73,11 +78,11 @@ protected:
     }
 
 private:
-    const TabletDevice &m_logger;
+    const TabletDevice& m_logger;
 };
 
 // The uncompressed content chunks of a report, as the writer cut them.
-QList<QByteArray> contentChunks(const TabletDevice &logger)
+QList<QByteArray> contentChunks(const TabletDevice& logger)
 {
     Doc doc(logger);
     MemoryStream out;
@@ -90,17 +95,17 @@ QList<QByteArray> contentChunks(const TabletDevice &logger)
 }
 
 // zlib at its fastest: one deflate state reset for each chunk, default level.
-double zlibMs(const QList<QByteArray> &chunks)
+double zlibMs(const QList<QByteArray>& chunks)
 {
-    z_stream z{};
+    z_stream z {};
     deflateInit(&z, Z_DEFAULT_COMPRESSION);
     QByteArray out(int(deflateBound(&z, 10240 + 100)) + 64, '\0');
     const double start = cpuMs();
-    for (const QByteArray &c : chunks) {
+    for (const QByteArray& c : chunks) {
         deflateReset(&z);
-        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(c.constData()));
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(c.constData()));
         z.avail_in = uInt(c.size());
-        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
         z.avail_out = uInt(out.size());
         deflate(&z, Z_FINISH);
     }
@@ -133,14 +138,14 @@ int measure(int samples)
     for (int i = 0; i < 3; ++i)
         best = qMin(best, zlibMs(chunks));
     std::printf("%8d %6d %7d %8lld %8.1f %8.1f %8.1f %7.2f %8ld %8ld\n", samples,
-                PdfReport::pageTotal(*logger), int(chunks.size()), QFileInfo(file).size() / 1024,
-                wallMs, writeMs, best, writeMs / best, before, grown);
+        PdfReport::pageTotal(*logger), int(chunks.size()), QFileInfo(file).size() / 1024, wallMs, writeMs,
+        best, writeMs / best, before, grown);
     return 0;
 }
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--samples") == 0)
@@ -149,14 +154,14 @@ int main(int argc, char **argv)
     // write: CPU time of the whole report; zlib: CPU time of compress() alone on
     // the same content chunks (best of 3); ratio = write / zlib; base: peak RSS
     // before writing (log included); peak +: what writing added to it.
-    std::printf("%8s %6s %7s %8s %8s %8s %8s %7s %8s %8s\n", "samples", "pages", "chunks",
-                "file KB", "wall ms", "write ms", "zlib ms", "ratio", "base KB", "peak +KB");
+    std::printf("%8s %6s %7s %8s %8s %8s %8s %7s %8s %8s\n", "samples", "pages", "chunks", "file KB",
+        "wall ms", "write ms", "zlib ms", "ratio", "base KB", "peak +KB");
     std::fflush(stdout);
-    for (const int samples : {700, 12544, 125440}) {
+    for (const int samples : { 700, 12544, 125440 }) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--samples"), QString::number(samples)});
+            { QStringLiteral("--samples"), QString::number(samples) });
         if (!child.waitForFinished(-1) || child.exitCode() != 0)
             return 1;
     }

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
 
 void writeLine(std::FILE* stream, const QString& text, const char* end)
@@ -17,4 +19,25 @@ void writeLine(std::FILE* stream, const QString& text, const char* end)
 
 void Console::out(const QString& line) { writeLine(stdout, line, "\n"); }
 void Console::err(const QString& line) { writeLine(stderr, line, "\n"); }
-void Console::progress(const QString& text) { writeLine(stderr, text, "\r"); }
+namespace {
+bool onTerminal() { return isatty(fileno(stderr)) != 0; }
+int lastTenth = -1;
+} // namespace
+
+void Console::progress(const QString& text, int percent)
+{
+    if (onTerminal()) {
+        writeLine(stderr, text, "\r");
+        return;
+    }
+    if (percent / 10 != lastTenth)
+        writeLine(stderr, text, "\n");
+    lastTenth = percent / 10;
+}
+
+void Console::endProgress()
+{
+    if (onTerminal())
+        writeLine(stderr, QString(), "\n");
+    lastTenth = -1;
+}

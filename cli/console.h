@@ -11,6 +11,9 @@ public:
 
     static void out(const QString& line);
     static void err(const QString& line);
-    /// Progress that overwrites itself on a terminal ("\r", no line feed).
-    static void progress(const QString& text);
+    /// Progress on stderr: on a terminal one line that overwrites itself,
+    /// elsewhere a line per tenth of `percent`, so logs stay short.
+    static void progress(const QString& text, int percent);
+    /// Ends a progress line on a terminal.
+    static void endProgress();
 };

@@ -57,15 +57,18 @@ bool readLogger(TabletDevice* logger, const QString& name)
     }
     bool finished = false;
     int percent = 0;
+    int shown = -1;
     while (!finished) {
         if (!logger->readMemoryStep(&finished, &percent)) {
-            Console::progress(QString());
+            Console::endProgress();
             Console::err(QStringLiteral("%1: read failed").arg(name));
             return false;
         }
-        Console::progress(QStringLiteral("%1: %2%").arg(name).arg(percent));
+        if (percent != shown)
+            Console::progress(QStringLiteral("%1: %2%").arg(name).arg(percent), percent);
+        shown = percent;
     }
-    Console::err(QStringLiteral("%1: read").arg(name));
+    Console::endProgress();
     logger->decode();
     return true;
 }

@@ -19,7 +19,7 @@ void addSeries(QStringList& out, const TabletDevice::Series& s)
     out << QStringLiteral("%1: %2 samples").arg(s.name).arg(s.values.size());
     if (s.values.isEmpty())
         return;
-    auto value = [&](double v) { return formatValue(v, s.quantity) + QLatin1Char(' ') + unit; };
+    auto value = [&](double v) -> QString { return formatValue(v, s.quantity) + QLatin1Char(' ') + unit; };
     out << QStringLiteral("  minimum %1, maximum %2, average %3")
                .arg(value(s.minimum), value(s.maximum), value(s.average));
     if (s.hasThresholds)

@@ -12,6 +12,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -29,6 +30,15 @@ public:
     QString out;
 };
 
+// A count of samples times an interval, as seconds for durationText. The
+// product can pass the int range for values decoded from a damaged or forged
+// image; it saturates instead of overflowing.
+int spanSeconds(qint64 samples, int interval)
+{
+    const qint64 seconds = samples * qint64(interval);
+    return int(std::clamp<qint64>(seconds, -std::numeric_limits<int>::max(), std::numeric_limits<int>::max()));
+}
+
 // The number of samples the log holds, and their span.
 struct Extent
 {
@@ -40,7 +50,7 @@ Extent extentOf(const TabletDevice& data)
 {
     Extent e;
     e.samples = std::min(data.missionSampleCount(), data.logCapacity());
-    e.seconds = e.samples > 0 ? (e.samples - 1) * data.sampleInterval() : 0;
+    e.seconds = e.samples > 0 ? spanSeconds(e.samples - 1, data.sampleInterval()) : 0;
     return e;
 }
 
@@ -114,11 +124,11 @@ void statisticsRows(Table& t, const TabletDevice& data, const Series& s, int kin
           QStringLiteral("%1 / %2").arg(s.lowRuns ? yes : no, s.highRuns ? yes : no));
     const int step = data.sampleInterval();
     t.row(QObject::tr("Максимальное время нарушения;"),
-          QStringLiteral("%1 / %2").arg(durationText(int(s.longestLowRun) * step),
-                                        durationText(int(s.longestHighRun) * step)));
+          QStringLiteral("%1 / %2").arg(durationText(spanSeconds(s.longestLowRun, step)),
+                                        durationText(spanSeconds(s.longestHighRun, step))));
     t.row(QObject::tr("Общее время нарушений;"),
           QStringLiteral("%1 (%3 %)/ %2 (%4 %)")
-              .arg(durationText(int(s.lowSamples) * step), durationText(int(s.highSamples) * step),
+              .arg(durationText(spanSeconds(s.lowSamples, step)), durationText(spanSeconds(s.highSamples, step)),
                    percentOf(s.lowSamples, extent), percentOf(s.highSamples, extent)));
 }
 

@@ -28,6 +28,9 @@ private slots:
     void verifyReportsEachFile();
     void unpackWritesImageAndPrintsRom();
     void malformedKeyFileIsNamed();
+    void listNeedsAnAdapter();
+    void readSavesWithoutOverwriting();
+    void packRebuildsTheSameFile();
 
 private:
     Run run(const QStringList& arguments);
@@ -175,6 +178,86 @@ void TestCli::malformedKeyFileIsNamed()
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("lxl.key")), qPrintable(r.err));
     QVERIFY(r.out.endsWith(QStringLiteral(": invalid\n")));
+}
+
+// The demo line runs on the real clock in a program of its own; reading a
+// DS1921 needs no waits, so these stay fast and never sleep.
+const QString DemoPort = QStringLiteral("sim:demo");
+
+QString demoDs1921(const QString& listing)
+{
+    for (const QString& line : listing.split(QLatin1Char('\n')))
+        if (line.contains(QStringLiteral("(DS1921G")))
+            return line.section(QLatin1Char(' '), 0, 0);
+    return QString();
+}
+
+void TestCli::listNeedsAnAdapter()
+{
+    Run r = run({QStringLiteral("list")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("Адаптер не найден")), qPrintable(r.err));
+
+    r = run({QStringLiteral("list"), QStringLiteral("--port"), DemoPort});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.count(QLatin1Char('\n')) >= 3, qPrintable(r.out));
+    for (const char* family : {"(DS1921", "(DS1922", "(DS1925"})
+        QVERIFY2(r.out.contains(QLatin1String(family)), qPrintable(r.out));
+    QVERIFY(!demoDs1921(r.out).isEmpty());
+}
+
+void TestCli::readSavesWithoutOverwriting()
+{
+    const QString rom = demoDs1921(run({QStringLiteral("list"), QStringLiteral("--port"), DemoPort}).out);
+    QVERIFY(!rom.isEmpty());
+    const QStringList read{QStringLiteral("read"), rom, QStringLiteral("--port"), DemoPort,
+                           QStringLiteral("--lxl"), QStringLiteral("saved"), QStringLiteral("--csv"),
+                           QStringLiteral("saved")};
+    Run r = run(read);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QStringLiteral("saved/%1.lxl\nsaved/%1.csv\n").arg(rom));
+    QVERIFY2(r.err.contains(QStringLiteral("100%")), qPrintable(r.err));
+    r = run(read);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QStringLiteral("saved/%1_2.lxl\nsaved/%1_2.csv\n").arg(rom));
+
+    r = run({QStringLiteral("info"), QStringLiteral("saved/%1.lxl").arg(rom)});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("Serial number: %1\n").arg(rom)), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("(DS1921G")), qPrintable(r.out));
+    r = run({QStringLiteral("export"), QStringLiteral("saved/%1.lxl").arg(rom), QStringLiteral("--csv"),
+             QStringLiteral("again.csv")});
+    QCOMPARE(r.exitCode, 0);
+    QFile csv(path(QStringLiteral("again.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QVERIFY(csv.readAll().contains(QStringLiteral("Серийный номер;'%1'").arg(rom).toUtf8()));
+
+    r = run({QStringLiteral("read"), QStringLiteral("0000000000000000"), QStringLiteral("--port"), DemoPort,
+             QStringLiteral("--csv"), QStringLiteral("saved")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("no logger 0000000000000000")), qPrintable(r.err));
+    QCOMPARE(run({QStringLiteral("read"), QStringLiteral("--all"), QStringLiteral("--port"), DemoPort}).exitCode, 2);
+    QCOMPARE(run({QStringLiteral("read"), QStringLiteral("--port"), DemoPort, QStringLiteral("--csv"),
+                  QStringLiteral("x")}).exitCode, 2);
+}
+
+void TestCli::packRebuildsTheSameFile()
+{
+    const QString rom = demoDs1921(run({QStringLiteral("list"), QStringLiteral("--port"), DemoPort}).out);
+    QVERIFY(run({QStringLiteral("read"), rom, QStringLiteral("--port"), DemoPort, QStringLiteral("--lxl"),
+                 QStringLiteral("packed")}).exitCode == 0);
+    const QString original = QStringLiteral("packed/%1.lxl").arg(rom);
+    Run r = run({QStringLiteral("unpack"), original, QStringLiteral("--image"), QStringLiteral("dump.bin")});
+    QCOMPARE(r.exitCode, 0);
+    const QString romFamilyFirst = r.out.trimmed();
+    QVERIFY(romFamilyFirst.startsWith(QStringLiteral("21")));
+
+    r = run({QStringLiteral("pack"), QStringLiteral("--rom"), romFamilyFirst, QStringLiteral("--image"),
+             QStringLiteral("dump.bin"), QStringLiteral("-o"), QStringLiteral("rebuilt.lxl")});
+    QCOMPARE(r.exitCode, 0);
+    QFile a(path(original)), b(path(QStringLiteral("rebuilt.lxl")));
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QCOMPARE(b.readAll(), a.readAll());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -277,6 +277,7 @@ private slots:
     void sections();
     void mismatchedSeriesKindDropsStatistics();
     void writesUtf8WhateverTheLocale();
+    void hugeDurationsSaturate();
     void sampleTimesMatchQtAcrossDaylightSaving_data();
     void sampleTimesMatchQtAcrossDaylightSaving();
 
@@ -361,6 +362,17 @@ void TestCsv::writesUtf8WhateverTheLocale()
     QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
     QVERIFY(bytes.contains(QStringLiteral("Комментарий;'Склад №3'\n").toUtf8()));
     QVERIFY(!bytes.contains('\r'));
+}
+
+void TestCsv::hugeDurationsSaturate()
+{
+    // Counts times an interval from a damaged image pass the int range.
+    std::unique_ptr<FakeLogger> logger(temperatureLogger());
+    logger->interval = 2000000000;
+    const std::unique_ptr<TabletDevice_Data> image(TabletDevice_Data::fromDevice(logger.get()));
+    const QString text = CsvExport::text(*image, Now);
+    QVERIFY(text.contains(QStringLiteral("Продолжительность измерений;24855д 03ч 14м 07с\n")));
+    QVERIFY(text.contains(QStringLiteral("Максимальное время нарушения;23148д 03ч 33м 20с / 24855д 03ч 14м 07с\n")));
 }
 
 void TestCsv::sampleTimesMatchQtAcrossDaylightSaving_data()
