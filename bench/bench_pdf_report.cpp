@@ -7,9 +7,17 @@
 #include "tests/pdfcheck.h"
 #include "tests/pdffakelogger.h"
 
+#include "core/clock.h"
+#include "data/tabletdevice_data.h"
+#include "onewire/adaptersession.h"
+#include "onewire/lineportregistry.h"
 #include "report/dynamicpdf.h"
 #include "report/pdfreport.h"
 #include "report/wostream.h"
+#include "sim/simadapterid.h"
+#include "sim/simds1925.h"
+#include "sim/simline.h"
+#include "sim/virtualclock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,19 +28,20 @@
 #include <cstdio>
 #include <ctime>
 
-namespace {
+namespace
+{
 
 // CPU time of this thread in ms: steadier than wall time on a busy machine.
 double cpuMs()
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 long peakKb()
 {
-    rusage u{};
+    rusage u {};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
 }
@@ -40,7 +49,7 @@ long peakKb()
 // A DS1925L-sized temperature log: 125440 samples at 10 minutes.
 std::unique_ptr<FakeLogger> ds1925(int samples)
 {
-    auto logger = std::make_unique<FakeLogger>(RomCode{0x53, 1, 2, 3, 4, 5, 6, 0x2B});
+    auto logger = std::make_unique<FakeLogger>(RomCode { 0x53, 1, 2, 3, 4, 5, 6, 0x2B });
     logger->model = QStringLiteral("VE-5L (DS1925L-F5)");
     logger->capacity = 125440;
     logger->log(samples);
@@ -50,7 +59,7 @@ std::unique_ptr<FakeLogger> ds1925(int samples)
 class MemoryStream : public WOStream
 {
 public:
-    qint64 write(const char *data, qint64 n) override
+    qint64 write(const char* data, qint64 n) override
     {
         bytes.append(data, int(n));
         return n;
@@ -63,7 +72,11 @@ public:
 class Doc : public DynamicPdf::Document
 {
 public:
-    explicit Doc(const TabletDevice &logger) : m_logger(logger) { PdfReport::addFont(*this); }
+    explicit Doc(const TabletDevice& logger)
+        : m_logger(logger)
+    {
+        PdfReport::addFont(*this);
+    }
 
 protected:
     void buildPages() override
@@ -73,11 +86,11 @@ protected:
     }
 
 private:
-    const TabletDevice &m_logger;
+    const TabletDevice& m_logger;
 };
 
 // The uncompressed content chunks of a report, as the writer cut them.
-QList<QByteArray> contentChunks(const TabletDevice &logger)
+QList<QByteArray> contentChunks(const TabletDevice& logger)
 {
     Doc doc(logger);
     MemoryStream out;
@@ -90,17 +103,17 @@ QList<QByteArray> contentChunks(const TabletDevice &logger)
 }
 
 // zlib at its fastest: one deflate state reset for each chunk, default level.
-double zlibMs(const QList<QByteArray> &chunks)
+double zlibMs(const QList<QByteArray>& chunks)
 {
-    z_stream z{};
+    z_stream z {};
     deflateInit(&z, Z_DEFAULT_COMPRESSION);
     QByteArray out(int(deflateBound(&z, 10240 + 100)) + 64, '\0');
     const double start = cpuMs();
-    for (const QByteArray &c : chunks) {
+    for (const QByteArray& c : chunks) {
         deflateReset(&z);
-        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(c.constData()));
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(c.constData()));
         z.avail_in = uInt(c.size());
-        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
         z.avail_out = uInt(out.size());
         deflate(&z, Z_FINISH);
     }
@@ -110,17 +123,54 @@ double zlibMs(const QList<QByteArray> &chunks)
 }
 
 // One log size in a process of its own, so that peak memory belongs to it.
-int measure(int samples)
+// A full DS1925L log (125440 8-bit samples every 3 minutes) read through the
+// driver on the simulated line, as a logger image.
+std::unique_ptr<TabletDevice_Data> simulatedDs1925()
+{
+    std::unique_ptr<TabletDevice_Data> image;
+    sim::VirtualClock clock;
+    Clock::install(&clock);
+    auto line = std::make_shared<sim::SimLine>();
+    LinePortRegistry::setTestPort(line);
+    line->addDevice(new sim::SimAdapterId());
+    auto* chip = new sim::SimDS1925(sim::SimDevice::makeRom(0x53, 42));
+    line->addDevice(chip);
+    {
+        AdapterSession session;
+        session.poll();
+        const int index = session.indexOfRom(Rom::fromBytes(chip->rom()));
+        TabletDevice* logger = index < 0 ? nullptr : session.loggers().at(index);
+        if (logger && logger->readState() && logger->prepareWriteAccess()) {
+            logger->setNewTemperatureHighResolution(0);
+            logger->setNewSampleInterval(180);
+            if (logger->startMission()) {
+                clock.advanceMs(qint64(logger->newLogCapacity()) * 180 * 1000);
+                logger->clearData();
+                bool finished = false;
+                bool ok = logger->identify();
+                while (ok && !finished)
+                    ok = logger->readMemoryStep(&finished, nullptr);
+                logger->decode();
+                if (ok)
+                    image.reset(TabletDevice_Data::fromDevice(logger));
+            }
+        }
+    }
+    LinePortRegistry::setTestPort(nullptr);
+    Clock::install(nullptr);
+    return image;
+}
+
+int measure(const TabletDevice& logger, const QString& label)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("report.pdf"));
     PdfReport::save(*ds1925(10), file, PdfReport::Options()); // warm up
-    const auto logger = ds1925(samples);
     const long before = peakKb();
     QElapsedTimer timer;
     timer.start();
     const double cpuStart = cpuMs();
-    const QString error = PdfReport::save(*logger, file, PdfReport::Options());
+    const QString error = PdfReport::save(logger, file, PdfReport::Options());
     const double writeMs = cpuMs() - cpuStart;
     const double wallMs = timer.nsecsElapsed() / 1e6;
     const long grown = peakKb() - before;
@@ -128,35 +178,52 @@ int measure(int samples)
         std::fprintf(stderr, "report failed: %s\n", qPrintable(error));
         return 1;
     }
-    const QList<QByteArray> chunks = contentChunks(*logger);
+    const QList<QByteArray> chunks = contentChunks(logger);
     double best = 1e9;
     for (int i = 0; i < 3; ++i)
         best = qMin(best, zlibMs(chunks));
-    std::printf("%8d %6d %7d %8lld %8.1f %8.1f %8.1f %7.2f %8ld %8ld\n", samples,
-                PdfReport::pageTotal(*logger), int(chunks.size()), QFileInfo(file).size() / 1024,
-                wallMs, writeMs, best, writeMs / best, before, grown);
+    std::printf("%-14s %8d %6d %7d %8lld %8.1f %8.1f %8.1f %7.2f %8ld %8ld\n", qPrintable(label),
+        logger.missionSampleCount(), PdfReport::pageTotal(logger), int(chunks.size()),
+        QFileInfo(file).size() / 1024, wallMs, writeMs, best, writeMs / best, before, grown);
     return 0;
 }
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
+    QTemporaryDir home;
+    if (!qEnvironmentVariableIsSet("ZELKOR_BENCH_CHILD")) {
+        qputenv("HOME", home.path().toUtf8()); // never the user's settings
+        qputenv("ZELKOR_BENCH_CHILD", "1");
+    }
     QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--samples") == 0)
-        return measure(QByteArray(argv[2]).toInt());
+        return measure(*ds1925(QByteArray(argv[2]).toInt()), QStringLiteral("synthetic"));
+    if (argc == 2 && qstrcmp(argv[1], "--simulated") == 0) {
+        const auto image = simulatedDs1925();
+        if (!image) {
+            std::fprintf(stderr, "could not read the simulated DS1925L\n");
+            return 1;
+        }
+        return measure(*image, QStringLiteral("DS1925L sim"));
+    }
 
     // write: CPU time of the whole report; zlib: CPU time of compress() alone on
     // the same content chunks (best of 3); ratio = write / zlib; base: peak RSS
     // before writing (log included); peak +: what writing added to it.
-    std::printf("%8s %6s %7s %8s %8s %8s %8s %7s %8s %8s\n", "samples", "pages", "chunks",
-                "file KB", "wall ms", "write ms", "zlib ms", "ratio", "base KB", "peak +KB");
+    std::printf("%-14s %8s %6s %7s %8s %8s %8s %8s %7s %8s %8s\n", "logger", "samples", "pages", "chunks",
+        "file KB", "wall ms", "write ms", "zlib ms", "ratio", "base KB", "peak +KB");
     std::fflush(stdout);
-    for (const int samples : {700, 12544, 125440}) {
+    QList<QStringList> runs;
+    for (const int samples : { 700, 12544, 125440 })
+        runs.append({ QStringLiteral("--samples"), QString::number(samples) });
+    // The image of a full log read through the DS1925 driver from the simulated chip.
+    runs.append({ QStringLiteral("--simulated") });
+    for (const QStringList& args : runs) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--samples"), QString::number(samples)});
+        child.start(QCoreApplication::applicationFilePath(), args);
         if (!child.waitForFinished(-1) || child.exitCode() != 0)
             return 1;
     }

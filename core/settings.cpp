@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 
 namespace {
 
@@ -164,10 +165,15 @@ void Settings::save()
     content.append(char(crc >> 8));
 
     QDir().mkpath(folder());
-    QFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written aside and renamed over the old file: a crash or a full disk in the
+    // middle leaves the previous settings, not a damaged file that the next
+    // start would delete with every preset in it.
+    QSaveFile file(filePath());
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
         return;  // the change lives on in memory for this run
     file.write(content);
+    file.commit();
 }
 
 void Settings::load()

@@ -279,9 +279,11 @@ bool TabletDevice_DS1921::readMemoryStep(bool* finished, int* percent)
             if (start >= gap.from && start < gap.to)
                 address = gap.to;
         }
-        if (address >= LogAddress) {
-            const int samples = start >= MissionSamplesAddress + 3 ? imageWord(MissionSamplesAddress, 3) : 0;
-            if (address > LogAddress - 1 + qMin(samples, LogCapacity)) {
+        // Log pages are read only as far as the samples reach (the jump into
+        // the log always reads its first page).
+        if (start >= LogAddress) {
+            const int samples = imageWord(MissionSamplesAddress, 3);
+            if (start > LogAddress - 1 + qMin(samples, LogCapacity)) {
                 setLength(&image, MemorySize);
                 readStreamOpen = false;
                 return true;

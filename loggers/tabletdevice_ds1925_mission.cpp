@@ -112,10 +112,13 @@ bool TabletDevice_DS1925::setClockStopped(bool stop)
         return false;
     if (clockRunning && missionInProgress && !stopCommand())
         return false;
-    clockRunning = !stop;
-    const uint8_t control = (clockRunning ? ds1925::ClockRunning : 0)
+    const uint8_t control = (stop ? 0 : ds1925::ClockRunning)
         | (secondsSampling ? ds1925::SecondsSampling : 0);
-    return writeScratchpadRetry(ds1925::ClockControl, QByteArray(1, char(control)));
+    // The flag follows the logger: a failed write leaves the clock as it was.
+    if (!writeScratchpadRetry(ds1925::ClockControl, QByteArray(1, char(control))))
+        return false;
+    clockRunning = !stop;
+    return true;
 }
 
 QString TabletDevice_DS1925::setComment(const QString& text)

@@ -5,9 +5,10 @@
 
 #include <QHash>
 
-namespace {
+namespace
+{
 
-const QHash<ushort, char> &encodeTable()
+const QHash<ushort, char>& encodeTable()
 {
     static const QHash<ushort, char> table = [] {
         QHash<ushort, char> t;
@@ -21,11 +22,11 @@ const QHash<ushort, char> &encodeTable()
 
 } // namespace
 
-QByteArray Cp1251::fromUnicode(const QString &text)
+QByteArray Cp1251::fromUnicode(const QString& text)
 {
     QByteArray out;
     out.reserve(text.size());
-    const auto &table = encodeTable();
+    const auto& table = encodeTable();
     for (const QChar c : text) {
         if (c.unicode() < 0x80) {
             out += char(c.unicode());
@@ -37,7 +38,7 @@ QByteArray Cp1251::fromUnicode(const QString &text)
     return out;
 }
 
-QString Cp1251::toUnicode(const QByteArray &bytes)
+QString Cp1251::toUnicode(const QByteArray& bytes)
 {
     QString out;
     out.reserve(bytes.size());

@@ -8,16 +8,18 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace DynamicPdf {
+namespace DynamicPdf
+{
 
-namespace {
+namespace
+{
 
 constexpr unsigned CatalogNumber = 1;
 constexpr unsigned ResourcesNumber = 2;
 constexpr unsigned PagesNumber = 3;
 
 // Text matrices for the four quarter turns, counter-clockwise from upright.
-const char *const rotationMatrix[4] = {"1 0 0 1 ", "0 -1 1 0 ", "-1 0 0 -1 ", "0 1 -1 0 "};
+const char* const rotationMatrix[4] = { "1 0 0 1 ", "0 -1 1 0 ", "-1 0 0 -1 ", "0 1 -1 0 " };
 
 QByteArray number(qint64 v)
 {
@@ -34,9 +36,8 @@ Document::~Document()
     releaseDeflater();
 }
 
-const Font *Document::addTrueTypeFont(const QByteArray &name, const unsigned char *data,
-                                      int length, int length1, const quint16 *widths,
-                                      const quint16 *unicode, int count)
+const Font* Document::addTrueTypeFont(const QByteArray& name, const unsigned char* data, int length,
+    int length1, const quint16* widths, const quint16* unicode, int count)
 {
     if (m_started)
         return nullptr;
@@ -58,7 +59,7 @@ const Font *Document::addTrueTypeFont(const QByteArray &name, const unsigned cha
     return m_fonts.back().get();
 }
 
-void Document::write(WOStream *output, int bufferSize)
+void Document::write(WOStream* output, int bufferSize)
 {
     if (!output)
         return;
@@ -78,8 +79,8 @@ void Document::write(WOStream *output, int bufferSize)
 
     std::vector<char> storage(size_t(bufferSize) + 100);
     delete m_buffer;
-    m_buffer = new WOBufStreamDelimeter(storage.data(), qint64(storage.size()), bufferSize, '\n',
-                                        &Document::onFlush, this);
+    m_buffer = new WOBufStreamDelimeter(
+        storage.data(), qint64(storage.size()), bufferSize, '\n', &Document::onFlush, this);
 
     put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 
@@ -93,7 +94,7 @@ void Document::write(WOStream *output, int bufferSize)
 
     beginObject(ResourcesNumber);
     put("<<\n/ProcSet [/PDF /Text]\n");
-    for (const auto &font : m_fonts) {
+    for (const auto& font : m_fonts) {
         put("/Font <</F");
         putInt(font->index);
         put(" ");
@@ -102,7 +103,7 @@ void Document::write(WOStream *output, int bufferSize)
     }
     put(">>\nendobj\n\n");
 
-    for (const auto &font : m_fonts)
+    for (const auto& font : m_fonts)
         writeFont(*font);
 
     beginObject(PagesNumber);
@@ -154,7 +155,7 @@ void Document::writeXref()
     put("\n%%EOF\n");
 }
 
-void Document::writeFont(const Font &font)
+void Document::writeFont(const Font& font)
 {
     beginObject(font.objectNumber);
     put("<<\n/Type /Font\n/Subtype /TrueType\n/BaseFont /");
@@ -185,13 +186,12 @@ void Document::writeFont(const Font &font)
     put("/Filter/FlateDecode/Length1 ");
     putInt(font.fileLength1);
     put(">>\nstream\n");
-    m_buffer->write(reinterpret_cast<const char *>(font.fileData), font.fileLength);
+    m_buffer->write(reinterpret_cast<const char*>(font.fileData), font.fileLength);
     put("\nendstream\nendobj\n");
 
-    QByteArray cmap =
-        "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo<<\n"
-        "/Registry (Adobe)\n/Ordering (UCS)\n/Supplement 0\n>> def\n"
-        "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<00> <";
+    QByteArray cmap = "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo<<\n"
+                      "/Registry (Adobe)\n/Ordering (UCS)\n/Supplement 0\n>> def\n"
+                      "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<00> <";
     cmap += QByteArray::number(font.unicodeCount - 1, 16).toUpper().rightJustified(2, '0');
     cmap += ">\nendcodespacerange\n";
     // CMap blocks hold at most 100 entries, each block closed by endbfchar.
@@ -200,8 +200,7 @@ void Document::writeFont(const Font &font)
         const int end = qMin(block + 100, font.unicodeCount);
         cmap += number(end - block) + " beginbfchar\n";
         for (int code = block; code < end; ++code) {
-            std::snprintf(line, sizeof line, "<%02X> <%04X>\n", unsigned(code),
-                          unsigned(font.unicode[code]));
+            std::snprintf(line, sizeof line, "<%02X> <%04X>\n", unsigned(code), unsigned(font.unicode[code]));
             cmap += line;
         }
         cmap += "endbfchar\n";
@@ -256,12 +255,12 @@ void Document::endPage()
     put("]\n>>\nendobj\n\n");
 }
 
-void Document::onFlush(WOBufStream *stream, void *context)
+void Document::onFlush(WOBufStream* stream, void* context)
 {
-    static_cast<Document *>(context)->flushBuffer(stream);
+    static_cast<Document*>(context)->flushBuffer(stream);
 }
 
-void Document::flushBuffer(WOBufStream *stream)
+void Document::flushBuffer(WOBufStream* stream)
 {
     if (m_inPage)
         writeContentChunk(stream->data(), stream->used());
@@ -270,37 +269,37 @@ void Document::flushBuffer(WOBufStream *stream)
     stream->clear();
 }
 
-void Document::writeContentChunk(const char *data, qint64 n)
+void Document::writeContentChunk(const char* data, qint64 n)
 {
     if (n <= 0)
         return; // an empty chunk would only add an empty object
     // One deflate state for all chunks: compress() would allocate and clear
     // about 270 KB per chunk, which costs more than the compression itself.
     if (!m_deflater) {
-        auto *z = new z_stream{};
+        auto* z = new z_stream {};
         if (deflateInit(z, Z_DEFAULT_COMPRESSION) != Z_OK) {
             delete z;
             std::fputs("Out of memory!\n", stderr);
             return;
         }
         m_deflater = z;
-    } else if (deflateReset(static_cast<z_stream *>(m_deflater)) != Z_OK) {
+    } else if (deflateReset(static_cast<z_stream*>(m_deflater)) != Z_OK) {
         std::fputs("compress() failed!\n", stderr);
         return;
     }
-    z_stream *z = static_cast<z_stream *>(m_deflater);
+    z_stream* z = static_cast<z_stream*>(m_deflater);
     const uLong bound = deflateBound(z, uLong(n));
     if (m_deflatedCapacity < bound) {
         // One chunk's worth, kept for the next chunks.
-        void *grown = std::realloc(m_deflated, bound);
+        void* grown = std::realloc(m_deflated, bound);
         if (!grown) {
             std::fputs("Out of memory!\n", stderr);
             return;
         }
-        m_deflated = static_cast<unsigned char *>(grown);
+        m_deflated = static_cast<unsigned char*>(grown);
         m_deflatedCapacity = bound;
     }
-    z->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+    z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
     z->avail_in = uInt(n);
     z->next_out = m_deflated;
     z->avail_out = uInt(m_deflatedCapacity);
@@ -313,17 +312,17 @@ void Document::writeContentChunk(const char *data, qint64 n)
     m_contentOffsets.push_back(m_output->position());
     ++m_nextContent;
     const QByteArray head = number(m_nextContent - 1) + " 0 obj\n<</Length " + number(deflatedLength)
-                            + "/Filter/FlateDecode/Length1 " + number(n) + ">> \nstream\n";
+        + "/Filter/FlateDecode/Length1 " + number(n) + ">> \nstream\n";
     out(head.constData(), head.size());
-    out(reinterpret_cast<const char *>(m_deflated), deflatedLength);
+    out(reinterpret_cast<const char*>(m_deflated), deflatedLength);
     out("\nendstream\nendobj\n\n");
 }
 
 void Document::releaseDeflater()
 {
     if (m_deflater) {
-        deflateEnd(static_cast<z_stream *>(m_deflater));
-        delete static_cast<z_stream *>(m_deflater);
+        deflateEnd(static_cast<z_stream*>(m_deflater));
+        delete static_cast<z_stream*>(m_deflater);
         m_deflater = nullptr;
     }
     std::free(m_deflated);
@@ -339,29 +338,28 @@ void Document::beginText(int x, int y)
     char s[200];
     int n = std::snprintf(s, sizeof s, "BT\n");
     if (m_font) {
-        n += std::snprintf(s + n, sizeof s - size_t(n), "/F%d %d Tf\n%d TL\n", m_font->index,
-                           m_fontSize, m_fontSize);
+        n += std::snprintf(
+            s + n, sizeof s - size_t(n), "/F%d %d Tf\n%d TL\n", m_font->index, m_fontSize, m_fontSize);
         if (m_bold)
             n += std::snprintf(s + n, sizeof s - size_t(n), "110 Tz 4 Tc 2 Tr 3 w\n");
     }
     n += std::snprintf(s + n, sizeof s - size_t(n), "%s%d %lld Tm\n",
-                       rotationMatrix[((m_rotation % 4) + 4) % 4], x,
-                       -qint64(m_fontSize) - qint64(y));
+        rotationMatrix[((m_rotation % 4) + 4) % 4], x, -qint64(m_fontSize) - qint64(y));
     m_buffer->write(s, n);
 }
 
-void Document::writeText(const QByteArray &text)
+void Document::writeText(const QByteArray& text)
 {
     if (!m_buffer)
         return;
     bool open = false;
-    const char *run = text.constData(); // bytes not yet written that need no escape
-    const char *const end = run + text.size();
-    auto flushRun = [&](const char *upTo) {
+    const char* run = text.constData(); // bytes not yet written that need no escape
+    const char* const end = run + text.size();
+    auto flushRun = [&](const char* upTo) {
         if (upTo > run)
             m_buffer->write(run, upTo - run);
     };
-    for (const char *p = run; p != end; ++p) {
+    for (const char* p = run; p != end; ++p) {
         const char c = *p;
         if (c == '\r') {
             flushRun(p);
@@ -374,9 +372,12 @@ void Document::writeText(const QByteArray &text)
             m_buffer->write("(", 1);
             open = true;
         }
-        const char *escape = nullptr;
+        const char* escape = nullptr;
         switch (c) {
-        case '\n': escape = ") Tj T*\n"; open = false; break;
+        case '\n':
+            escape = ") Tj T*\n";
+            open = false;
+            break;
         case '\\': escape = "\\\\"; break;
         case '\t': escape = "\\t"; break;
         case '\b': escape = "\\b"; break;
@@ -402,20 +403,20 @@ void Document::endText()
     put("ET\n");
 }
 
-void Document::text(int x, int y, const QByteArray &text)
+void Document::text(int x, int y, const QByteArray& text)
 {
     beginText(x, y);
     writeText(text);
     endText();
 }
 
-void Document::put(const char *s)
+void Document::put(const char* s)
 {
     if (m_buffer)
         m_buffer->write(s);
 }
 
-void Document::put(const QByteArray &s)
+void Document::put(const QByteArray& s)
 {
     if (m_buffer)
         m_buffer->write(s.constData(), s.size());
@@ -426,7 +427,7 @@ void Document::putInt(qint64 v)
     put(number(v));
 }
 
-void Document::putColour(int r, int g, int b, const char *op)
+void Document::putColour(int r, int g, int b, const char* op)
 {
     const VTColor colour;
     put(colour.text(r) + ' ' + colour.text(g) + ' ' + colour.text(b) + op);
@@ -446,12 +447,12 @@ void Document::putRef(unsigned number)
     put(QByteArray::number(number) + " 0 R");
 }
 
-void Document::out(const char *s)
+void Document::out(const char* s)
 {
     m_output->write(s);
 }
 
-void Document::out(const char *data, qint64 n)
+void Document::out(const char* data, qint64 n)
 {
     m_output->write(data, n);
 }

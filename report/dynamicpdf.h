@@ -12,23 +12,23 @@
 class WOStream;
 class WOBufStream;
 
-namespace DynamicPdf {
+namespace DynamicPdf
+{
 
 // One embedded TrueType font with a 256-code page. The data pointers refer to
 // static tables and are not owned.
-struct Font
-{
+struct Font {
     unsigned objectNumber = 0;
     unsigned descriptorNumber = 0;
     unsigned toUnicodeNumber = 0;
     unsigned fileNumber = 0;
     QByteArray baseName;
-    const quint16 *unicode = nullptr;
+    const quint16* unicode = nullptr;
     int unicodeCount = 0;
-    const unsigned char *fileData = nullptr; // already Flate-compressed
+    const unsigned char* fileData = nullptr; // already Flate-compressed
     int fileLength = 0;
     int fileLength1 = 0; // uncompressed length
-    const quint16 *widths = nullptr; // 1/1000 em
+    const quint16* widths = nullptr; // 1/1000 em
     int widthCount = 0;
     int index = 0; // resource name /F<index>
 };
@@ -45,7 +45,10 @@ public:
     class VTColor : public VTDec
     {
     public:
-        VTColor() : VTDec(2, VTDec::MinusOnly, 1) {}
+        VTColor()
+            : VTDec(2, VTDec::MinusOnly, 1)
+        {
+        }
     };
 
     // Content stream objects are numbered from here, apart from the others.
@@ -53,36 +56,35 @@ public:
 
     Document();
     virtual ~Document();
-    Document(const Document &) = delete;
-    Document &operator=(const Document &) = delete;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
 
     // Only before write(); returns null afterwards. The record is owned by the
     // document and lives as long as it.
-    const Font *addTrueTypeFont(const QByteArray &name, const unsigned char *data, int length,
-                                int length1, const quint16 *widths, const quint16 *unicode,
-                                int count);
+    const Font* addTrueTypeFont(const QByteArray& name, const unsigned char* data, int length, int length1,
+        const quint16* widths, const quint16* unicode, int count);
 
     // Produces the whole file on `output`; `bufferSize` is the chunk size of
     // page content. Does nothing without an output.
-    void write(WOStream *output, int bufferSize);
+    void write(WOStream* output, int bufferSize);
 
     // Page builder operations.
     void newPage(int width, int height);
     void endPage();
     void beginText(int x, int y);
-    void writeText(const QByteArray &text);
+    void writeText(const QByteArray& text);
     void endText();
-    void text(int x, int y, const QByteArray &text);
+    void text(int x, int y, const QByteArray& text);
 
     // Raw content operators.
-    void put(const char *s);
-    void put(const QByteArray &s);
+    void put(const char* s);
+    void put(const QByteArray& s);
     void putInt(qint64 v);
     // Three components on the 0..100 scale, then the operator (" RG\n", " rg\n").
-    void putColour(int r, int g, int b, const char *op);
+    void putColour(int r, int g, int b, const char* op);
 
-    void setFont(const Font *font) { m_font = font; }
-    const Font *font() const { return m_font; }
+    void setFont(const Font* font) { m_font = font; }
+    const Font* font() const { return m_font; }
     void setFontSize(int size) { m_fontSize = size; }
     int fontSize() const { return m_fontSize; }
     void setPadding(int padding) { m_padding = padding; }
@@ -103,16 +105,16 @@ protected:
     virtual void buildPages() = 0;
 
 private:
-    static void onFlush(WOBufStream *stream, void *context);
-    void flushBuffer(WOBufStream *stream);
-    void writeContentChunk(const char *data, qint64 n);
+    static void onFlush(WOBufStream* stream, void* context);
+    void flushBuffer(WOBufStream* stream);
+    void writeContentChunk(const char* data, qint64 n);
     void releaseDeflater();
     void beginObject(unsigned number);
     void putRef(unsigned number);
-    void writeFont(const Font &font);
+    void writeFont(const Font& font);
     void writeXref();
-    void out(const char *s);
-    void out(const char *data, qint64 n);
+    void out(const char* s);
+    void out(const char* data, qint64 n);
 
     unsigned m_nextObject = 4;
     unsigned m_firstPageObject = 4;
@@ -122,9 +124,9 @@ private:
     bool m_started = false;
     unsigned m_firstContent = FirstContentNumber;
     unsigned m_nextContent = FirstContentNumber;
-    WOStream *m_output = nullptr;
-    WOBufStream *m_buffer = nullptr;
-    const Font *m_font = nullptr;
+    WOStream* m_output = nullptr;
+    WOBufStream* m_buffer = nullptr;
+    const Font* m_font = nullptr;
     int m_fontSize = 100;
     int m_padding = 0;
     bool m_bold = false;
@@ -136,8 +138,8 @@ private:
     // content streams. 8 bytes per object, a few tens of KB for 400 pages.
     std::vector<qint64> m_offsets;
     std::vector<qint64> m_contentOffsets;
-    void *m_deflater = nullptr; // z_stream, kept while writing
-    unsigned char *m_deflated = nullptr;
+    void* m_deflater = nullptr; // z_stream, kept while writing
+    unsigned char* m_deflated = nullptr;
     unsigned long m_deflatedCapacity = 0;
 };
 

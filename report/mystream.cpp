@@ -8,7 +8,7 @@ MyStream::~MyStream()
     close();
 }
 
-bool MyStream::open(const QString &fileName)
+bool MyStream::open(const QString& fileName)
 {
     close();
     m_file.setFileName(fileName);
@@ -29,7 +29,7 @@ bool MyStream::close()
     return m_ok;
 }
 
-qint64 MyStream::write(const char *data, qint64 n)
+qint64 MyStream::write(const char* data, qint64 n)
 {
     const qint64 total = n;
     while (n > 0) {

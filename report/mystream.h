@@ -13,10 +13,10 @@ public:
     MyStream() = default;
     ~MyStream() override;
 
-    bool open(const QString &fileName);
+    bool open(const QString& fileName);
     bool close();
 
-    qint64 write(const char *data, qint64 n) override;
+    qint64 write(const char* data, qint64 n) override;
     using WOStream::write;
     qint64 position() const override { return m_written + m_used; }
 

@@ -6,7 +6,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 // Smallest multiple of step that is >= v (or > v when strictly).
 qint64 firstMultiple(qint64 v, qint64 step, bool strictly)
@@ -27,13 +28,20 @@ qint64 roundedDivision(qint64 num, qint64 den)
 
 } // namespace
 
-PdfChart::PdfChart(DynamicPdf::Document &doc, int left, int top, int width, int height)
-    : m_doc(doc), m_boxLeft(left), m_boxTop(top), m_boxWidth(width), m_boxHeight(height),
-      m_left(left + 6), m_top(top + 6), m_right(left + width - 6), m_bottom(top + height - 6)
+PdfChart::PdfChart(DynamicPdf::Document& doc, int left, int top, int width, int height)
+    : m_doc(doc)
+    , m_boxLeft(left)
+    , m_boxTop(top)
+    , m_boxWidth(width)
+    , m_boxHeight(height)
+    , m_left(left + 6)
+    , m_top(top + 6)
+    , m_right(left + width - 6)
+    , m_bottom(top + height - 6)
 {
 }
 
-int PdfChart::addAxis(AxisKind kind, int size, const VT *formatter, const QByteArray &caption)
+int PdfChart::addAxis(AxisKind kind, int size, const VT* formatter, const QByteArray& caption)
 {
     Axis a;
     a.kind = kind;
@@ -58,22 +66,23 @@ int PdfChart::addAxis(AxisKind kind, int size, const VT *formatter, const QByteA
     return m_axes.size() - 1;
 }
 
-qint64 PdfChart::chooseLabelStep(const int *steps, qint64 span, int extent)
+qint64 PdfChart::chooseLabelStep(const int* steps, qint64 span, int extent)
 {
     const int count = steps[0];
     const qint64 maxLabels = extent / 100 - 2;
-    qint64 label = steps[1];
-    bool found = false;
+    // The smallest step that keeps the labels within the room. When even the
+    // largest step gives too many, keep the largest: the smallest one would
+    // draw a tick per unit across the whole span.
+    qint64 label = steps[count];
     for (int i = count; i >= 1; --i) {
         if (span / steps[i] > maxLabels)
             break;
         label = steps[i];
-        found = true;
     }
-    return found ? label : steps[1];
+    return label;
 }
 
-qint64 PdfChart::chooseTickStep(const int *steps, qint64 labelStep)
+qint64 PdfChart::chooseTickStep(const int* steps, qint64 labelStep)
 {
     for (int i = steps[0]; i >= 1; --i)
         if (steps[i] < labelStep && labelStep % steps[i] == 0)
@@ -83,7 +92,7 @@ qint64 PdfChart::chooseTickStep(const int *steps, qint64 labelStep)
 
 void PdfChart::setRange(int index, qint64 minimum, qint64 span)
 {
-    Axis &a = m_axes[index];
+    Axis& a = m_axes[index];
     a.minimum = minimum;
     a.span = span > 0 ? span : 1;
     const int extent = a.kind == AxisKind::Time ? m_right - m_left : m_bottom - m_top;
@@ -96,7 +105,7 @@ void PdfChart::setRange(int index, qint64 minimum, qint64 span)
 
 int PdfChart::map(int index, qint64 v) const
 {
-    const Axis &a = m_axes.at(index);
+    const Axis& a = m_axes.at(index);
     return int(roundedDivision((v - a.minimum) * a.length, a.span));
 }
 
@@ -134,11 +143,11 @@ void PdfChart::drawFrame()
     bar(m_left - 5, m_top, 5, h);
     bar(m_right, m_top, 5, h);
 
-    for (const Axis &a : qAsConst(m_axes))
+    for (const Axis& a : qAsConst(m_axes))
         drawAxis(a);
 }
 
-void PdfChart::drawAxis(const Axis &a)
+void PdfChart::drawAxis(const Axis& a)
 {
     if (!a.formatter)
         return;

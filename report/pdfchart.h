@@ -6,7 +6,8 @@
 
 class VT;
 
-namespace DynamicPdf {
+namespace DynamicPdf
+{
 class Document;
 }
 
@@ -18,11 +19,10 @@ class PdfChart
 public:
     enum class AxisKind { Time, Value };
 
-    struct Axis
-    {
+    struct Axis {
         AxisKind kind = AxisKind::Time;
         int size = 0; // room for ticks, labels and caption
-        const VT *formatter = nullptr;
+        const VT* formatter = nullptr;
         QByteArray caption;
         qint64 minimum = 0;
         qint64 span = 1;
@@ -32,13 +32,13 @@ public:
         int length = 0; // plot extent along the axis minus one
     };
 
-    PdfChart(DynamicPdf::Document &doc, int left, int top, int width, int height);
+    PdfChart(DynamicPdf::Document& doc, int left, int top, int width, int height);
 
     // Axes are referred to by index in the order added.
-    int addAxis(AxisKind kind, int size, const VT *formatter, const QByteArray &caption);
+    int addAxis(AxisKind kind, int size, const VT* formatter, const QByteArray& caption);
     // Sets the range and picks label and tick steps from the formatter's table.
     void setRange(int axis, qint64 minimum, qint64 span);
-    const Axis &axis(int index) const { return m_axes.at(index); }
+    const Axis& axis(int index) const { return m_axes.at(index); }
 
     int plotLeft() const { return m_left; }
     int plotTop() const { return m_top; }
@@ -58,14 +58,14 @@ public:
     void lineTo(int x, int y);
     void endLine();
 
-    static qint64 chooseLabelStep(const int *steps, qint64 span, int extent);
-    static qint64 chooseTickStep(const int *steps, qint64 labelStep);
+    static qint64 chooseLabelStep(const int* steps, qint64 span, int extent);
+    static qint64 chooseTickStep(const int* steps, qint64 labelStep);
 
 private:
     void bar(int x, int y, int w, int h);
-    void drawAxis(const Axis &a);
+    void drawAxis(const Axis& a);
 
-    DynamicPdf::Document &m_doc;
+    DynamicPdf::Document& m_doc;
     int m_boxLeft, m_boxTop, m_boxWidth, m_boxHeight;
     int m_left, m_top, m_right, m_bottom;
     QList<Axis> m_axes;

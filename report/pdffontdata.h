@@ -6,7 +6,8 @@
 // Produced by the font generator from the font file of the build machine:
 // the TrueType program with a Windows-1251 cmap, already Flate-compressed,
 // its advance widths per code in 1/1000 em and the code-to-Unicode table.
-namespace PdfFontData {
+namespace PdfFontData
+{
 
 extern const unsigned char compressed[];
 extern const int compressedLength;

@@ -17,7 +17,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // Layout in document units (1/10 pt), y down.
 constexpr int PageWidth = 5940;
@@ -40,13 +41,14 @@ constexpr int TableTop = 300;
 constexpr int RowsPerPageOneSeries = 340;
 constexpr int RowsPerPageTwoSeries = 255;
 
-const char *const DateTimePattern = "dd.MM.yyyy HH:mm";
+const char* const DateTimePattern = "dd.MM.yyyy HH:mm";
 
 class ReportDocument : public DynamicPdf::Document
 {
 public:
-    ReportDocument(const TabletDevice &logger, PdfReport::Options options)
-        : m_logger(logger), m_options(options)
+    ReportDocument(const TabletDevice& logger, PdfReport::Options options)
+        : m_logger(logger)
+        , m_options(options)
     {
         PdfReport::addFont(*this);
     }
@@ -55,15 +57,15 @@ protected:
     void buildPages() override { PdfReport(*this, m_logger, m_options).build(); }
 
 private:
-    const TabletDevice &m_logger;
+    const TabletDevice& m_logger;
     PdfReport::Options m_options;
 };
 
-const TabletDevice::Series *seriesOf(const TabletDevice &logger, int index, int quantity)
+const TabletDevice::Series* seriesOf(const TabletDevice& logger, int index, int quantity)
 {
     if (!logger.hasSeries())
         return nullptr;
-    const TabletDevice::Series *s = logger.series(index);
+    const TabletDevice::Series* s = logger.series(index);
     return s && s->quantity == quantity ? s : nullptr;
 }
 
@@ -82,22 +84,24 @@ PdfReport::Options PdfReport::Options::fromSettings()
     return o;
 }
 
-PdfReport::PdfReport(DynamicPdf::Document &doc, const TabletDevice &logger, Options options)
-    : m_doc(doc), m_logger(logger), m_options(options)
+PdfReport::PdfReport(DynamicPdf::Document& doc, const TabletDevice& logger, Options options)
+    : m_doc(doc)
+    , m_logger(logger)
+    , m_options(options)
 {
 }
 
-const DynamicPdf::Font *PdfReport::addFont(DynamicPdf::Document &doc)
+const DynamicPdf::Font* PdfReport::addFont(DynamicPdf::Document& doc)
 {
-    const DynamicPdf::Font *font = doc.addTrueTypeFont(
-        "Arial", PdfFontData::compressed, PdfFontData::compressedLength,
-        PdfFontData::uncompressedLength, PdfFontData::widths, PdfFontData::unicode, 256);
+    const DynamicPdf::Font* font
+        = doc.addTrueTypeFont("Arial", PdfFontData::compressed, PdfFontData::compressedLength,
+            PdfFontData::uncompressedLength, PdfFontData::widths, PdfFontData::unicode, 256);
     if (font)
         doc.setFont(font);
     return font;
 }
 
-QString PdfReport::write(DynamicPdf::Document &doc, const QString &fileName)
+QString PdfReport::write(DynamicPdf::Document& doc, const QString& fileName)
 {
     doc.fileCreated = Clock::instance().now();
     MyStream stream;
@@ -109,15 +113,15 @@ QString PdfReport::write(DynamicPdf::Document &doc, const QString &fileName)
     return QCoreApplication::translate("PdfReport", "Ошибка при записи файла");
 }
 
-QString PdfReport::save(const TabletDevice &logger, const QString &fileName, Options options)
+QString PdfReport::save(const TabletDevice& logger, const QString& fileName, Options options)
 {
     ReportDocument doc(logger, options);
     return write(doc, fileName);
 }
 
-int PdfReport::pageTotal(const TabletDevice &logger)
+int PdfReport::pageTotal(const TabletDevice& logger)
 {
-    const qint64 n = qMin(logger.logCapacity(), logger.missionSampleCount());
+    const qint64 n = qMax(0, qMin(logger.logCapacity(), logger.missionSampleCount()));
     const bool temperature = logger.isTemperatureLogged();
     const bool humidity = logger.isHumidityLogged();
     if (temperature && humidity)
@@ -130,11 +134,10 @@ int PdfReport::pageTotal(const TabletDevice &logger)
 QByteArray PdfReport::durationText(qint64 seconds, bool english)
 {
     const quint64 s = quint64(seconds < 0 ? -seconds : seconds);
-    const quint64 parts[4] = {s / 86400, s / 3600 % 24, s / 60 % 60, s % 60};
-    const VTLText units[4] = {{QStringLiteral("д "), QStringLiteral("d ")},
-                              {QStringLiteral("ч "), QStringLiteral("h ")},
-                              {QStringLiteral("м "), QStringLiteral("m ")},
-                              {QStringLiteral("с"), QStringLiteral("s")}};
+    const quint64 parts[4] = { s / 86400, s / 3600 % 24, s / 60 % 60, s % 60 };
+    const VTLText units[4]
+        = { { QStringLiteral("д "), QStringLiteral("d ") }, { QStringLiteral("ч "), QStringLiteral("h ") },
+              { QStringLiteral("м "), QStringLiteral("m ") }, { QStringLiteral("с"), QStringLiteral("s") } };
     int first = 0;
     while (first < 3 && parts[first] == 0)
         ++first;
@@ -146,20 +149,19 @@ QByteArray PdfReport::durationText(qint64 seconds, bool english)
     return out;
 }
 
-QByteArray PdfReport::t(const char *russian, const char *english) const
+QByteArray PdfReport::t(const char* russian, const char* english) const
 {
-    return VTLText(QString::fromUtf8(russian), QString::fromUtf8(english))
-        .text(m_options.english ? 1 : 0);
+    return VTLText(QString::fromUtf8(russian), QString::fromUtf8(english)).text(m_options.english ? 1 : 0);
 }
 
-QByteArray PdfReport::encode(const QString &text) const
+QByteArray PdfReport::encode(const QString& text) const
 {
     return Cp1251::fromUnicode(text);
 }
 
 int PdfReport::sampleCount() const
 {
-    return qMin(m_logger.logCapacity(), m_logger.missionSampleCount());
+    return qMax(0, qMin(m_logger.logCapacity(), m_logger.missionSampleCount()));
 }
 
 void PdfReport::build()
@@ -193,13 +195,13 @@ void PdfReport::pageStart()
     ++m_doc.reportPage;
     const VTDec integer(0, VTDec::MinusOnly, 1);
     m_doc.text(PageNumberX, BottomLine,
-               integer.text(m_doc.reportPage) + " / " + integer.text(m_doc.reportPageTotal));
+        integer.text(m_doc.reportPage) + " / " + integer.text(m_doc.reportPageTotal));
 }
 
 void PdfReport::versionLine()
 {
     const QByteArray line = "LX Zelkor" + t(" v", " v") + "1.16" + t(" [Дата сборки:", " [Build:")
-                            + "2022-06-03" + t("] ", "]");
+        + "2022-06-03" + t("] ", "]");
     m_doc.text(Left, BottomLine, line);
 }
 
@@ -264,8 +266,7 @@ int PdfReport::missionSection(int y)
 
     DynamicPdf::Table table(m_doc, 4, QuarterWidth);
     table.begin(Left, y + 130);
-    auto row = [&](const QByteArray &a, const QByteArray &b, const QByteArray &c,
-                   const QByteArray &d) {
+    auto row = [&](const QByteArray& a, const QByteArray& b, const QByteArray& c, const QByteArray& d) {
         table.cell(0, a);
         table.cell(1, b);
         table.cell(2, c);
@@ -273,8 +274,8 @@ int PdfReport::missionSection(int y)
         table.endRow();
     };
     const QByteArray status = !running ? t("Остановлена", "Stop")
-                              : waiting ? t("Ожидание", "Wait")
-                                        : t("Выполняется", "Run");
+        : waiting                      ? t("Ожидание", "Wait")
+                                       : t("Выполняется", "Run");
     row(t("Состояние миссия:", "Mission status:"), status, t("Интервал измерений:", "Interval:"),
         durationText(interval, m_options.english));
     row(t("Режим измерений:", "Measurement mode:"),
@@ -285,12 +286,10 @@ int PdfReport::missionSection(int y)
     row(t("Количество измерений:", "Measurement count:"),
         integer.text(n) + t(" из ", " of ") + integer.text(m_logger.logCapacity()),
         t("Начало изммерений:", "Start time:"), encode(start.toString(DateTimePattern)));
-    row(t("Переполнение:", "Overflow:"),
-        m_logger.isLogOverflowed() ? t("Да", "Yes") : t("Нет", "No"),
-        t("Конец измерений:", "Finish time:"),
-        encode(m_logger.lastSampleTime().toString(DateTimePattern)));
+    row(t("Переполнение:", "Overflow:"), m_logger.isLogOverflowed() ? t("Да", "Yes") : t("Нет", "No"),
+        t("Конец измерений:", "Finish time:"), encode(m_logger.lastSampleTime().toString(DateTimePattern)));
     if (m_logger.isTemperatureLogged()) {
-        const TabletDevice::Range &r = m_logger.temperatureRange();
+        const TabletDevice::Range& r = m_logger.temperatureRange();
         const MyPdf::VT_Temperature1 t1;
         row(t("Диапазон температуры:", "Temperature range:"),
             t1.valueText(r.minValue) + " / " + t1.valueText(r.maxValue) + QByteArray(t1.suffix()),
@@ -298,7 +297,7 @@ int PdfReport::missionSection(int y)
             MyPdf::VT_Temperature4().valueTextWithSuffix(r.resolution));
     }
     if (m_logger.isHumidityLogged()) {
-        const TabletDevice::Range &r = m_logger.humidityRange();
+        const TabletDevice::Range& r = m_logger.humidityRange();
         const MyPdf::VT_Humidity1 h1;
         row(t("Диапазон влажности:", "Humidity range:"),
             h1.valueText(r.minValue) + " / " + h1.valueText(r.maxValue) + QByteArray(h1.suffix()),
@@ -306,24 +305,22 @@ int PdfReport::missionSection(int y)
             MyPdf::VT_Humidity4().valueTextWithSuffix(r.resolution));
     }
     // Rules only at the outer edges and the middle: two label-value halves.
-    table.rule({0, 2, 4});
+    table.rule({ 0, 2, 4 });
 
-    m_doc.text(Left, table.y() + 30,
-               t("Комментарий:", "Comment:") + ' ' + encode(m_logger.comment()));
+    m_doc.text(Left, table.y() + 30, t("Комментарий:", "Comment:") + ' ' + encode(m_logger.comment()));
     return table.y() + 230;
 }
 
 void PdfReport::resultsPage(int quantity)
 {
     const bool temperature = quantity == 1;
-    const TabletDevice::Range &range =
-        temperature ? m_logger.temperatureRange() : m_logger.humidityRange();
-    const TabletDevice::Thresholds thresholds =
-        temperature ? m_logger.temperatureThresholds() : m_logger.humidityThresholds();
+    const TabletDevice::Range& range = temperature ? m_logger.temperatureRange() : m_logger.humidityRange();
+    const TabletDevice::Thresholds thresholds
+        = temperature ? m_logger.temperatureThresholds() : m_logger.humidityThresholds();
     const int index = temperature || !m_logger.isTemperatureLogged() ? 0 : 1;
-    const TabletDevice::Series *s = seriesOf(m_logger, index, quantity);
-    const MyPdf::VT_Double value4 = temperature ? MyPdf::VT_Double(MyPdf::VT_Temperature4())
-                                                : MyPdf::VT_Double(MyPdf::VT_Humidity4());
+    const TabletDevice::Series* s = seriesOf(m_logger, index, quantity);
+    const MyPdf::VT_Double value4
+        = temperature ? MyPdf::VT_Double(MyPdf::VT_Temperature4()) : MyPdf::VT_Double(MyPdf::VT_Humidity4());
 
     pageStart();
     versionLine();
@@ -333,13 +330,13 @@ void PdfReport::resultsPage(int quantity)
 
     m_doc.setBold(true);
     m_doc.text(Left, y,
-               temperature ? t("Результаты измерений температуры", "Temperature measurement result")
-                           : t("Результаты измерений влажности", "Humidity measurement result"));
+        temperature ? t("Результаты измерений температуры", "Temperature measurement result")
+                    : t("Результаты измерений влажности", "Humidity measurement result"));
     m_doc.setBold(false);
 
-    DynamicPdf::Table table(m_doc, 3, QuarterWidth, {HalfWidth});
+    DynamicPdf::Table table(m_doc, 3, QuarterWidth, { HalfWidth });
     table.begin(Left, y + 130);
-    auto row = [&](const QByteArray &a, const QByteArray &b, const QByteArray &c) {
+    auto row = [&](const QByteArray& a, const QByteArray& b, const QByteArray& c) {
         table.cell(0, a);
         table.cell(1, b);
         table.cell(2, c);
@@ -366,38 +363,36 @@ void PdfReport::resultsPage(int quantity)
         auto total = [&](quint32 samples) -> QByteArray {
             const float percent = n < 2 ? 0.0f : float(samples) * 100.0f / float(n - 1);
             return durationText(qint64(samples) * interval, english) + " ("
-                   + QByteArray::number(double(percent), 'f', 1) + "%)";
+                + QByteArray::number(double(percent), 'f', 1) + "%)";
         };
         row(t("Общая длительность нарушений:", "Alarm total time:"), total(s->lowSamples),
             total(s->highSamples));
         if (hasValues)
             m_doc.text(Left, table.y() + 30,
-                       (temperature ? t("Средняя температура:", "Average temperature:")
-                                    : t("Средняя влажность:", "Average humidity:"))
-                           + ' ' + value4.valueTextWithSuffix(s->average));
+                (temperature ? t("Средняя температура:", "Average temperature:")
+                             : t("Средняя влажность:", "Average humidity:"))
+                    + ' ' + value4.valueTextWithSuffix(s->average));
     }
     table.end();
     if (s && !s->values.isEmpty())
         chart(table.y() + 200, quantity, *s);
 }
 
-void PdfReport::chart(int top, int quantity, const TabletDevice::Series &s)
+void PdfReport::chart(int top, int quantity, const TabletDevice::Series& s)
 {
     const VTDDMMhhmm timeFormat;
     const MyPdf::VT_Dat1 valueFormat;
     PdfChart c(m_doc, Left, top, ChartWidth, ChartBottom - top);
     const int timeAxis = c.addAxis(PdfChart::AxisKind::Time, 700, &timeFormat, QByteArray());
-    const int valueAxis =
-        c.addAxis(PdfChart::AxisKind::Value, 500, &valueFormat,
-                  quantity == 1 ? t("Температура [°C]", "Temperature [°C]")
-                                : t("Влажность [%]", "Humidity [%]"));
+    const int valueAxis = c.addAxis(PdfChart::AxisKind::Value, 500, &valueFormat,
+        quantity == 1 ? t("Температура [°C]", "Temperature [°C]") : t("Влажность [%]", "Humidity [%]"));
 
     const qint64 t0 = VTDateTime::secondsSince2000(m_logger.firstSampleTime());
     const qint64 t1 = VTDateTime::secondsSince2000(m_logger.lastSampleTime());
     const qint64 tm = qMax<qint64>(1, qint64(quint32(t1 - t0) / 32u));
     c.setRange(timeAxis, t0 - tm, (t1 - t0) + 2 * tm);
-    const qint64 v0 = qint64(s.displayMinimum() * 10000);
-    const qint64 v1 = qint64(s.displayMaximum() * 10000);
+    const qint64 v0 = MyPdf::truncated(s.displayMinimum() * 10000);
+    const qint64 v1 = MyPdf::truncated(s.displayMaximum() * 10000);
     const qint64 vm = qMax<qint64>(1, (v1 - v0) / 32);
     c.setRange(valueAxis, v0 - vm, (v1 - v0) + 2 * vm);
 
@@ -413,7 +408,7 @@ void PdfReport::chart(int top, int quantity, const TabletDevice::Series &s)
     }
     for (int k = 0; k < s.values.size(); ++k) {
         const int px = c.x(t0 + qint64(k) * interval);
-        const int py = c.y(qint64(s.values.at(k) * 10000));
+        const int py = c.y(MyPdf::truncated(s.values.at(k) * 10000));
         if (k == 0)
             c.beginLine(10, r, g, b, 0, px, py);
         else
@@ -423,8 +418,8 @@ void PdfReport::chart(int top, int quantity, const TabletDevice::Series &s)
 
     const int lowBlue = m_options.colour ? 50 : 0;
     const int highRed = m_options.colour ? 50 : 0;
-    const qint64 low = qint64(s.lowThreshold * 10000);
-    const qint64 high = qint64(s.highThreshold * 10000);
+    const qint64 low = MyPdf::truncated(s.lowThreshold * 10000);
+    const qint64 high = MyPdf::truncated(s.highThreshold * 10000);
     c.beginLine(10, 0, 0, lowBlue, 42, c.x(t0), c.y(low));
     c.lineTo(c.x(t1), c.y(low));
     c.endLine();
@@ -435,8 +430,8 @@ void PdfReport::chart(int top, int quantity, const TabletDevice::Series &s)
 
 void PdfReport::sampleTables()
 {
-    const TabletDevice::Series *s0 = m_logger.hasSeries() ? m_logger.series(0) : nullptr;
-    const TabletDevice::Series *s1 = m_logger.hasSeries() ? m_logger.series(1) : nullptr;
+    const TabletDevice::Series* s0 = m_logger.hasSeries() ? m_logger.series(0) : nullptr;
+    const TabletDevice::Series* s1 = m_logger.hasSeries() ? m_logger.series(1) : nullptr;
     const bool two = s0 && s1 && m_logger.seriesCount() >= 2;
 
     auto startPage = [&] {
@@ -450,8 +445,7 @@ void PdfReport::sampleTables()
         return;
 
     const int rows = two ? qMin(s0->values.size(), s1->values.size()) : s0->values.size();
-    const QVector<int> widths = two ? QVector<int>{300, 980, 1363, 1746}
-                                    : QVector<int>{300, 980, 1297};
+    const QVector<int> widths = two ? QVector<int> { 300, 980, 1363, 1746 } : QVector<int> { 300, 980, 1297 };
     const int columns = two ? 4 : 3;
     const int groupWidth = widths.last();
     const int lastGroupX = two ? 3841 : 4290;

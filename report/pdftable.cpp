@@ -5,11 +5,14 @@
 
 #include <cstdio>
 
-namespace DynamicPdf {
+namespace DynamicPdf
+{
 
-Table::Table(Document &doc, int columns, int defaultWidth, QVector<int> boundaries)
-    : m_doc(doc), m_columns(columns), m_defaultWidth(defaultWidth),
-      m_boundaries(std::move(boundaries))
+Table::Table(Document& doc, int columns, int defaultWidth, QVector<int> boundaries)
+    : m_doc(doc)
+    , m_columns(columns)
+    , m_defaultWidth(defaultWidth)
+    , m_boundaries(std::move(boundaries))
 {
 }
 
@@ -39,7 +42,7 @@ void Table::begin(int x, int y)
     horizontalRule();
 }
 
-void Table::cell(int column, const QByteArray &text)
+void Table::cell(int column, const QByteArray& text)
 {
     const int lines = text.count('\n') + (text.endsWith('\n') ? 0 : 1);
     m_rowHeight = qMax(m_rowHeight, qMax(lines, 1) * m_doc.fontSize() + 2 * m_doc.padding());
@@ -63,13 +66,12 @@ void Table::end()
     rule(all);
 }
 
-void Table::rule(const QVector<int> &columns)
+void Table::rule(const QVector<int>& columns)
 {
     QByteArray s;
     for (const int c : columns) {
         const QByteArray x = QByteArray::number(m_x + columnOffset(c));
-        s += x + ' ' + QByteArray::number(-m_top) + " m " + x + ' ' + QByteArray::number(-m_y)
-             + " l S\n";
+        s += x + ' ' + QByteArray::number(-m_top) + " m " + x + ' ' + QByteArray::number(-m_y) + " l S\n";
     }
     m_doc.put(s);
 }

@@ -4,7 +4,8 @@
 #include <QByteArray>
 #include <QVector>
 
-namespace DynamicPdf {
+namespace DynamicPdf
+{
 
 class Document;
 
@@ -14,15 +15,15 @@ class Document;
 class Table
 {
 public:
-    Table(Document &doc, int columns, int defaultWidth, QVector<int> boundaries = {});
+    Table(Document& doc, int columns, int defaultWidth, QVector<int> boundaries = {});
 
     void begin(int x, int y);
-    void cell(int column, const QByteArray &text);
+    void cell(int column, const QByteArray& text);
     void endRow();
     // Vertical rules at every column boundary 0..columns.
     void end();
     // Vertical rules at the chosen boundaries only.
-    void rule(const QVector<int> &columns);
+    void rule(const QVector<int>& columns);
 
     int columnOffset(int column) const;
     int width() const { return columnOffset(m_columns); }
@@ -31,7 +32,7 @@ public:
 private:
     void horizontalRule();
 
-    Document &m_doc;
+    Document& m_doc;
     int m_x = 0;
     int m_y = 0;
     int m_top = 0;

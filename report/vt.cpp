@@ -1,13 +1,13 @@
 // Zelkor: value formatters for reports. SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/vt.h"
 
-namespace {
+namespace
+{
 
 // 1-2-5 series from 1 to 500000000.
-const int decimalSteps[] = {27,      1,       2,        5,        10,       20,       50,
-                            100,     200,     500,      1000,     2000,     5000,     10000,
-                            20000,   50000,   100000,   200000,   500000,   1000000,  2000000,
-                            5000000, 10000000, 20000000, 50000000, 100000000, 200000000, 500000000};
+const int decimalSteps[]
+    = { 27, 1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000, 100000, 200000, 500000,
+          1000000, 2000000, 5000000, 10000000, 20000000, 50000000, 100000000, 200000000, 500000000 };
 
 } // namespace
 
@@ -45,7 +45,7 @@ QByteArray VTDec::text(qint64 value) const
     return out;
 }
 
-const int *VTDec::steps() const
+const int* VTDec::steps() const
 {
     return decimalSteps;
 }

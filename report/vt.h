@@ -12,8 +12,8 @@ class VT
 public:
     virtual ~VT() = default;
     virtual QByteArray text(qint64 value) const = 0;
-    virtual const char *suffix() const { return nullptr; }
-    virtual const int *steps() const = 0;
+    virtual const char* suffix() const { return nullptr; }
+    virtual const int* steps() const = 0;
     virtual bool isSigned() const { return false; }
 };
 
@@ -24,12 +24,15 @@ public:
     enum SignMode : quint8 { NoSign = 0, MinusOnly = 1, MinusOrPlus = 2 };
 
     VTDec(quint8 decimals, quint8 signMode, quint8 minDigits, quint8 flags = 1)
-        : m_decimals(decimals), m_signMode(signMode), m_minDigits(minDigits), m_flags(flags)
+        : m_decimals(decimals)
+        , m_signMode(signMode)
+        , m_minDigits(minDigits)
+        , m_flags(flags)
     {
     }
 
     QByteArray text(qint64 value) const override;
-    const int *steps() const override;
+    const int* steps() const override;
     bool isSigned() const override { return m_signMode != NoSign; }
 
     quint8 decimals() const { return m_decimals; }
@@ -44,24 +47,26 @@ private:
 class VTDecSuffix : public VTDec
 {
 public:
-    VTDecSuffix(quint8 decimals, quint8 signMode, quint8 minDigits, const char *suffix)
-        : VTDec(decimals, signMode, minDigits), m_suffix(suffix)
+    VTDecSuffix(quint8 decimals, quint8 signMode, quint8 minDigits, const char* suffix)
+        : VTDec(decimals, signMode, minDigits)
+        , m_suffix(suffix)
     {
     }
-    const char *suffix() const override { return m_suffix; }
+    const char* suffix() const override { return m_suffix; }
 
 private:
-    const char *m_suffix; // Windows-1251, NUL-terminated, not owned
+    const char* m_suffix; // Windows-1251, NUL-terminated, not owned
 };
 
 // Rescales by denominator / numerator (half away from zero) before writing.
 class VTDecSuffixConvert1 : public VTDecSuffix
 {
 public:
-    VTDecSuffixConvert1(quint8 decimals, quint8 signMode, quint8 minDigits, const char *suffix,
-                        int numerator, int denominator)
-        : VTDecSuffix(decimals, signMode, minDigits, suffix), m_numerator(numerator),
-          m_denominator(denominator)
+    VTDecSuffixConvert1(quint8 decimals, quint8 signMode, quint8 minDigits, const char* suffix, int numerator,
+        int denominator)
+        : VTDecSuffix(decimals, signMode, minDigits, suffix)
+        , m_numerator(numerator)
+        , m_denominator(denominator)
     {
     }
     QByteArray text(qint64 value) const override;

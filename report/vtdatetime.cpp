@@ -5,21 +5,21 @@
 
 #include <QDateTime>
 
-namespace {
+namespace
+{
 
-const int dateTimeSteps[] = {29,      1,       2,       5,        10,       20,      30,      60,
-                             120,     300,     600,     900,      1200,     1800,    3600,    7200,
-                             10800,   14400,   21600,   43200,    86400,    172800,  432000,  864000,
-                             1728000, 4320000, 8640000, 17280000, 43200000, 86400000};
+const int dateTimeSteps[]
+    = { 29, 1, 2, 5, 10, 20, 30, 60, 120, 300, 600, 900, 1200, 1800, 3600, 7200, 10800, 14400, 21600, 43200,
+          86400, 172800, 432000, 864000, 1728000, 4320000, 8640000, 17280000, 43200000, 86400000 };
 
 const int daysBeforeMonth[2][13] = {
-    {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
-    {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366},
+    { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365 },
+    { 0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366 },
 };
 
 constexpr qint64 daysPerCycle = 4 * 365 + 1; // the cycle starts with the leap year
 
-void put2(QByteArray &out, int v)
+void put2(QByteArray& out, int v)
 {
     out += char('0' + v / 10 % 10);
     out += char('0' + v % 10);
@@ -85,12 +85,12 @@ QByteArray VTDateTime::text(qint64 seconds) const
     return out;
 }
 
-const int *VTDateTime::steps() const
+const int* VTDateTime::steps() const
 {
     return dateTimeSteps;
 }
 
-qint64 VTDateTime::secondsSince2000(const QDateTime &dt)
+qint64 VTDateTime::secondsSince2000(const QDateTime& dt)
 {
     if (!dt.isValid())
         return -1;

@@ -20,13 +20,16 @@ public:
         Seconds = 128,
     };
 
-    explicit VTDateTime(quint8 mask) : m_mask(mask) {}
+    explicit VTDateTime(quint8 mask)
+        : m_mask(mask)
+    {
+    }
 
     QByteArray text(qint64 seconds) const override;
-    const int *steps() const override;
+    const int* steps() const override;
 
     // Local calendar fields of dt as seconds since 2000; -1 for an invalid dt.
-    static qint64 secondsSince2000(const QDateTime &dt);
+    static qint64 secondsSince2000(const QDateTime& dt);
 
     // First value the formatter no longer writes: 100 years of 365.25 days.
     static constexpr qint64 End = 3155760000LL;
@@ -38,17 +41,26 @@ private:
 class VTDDMMhhmm : public VTDateTime
 {
 public:
-    VTDDMMhhmm() : VTDateTime(Day | Month | Hours | Minutes) {}
+    VTDDMMhhmm()
+        : VTDateTime(Day | Month | Hours | Minutes)
+    {
+    }
 };
 
 class VTDDMMCCYYhhmm : public VTDateTime
 {
 public:
-    VTDDMMCCYYhhmm() : VTDateTime(Day | Month | Century | Year | Hours | Minutes) {}
+    VTDDMMCCYYhhmm()
+        : VTDateTime(Day | Month | Century | Year | Hours | Minutes)
+    {
+    }
 };
 
 class VTDDMMCCYYhhmmss : public VTDateTime
 {
 public:
-    VTDDMMCCYYhhmmss() : VTDateTime(Day | Month | Century | Year | Hours | Minutes | Seconds) {}
+    VTDDMMCCYYhhmmss()
+        : VTDateTime(Day | Month | Century | Year | Hours | Minutes | Seconds)
+    {
+    }
 };

@@ -3,8 +3,9 @@
 
 #include "report/cp1251.h"
 
-namespace {
-const int noSteps[] = {1, 1};
+namespace
+{
+const int noSteps[] = { 1, 1 };
 }
 
 QByteArray VTEnum::text(qint64 index) const
@@ -15,12 +16,12 @@ QByteArray VTEnum::text(qint64 index) const
     return i < m_list.size() ? m_list.at(int(i)) : QByteArray();
 }
 
-const int *VTEnum::steps() const
+const int* VTEnum::steps() const
 {
     return noSteps;
 }
 
-VTLText::VTLText(const QString &russian, const QString &english)
-    : VTEnum({Cp1251::fromUnicode(russian), Cp1251::fromUnicode(english)}, 0, 2)
+VTLText::VTLText(const QString& russian, const QString& english)
+    : VTEnum({ Cp1251::fromUnicode(russian), Cp1251::fromUnicode(english) }, 0, 2)
 {
 }

@@ -10,12 +10,14 @@ class VTEnum : public VT
 {
 public:
     VTEnum(QList<QByteArray> list, quint16 first, quint16 end)
-        : m_list(std::move(list)), m_first(first), m_end(end)
+        : m_list(std::move(list))
+        , m_first(first)
+        , m_end(end)
     {
     }
 
     QByteArray text(qint64 index) const override;
-    const int *steps() const override;
+    const int* steps() const override;
 
 private:
     QList<QByteArray> m_list;
@@ -27,5 +29,5 @@ private:
 class VTLText : public VTEnum
 {
 public:
-    VTLText(const QString &russian, const QString &english);
+    VTLText(const QString& russian, const QString& english);
 };

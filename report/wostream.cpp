@@ -3,13 +3,16 @@
 
 #include <cstring>
 
-qint64 WOStream::write(const char *text)
+qint64 WOStream::write(const char* text)
 {
     return write(text, qint64(std::strlen(text)));
 }
 
-WOBufStream::WOBufStream(char *buffer, qint64 capacity, FlushFn flush, void *context)
-    : m_buffer(buffer), m_capacity(capacity), m_flush(flush), m_context(context)
+WOBufStream::WOBufStream(char* buffer, qint64 capacity, FlushFn flush, void* context)
+    : m_buffer(buffer)
+    , m_capacity(capacity)
+    , m_flush(flush)
+    , m_context(context)
 {
 }
 
@@ -20,7 +23,7 @@ void WOBufStream::setDelimiter(char delimiter, qint64 threshold)
     m_threshold = threshold;
 }
 
-qint64 WOBufStream::write(const char *data, qint64 n)
+qint64 WOBufStream::write(const char* data, qint64 n)
 {
     const qint64 total = n;
     while (n > 0) {
@@ -31,9 +34,9 @@ qint64 WOBufStream::write(const char *data, qint64 n)
             // threshold or beyond, so skip the bytes before that point.
             const qint64 skip = qMax<qint64>(0, m_threshold - 1 - m_used);
             if (take > skip) {
-                const void *hit = std::memchr(data + skip, m_delimiter, size_t(take - skip));
+                const void* hit = std::memchr(data + skip, m_delimiter, size_t(take - skip));
                 if (hit) {
-                    take = static_cast<const char *>(hit) - data + 1;
+                    take = static_cast<const char*>(hit) - data + 1;
                     atDelimiter = true;
                 }
             }

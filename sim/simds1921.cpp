@@ -544,7 +544,6 @@ uint8_t SimDS1921::touchByte(uint8_t master)
         return address < header.size() ? quint8(header[address++]) : 0xFF;
     case Phase::CopyDone:
         return 0xAA;
-    case Phase::Copy:
     case Phase::Done:
         break;
     }

@@ -18,8 +18,9 @@ namespace sim {
 /// shared with the driver, so a wrong constant on either side shows up in tests.
 /// Where the data sheet leaves behaviour open the model picks one reading:
 /// alarm records hold the 0-based index of their first sample, a 13th alarm
-/// excursion is not recorded, the RTC alarm (TAF) is not modelled, and a
-/// start needs the oscillator to have run for one second since it was enabled.
+/// excursion is not recorded, the RTC alarm (TAF) is not modelled, Clear
+/// Memory is ignored during a mission, and a start needs the oscillator to
+/// have run for one second since it was enabled.
 class SimDS1921 : public SimDevice
 {
 public:
@@ -76,7 +77,7 @@ public:
     void corruptStreamByte(int n) { corruptCountdown = n; }
 
 private:
-    enum class Phase { Idle, Address, ReadCrc, ReadPlain, WriteScratch, ReadScratch, Copy, CopyDone, Done };
+    enum class Phase { Idle, Address, ReadCrc, ReadPlain, WriteScratch, ReadScratch, CopyDone, Done };
 
     void advanceBy(qint64 ms);
     QDateTime clockTime() const;
@@ -116,7 +117,7 @@ private:
     // Function command in progress.
     Phase phase = Phase::Idle;
     quint8 command = 0;
-    QByteArray header;              ///< command and target bytes as received
+    QByteArray header;              ///< bytes received for the CRC; for AAh the bytes to send
     int address = 0;
     quint16 crc = 0;
     int crcBytesLeft = 0;

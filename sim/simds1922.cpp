@@ -667,6 +667,12 @@ void SimDS1922::executeCommand()
     case 0xCC:  // start mission
         if ((status & MIP) || !(status & MEMCLR) || !oscillatorOn())
             return;
+        {
+            // A mission must log something.
+            const uint8_t mc = uint8_t(mem.at(kMissionControl));
+            if (!(mc & ETL) && !((mc & EHL) && chipModel == Model::DS1923))
+                return;
+        }
         status = uint8_t((status | MIP) & ~MEMCLR);
         if (uint8_t(mem.at(kMissionControl)) & SUTA)
             status |= WFTA;

@@ -23,6 +23,8 @@ public:
 
     SimDS1922(const QByteArray& rom, Model model);
 
+    /// A valid ROM code of family 0x41 with the given 48-bit serial number.
+    static QByteArray romFor(quint64 serial) { return makeRom(0x41, serial); }
     /// "DS1922L" … "DS1923"; false for another name.
     static bool modelFromName(const QString& name, Model* model);
 

@@ -10,16 +10,16 @@
 
 #include <zlib.h>
 
-namespace pdfcheck {
+namespace pdfcheck
+{
 
 // Output and exit code of a tool; exit -1 when it cannot be started.
-struct ToolResult
-{
+struct ToolResult {
     int exitCode = -1;
     QString out;
 };
 
-inline ToolResult run(const QString &tool, const QStringList &args)
+inline ToolResult run(const QString& tool, const QStringList& args)
 {
     ToolResult r;
     if (QStandardPaths::findExecutable(tool).isEmpty())
@@ -34,14 +34,13 @@ inline ToolResult run(const QString &tool, const QStringList &args)
     return r;
 }
 
-inline QByteArray inflate(const QByteArray &data)
+inline QByteArray inflate(const QByteArray& data)
 {
     QByteArray out(qMax(1024, data.size() * 8), '\0');
     for (;;) {
         uLongf length = uLongf(out.size());
-        const int rc = uncompress(reinterpret_cast<Bytef *>(out.data()), &length,
-                                  reinterpret_cast<const Bytef *>(data.constData()),
-                                  uLong(data.size()));
+        const int rc = uncompress(reinterpret_cast<Bytef*>(out.data()), &length,
+            reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()));
         if (rc == Z_OK) {
             out.resize(int(length));
             return out;
@@ -54,7 +53,7 @@ inline QByteArray inflate(const QByteArray &data)
 
 // Objects of a file written by our writer: number -> the text from
 // "N 0 obj" up to and including "endobj".
-inline QMap<int, QByteArray> objects(const QByteArray &pdf)
+inline QMap<int, QByteArray> objects(const QByteArray& pdf)
 {
     QMap<int, QByteArray> result;
     int from = 0;
@@ -76,7 +75,7 @@ inline QMap<int, QByteArray> objects(const QByteArray &pdf)
 }
 
 // The stream data of an object with a /Length.
-inline QByteArray streamData(const QByteArray &object)
+inline QByteArray streamData(const QByteArray& object)
 {
     const int at = object.indexOf("/Length ");
     const int begin = object.indexOf("stream\n");
@@ -87,7 +86,7 @@ inline QByteArray streamData(const QByteArray &object)
 }
 
 // The references of an array entry like "/Contents [100000 0 R 100001 0 R]".
-inline QList<int> refs(const QByteArray &object, const QByteArray &key)
+inline QList<int> refs(const QByteArray& object, const QByteArray& key)
 {
     QList<int> out;
     const int at = object.indexOf(key + " [");
@@ -104,7 +103,7 @@ inline QList<int> refs(const QByteArray &object, const QByteArray &key)
 }
 
 // All page content of a page object, decompressed and joined in order.
-inline QByteArray pageContent(const QMap<int, QByteArray> &objs, int page)
+inline QByteArray pageContent(const QMap<int, QByteArray>& objs, int page)
 {
     QByteArray out;
     for (const int c : refs(objs.value(page), "/Contents"))

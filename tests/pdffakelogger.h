@@ -10,17 +10,17 @@
 class FakeLogger : public TabletDevice
 {
 public:
-    explicit FakeLogger(const RomCode &code = RomCode{0x21, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xC5})
+    explicit FakeLogger(const RomCode& code = RomCode { 0x21, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xC5 })
         : TabletDevice(code, nullptr)
     {
     }
 
-    const QByteArray &memoryImage() const override { return image; }
+    const QByteArray& memoryImage() const override { return image; }
     QString familyName() const override { return family; }
     QString modelName() const override { return model; }
     QDateTime loggerClock() const override { return clock; }
     QDateTime clockToSet() const override { return QDateTime(); }
-    bool setClockToSet(const QDateTime &) override { return false; }
+    bool setClockToSet(const QDateTime&) override { return false; }
     QString missionStateText() const override { return QString(); }
     bool isMissionRunning() const override { return running; }
     bool startMission() override { return false; }
@@ -29,10 +29,10 @@ public:
     QDateTime missionEndTime() const override { return QDateTime(); }
 
     bool isTemperatureLogged() const override { return temperature; }
-    const Range &temperatureRange() const override { return tRange; }
+    const Range& temperatureRange() const override { return tRange; }
     Thresholds temperatureThresholds() const override { return tThresholds; }
     bool isHumidityLogged() const override { return humidity; }
-    const Range &humidityRange() const override { return hRange; }
+    const Range& humidityRange() const override { return hRange; }
     Thresholds humidityThresholds() const override { return hThresholds; }
 
     bool hasLogInfo() const override { return true; }
@@ -54,7 +54,7 @@ public:
     QDateTime seriesStartTime() const override { return first; }
     int seriesInterval() const override { return interval; }
     int seriesCount() const override { return seriesList.size(); }
-    const Series *series(int i) const override
+    const Series* series(int i) const override
     {
         return i >= 0 && i < seriesList.size() ? &seriesList[i] : nullptr;
     }
@@ -62,8 +62,7 @@ public:
     QString comment() const override { return commentText; }
 
     // A series of n values on a slow sine, thresholds given as values.
-    static Series makeSeries(int quantity, int n, double base, double swing, double low,
-                             double high)
+    static Series makeSeries(int quantity, int n, double base, double swing, double low, double high)
     {
         Series s;
         s.name = seriesName(quantity);
@@ -81,15 +80,15 @@ public:
     // from -41 °C), humidity as DS1923 (percent with 1/16 steps).
     static Range temperatureRangeDs1922()
     {
-        return Range(-40, 85, 0.0625, 0, 255, 8, true,
-                     [](int raw) { return raw / 512.0 - 41; },
-                     [](double v) { return Range::roundHalfAway((v + 41) * 2); });
+        return Range(
+            -40, 85, 0.0625, 0, 255, 8, true, [](int raw) { return raw / 512.0 - 41; },
+            [](double v) { return Range::roundHalfAway((v + 41) * 2); });
     }
     static Range humidityRangeDs1923()
     {
-        return Range(0, 100, 0.0625, 0, 255, 8, true,
-                     [](int raw) { return raw / 655.36; },
-                     [](double v) { return Range::roundHalfAway(v * 2.56); });
+        return Range(
+            0, 100, 0.0625, 0, 255, 8, true, [](int raw) { return raw / 655.36; },
+            [](double v) { return Range::roundHalfAway(v * 2.56); });
     }
 
     QByteArray image;
@@ -100,10 +99,10 @@ public:
     QDateTime missionStart = QDateTime(QDate(2024, 3, 1), QTime(8, 0, 0));
     bool temperature = true;
     Range tRange = temperatureRangeDs1922();
-    Thresholds tThresholds{76, 142}; // -3 °C and 30 °C
+    Thresholds tThresholds { 76, 142 }; // -3 °C and 30 °C
     bool humidity = false;
     Range hRange = humidityRangeDs1923();
-    Thresholds hThresholds{51, 205}; // 20 % and 80 %
+    Thresholds hThresholds { 51, 205 }; // 20 % and 80 %
     bool overflow = false;
     int capacity = 8192;
     int missionCount = 0;
@@ -123,9 +122,9 @@ public:
         seriesList.clear();
         if (temperature)
             seriesList.append(makeSeries(1, n, 12, 20, tRange.thresholdValue(tThresholds.first),
-                                         tRange.thresholdValue(tThresholds.second)));
+                tRange.thresholdValue(tThresholds.second)));
         if (humidity)
             seriesList.append(makeSeries(2, n, 50, 35, hRange.thresholdValue(hThresholds.first),
-                                         hRange.thresholdValue(hThresholds.second)));
+                hRange.thresholdValue(hThresholds.second)));
     }
 };

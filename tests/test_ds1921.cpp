@@ -72,6 +72,8 @@ private slots:
     void missionEndToEnd_data();
     void missionEndToEnd();
     void readImageMatchesChip();
+    void readStepsFollowSamples_data();
+    void readStepsFollowSamples();
     void stopAndClock();
     void comment();
     void corruptedPageIsRetried();
@@ -185,6 +187,7 @@ void TestDs1921::missionEndToEnd()
 void TestDs1921::readImageMatchesChip()
 {
     SimTestLine bus;
+    bus.enableWireTime();  // the chip's clock moves on while bytes cross the line
     auto* chip = bus.add(new SimDS1921(SimDS1921::makeRom(SimDS1921::Variant::G, 77)));
     TabletDevice* logger = bus.logger(chip);
     QVERIFY(readAll(logger));
@@ -210,6 +213,38 @@ void TestDs1921::readImageMatchesChip()
     QVERIFY(same(0x0800, 0x0880));
     QVERIFY(same(0x1000, 0x1060));
     QCOMPARE(image.mid(0x1060, 0x20), QByteArray(0x20, '\0'));  // pages past the samples stay unread
+}
+
+void TestDs1921::readStepsFollowSamples_data()
+{
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<int>("logPages");
+    QTest::newRow("no mission: the first log page only") << 0 << 1;
+    QTest::newRow("one sample") << 1 << 1;
+    QTest::newRow("one page") << 32 << 1;
+    QTest::newRow("one past a page") << 33 << 2;
+    QTest::newRow("full log") << 2048 << 64;
+    QTest::newRow("more than the log holds") << 2100 << 64;
+}
+
+void TestDs1921::readStepsFollowSamples()
+{
+    QFETCH(int, samples);
+    QFETCH(int, logPages);
+    SimTestLine bus;
+    auto* chip = bus.add(new SimDS1921(SimDS1921::makeRom(SimDS1921::Variant::G, 83)));
+    TabletDevice* logger = bus.logger(chip);
+    if (samples > 0) {
+        QVERIFY(readAll(logger));
+        QVERIFY(logger->startMission());
+        bus.advanceMs(qint64(samples) * 60 * 1000);
+        QCOMPARE(chip->missionSamples().size(), samples);
+    }
+    int steps = 0;
+    QVERIFY(readAll(logger, &steps));
+    // 20 pages to the end of the alarm records, 4 histogram pages, the log
+    // pages, a step that ends the log and one that reports the end.
+    QCOMPARE(steps, 20 + 4 + logPages + 2);
 }
 
 void TestDs1921::stopAndClock()

@@ -93,6 +93,7 @@ private slots:
     void missionReadBack();
     void registerWritesReachTheChip();
     void passwordProtectedLogger();
+    void startCarriesTheNewPasswords();
     void blankPasswordsSwitchProtectionOff();
     void clockStopAndComment();
     void corruptedBytesAreRetried();
@@ -206,8 +207,10 @@ void TestDS1922::registerWritesReachTheChip()
     m.seconds = false;
     m.interval = 600;
     m.delay = 90;
-    QVERIFY(logger->readState());
-    QCOMPARE(logger->setNewHumidityThresholds({60, 180}), QString());
+    QVERIFY(program(logger, Mission()));  // temperature only: enables 0x0210
+    QCOMPARE(at(chip, 0x0210), quint8(0x03));
+    // High alarm from about 32.7 %RH: the cold store's air sets it.
+    QCOMPARE(logger->setNewHumidityThresholds({60, 100}), QString());
     logger->setClockToSet(QDateTime(QDate(2025, 7, 14), QTime(8, 30, 15)));
     QVERIFY(program(logger, m));
 
@@ -215,8 +218,8 @@ void TestDS1922::registerWritesReachTheChip()
     QCOMPARE(at(chip, 0x0206), quint8(10));  // minutes
     QCOMPARE(at(chip, 0x0207), quint8(0));
     QCOMPARE(at(chip, 0x020A), quint8(60));
-    QCOMPARE(at(chip, 0x020B), quint8(180));
-    QCOMPARE(at(chip, 0x0210), quint8(0));  // mode 2 leaves the temperature enables alone
+    QCOMPARE(at(chip, 0x020B), quint8(100));
+    QCOMPARE(at(chip, 0x0210), quint8(0x03));  // mode 2 leaves the temperature enables alone
     QCOMPARE(at(chip, 0x0211) & 0x03, 0x03);
     QCOMPARE(at(chip, 0x0212), quint8(0x01));
     QCOMPARE(at(chip, 0x0213) & 0x3F, 0x02);
@@ -230,6 +233,9 @@ void TestDS1922::registerWritesReachTheChip()
     QVERIFY(logger->readState());
     QCOMPARE(logger->missionStateText(), QStringLiteral("Идёт выполнение миссии"));
     QCOMPARE(logger->missionSampleCount(), 4);
+    QVERIFY(logger->humidityHighAlarm());
+    QVERIFY(!logger->humidityLowAlarm());
+    QVERIFY(!logger->temperatureHighAlarm());
     QVERIFY(logger->stopMission());
     QVERIFY(!logger->isMissionRunning());
     QCOMPARE(at(chip, 0x0215) & 0x02, 0);
@@ -281,6 +287,22 @@ void TestDS1922::passwordProtectedLogger()
     setAccessPassword(QStringLiteral("запись"));
     QVERIFY(other.prepareWriteAccess());
     QCOMPARE(other.setComment(QStringLiteral("x")), QString());
+}
+
+void TestDS1922::startCarriesTheNewPasswords()
+{
+    // The settings store holds no password: the start and the read-back
+    // after it must use the passwords just programmed.
+    SimTestLine bus;
+    auto* chip = bus.add(new SimDS1922(sim::SimDevice::makeRom(0x41, 0x450), SimDS1922::Model::DS1923));
+    TabletDevice* logger = bus.logger(chip);
+    QVERIFY(logger);
+    logger->setNewPasswords(QStringLiteral("a"), QStringLiteral("b"));
+    QVERIFY(program(logger, Mission()));
+    QVERIFY(logger->isMissionRunning());
+    QCOMPARE(at(chip, 0x0215) & 0x02, 0x02);
+    QCOMPARE(chip->fullPassword(), TabletDevice::passwordBytes(QStringLiteral("b")));
+    QVERIFY(logger->isReadPasswordRequired());
 }
 
 void TestDS1922::blankPasswordsSwitchProtectionOff()

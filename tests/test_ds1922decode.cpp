@@ -4,6 +4,7 @@
 // counts, times, calibration and humidity compensation.
 #include "loggers/ds1922decoder.h"
 #include "loggers/tabletdevice_ds1922.h"
+#include "onewire/tabletdevicefactory.h"
 #include "sim/simds1922.h"
 #include "tests/support/ds1922wire.h"
 
@@ -105,7 +106,11 @@ void TestDS1922Decode::identifiesModelFromConfiguration()
     QFETCH(bool, humidity);
     ClockGuard guard(origin);
     SimDS1922 chip(sim::SimDevice::makeRom(0x41, 7), model);
-    TabletDevice_DS1922 driver(Rom::fromBytes(chip.rom()), chip.memory());
+    // As a stored file is opened: the factory picks the driver by family code.
+    std::unique_ptr<TabletDevice> built(
+        TabletDeviceFactory::instance().create(Rom::fromBytes(chip.rom()), chip.memory()));
+    QVERIFY(dynamic_cast<TabletDevice_DS1922*>(built.get()));
+    const TabletDevice& driver = *built;
     QCOMPARE(driver.modelName(), modelName);
     QCOMPARE(driver.familyName(), familyName);
     QCOMPARE(driver.temperatureRange().minValue, minTemperature);
@@ -229,6 +234,7 @@ void TestDS1922Decode::calibration_data()
     QTest::newRow("T hot") << SimDS1922::Model::DS1922T << 110.0 << 0.0;
     QTest::newRow("E never corrected") << SimDS1922::Model::DS1922E << 100.0 << 0.0;
     QTest::newRow("F below 130") << SimDS1922::Model::DS1922F << 120.0 << 0.0;
+    QTest::newRow("F at the 130 limit") << SimDS1922::Model::DS1922F << 130.0 << 0.0;
     QTest::newRow("F above 130") << SimDS1922::Model::DS1922F << 135.0 << 0.0;
     QTest::newRow("1923 cool") << SimDS1922::Model::DS1923 << 10.0 << 35.0;
     QTest::newRow("1923 warm") << SimDS1922::Model::DS1923 << 35.0 << 80.0;

@@ -109,6 +109,8 @@ void TestDS1922Sim::clearAndStartConditions()
     auto status = [&] { return quint8(chip.memory().at(0x0215)); };
     wire.command(0xCC);  // memory not cleared: no mission
     QCOMPARE(status() & 0x0A, 0x00);
+    QVERIFY(!wire.startMission(0x00, 1, true));  // nothing to log: no mission either
+    QCOMPARE(status() & 0x0A, 0x08);
     QVERIFY(wire.startMission(0x01, 1, true));
     QCOMPARE(status() & 0x0A, 0x02);  // MIP, MEMCLR gone
     guard.clock.advanceMs(5500);

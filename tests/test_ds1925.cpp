@@ -94,6 +94,7 @@ private slots:
     void timeValues_data();
     void timeValues();
     void stopAndClockStop();
+    void refusedClockStopKeepsState();
     void commentKeepsGeneralPage_data();
     void commentKeepsGeneralPage();
     void voltage();
@@ -253,6 +254,26 @@ void TestDS1925::stopAndClockStop()
     QVERIFY(rig.logger->readState());
     QCOMPARE(rig.logger->loggerClock(), stoppedAt.addSecs(60));
     QVERIFY(rig.logger->stopMission());  // nothing running: true, nothing to do
+}
+
+void TestDS1925::refusedClockStopKeepsState()
+{
+    const QByteArray password = TabletDevice::passwordBytes(QStringLiteral("секрет"));
+    Rig rig([&](sim::SimDS1925* chip) {
+        chip->setOscillator(true);
+        chip->poke(0x0212, QByteArray(1, char(0x01)));
+        chip->poke(0x0227, QByteArray(1, char(0xAA)) + password + password);
+    });
+    Settings::instance().setPassword(reinterpret_cast<const uint8_t*>(password.constData()));
+    QVERIFY(rig.logger->identify());
+    QVERIFY(rig.logger->readState());
+    QVERIFY(!rig.logger->isClockStopped());
+    QVERIFY(!rig.logger->setClockStopped(true));  // no write access asked for
+    QVERIFY(!rig.logger->isClockStopped());
+    rig.logger->prepareWriteAccess();
+    QVERIFY(rig.logger->setClockStopped(true));
+    QVERIFY(rig.logger->isClockStopped());
+    QCOMPARE(rig.chip->peek(0x0212) & 0x01, 0);
 }
 
 void TestDS1925::commentKeepsGeneralPage_data()

@@ -10,16 +10,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-struct Chunks
+namespace
 {
+
+struct Chunks {
     QList<QByteArray> flushed;
 };
 
-void collect(WOBufStream *stream, void *context)
+void collect(WOBufStream* stream, void* context)
 {
-    static_cast<Chunks *>(context)->flushed.append(QByteArray(stream->data(), int(stream->used())));
+    static_cast<Chunks*>(context)->flushed.append(QByteArray(stream->data(), int(stream->used())));
     stream->clear();
 }
 
@@ -75,7 +75,7 @@ void TestPdfFormat::decimal()
     QFETCH(int, minDigits);
     QFETCH(qint64, value);
     QFETCH(QByteArray, expected);
-    const VTDec f{quint8(decimals), quint8(sign), quint8(minDigits)};
+    const VTDec f { quint8(decimals), quint8(sign), quint8(minDigits) };
     QCOMPARE(f.text(value), expected);
     QCOMPARE(f.isSigned(), sign != 0);
 }
@@ -86,10 +86,18 @@ void TestPdfFormat::scaledValues_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QByteArray>("expected");
     // kind: 1 temperature 1 decimal, 4 temperature 4 decimals, 2 humidity 1 decimal
-    QTest::newRow("tiny negative has no sign") << 4 << -0.00004 << QByteArray("0.0000\xB0" "C");
-    QTest::newRow("half rounds away, positive") << 1 << 21.45 << QByteArray("21.5\xB0" "C");
-    QTest::newRow("half rounds away, negative") << 1 << -0.05 << QByteArray("-0.1\xB0" "C");
-    QTest::newRow("resolution") << 4 << 0.0625 << QByteArray("0.0625\xB0" "C");
+    QTest::newRow("tiny negative has no sign") << 4 << -0.00004
+                                               << QByteArray("0.0000\xB0"
+                                                             "C");
+    QTest::newRow("half rounds away, positive") << 1 << 21.45
+                                                << QByteArray("21.5\xB0"
+                                                              "C");
+    QTest::newRow("half rounds away, negative") << 1 << -0.05
+                                                << QByteArray("-0.1\xB0"
+                                                              "C");
+    QTest::newRow("resolution") << 4 << 0.0625
+                                << QByteArray("0.0625\xB0"
+                                              "C");
     QTest::newRow("humidity") << 2 << 99.96 << QByteArray("100.0%");
 }
 
@@ -98,9 +106,9 @@ void TestPdfFormat::scaledValues()
     QFETCH(int, kind);
     QFETCH(double, value);
     QFETCH(QByteArray, expected);
-    const MyPdf::VT_Double f = kind == 1   ? MyPdf::VT_Double(MyPdf::VT_Temperature1())
-                               : kind == 4 ? MyPdf::VT_Double(MyPdf::VT_Temperature4())
-                                           : MyPdf::VT_Double(MyPdf::VT_Humidity1());
+    const MyPdf::VT_Double f = kind == 1 ? MyPdf::VT_Double(MyPdf::VT_Temperature1())
+        : kind == 4                      ? MyPdf::VT_Double(MyPdf::VT_Temperature4())
+                                         : MyPdf::VT_Double(MyPdf::VT_Humidity1());
     QCOMPARE(f.valueTextWithSuffix(value), expected);
 }
 
@@ -138,8 +146,7 @@ void TestPdfFormat::dateTime_data()
     QTest::newRow("day after") << full << leapDay + 86400 << "01.03.2024 12:34:56";
     QTest::newRow("chart labels") << 0x66 << leapDay << "29.02 12:34";
     QTest::newRow("file time") << 0x7E << leapDay << "29.02.2024 12:34";
-    QTest::newRow("end of a common year") << full << (2 * 365 + 1) * 86400LL - 1
-                                          << "31.12.2001 23:59:59";
+    QTest::newRow("end of a common year") << full << (2 * 365 + 1) * 86400LL - 1 << "31.12.2001 23:59:59";
 }
 
 void TestPdfFormat::dateTime()
@@ -154,34 +161,33 @@ void TestPdfFormat::secondsSince2000()
 {
     QCOMPARE(VTDateTime::secondsSince2000(QDateTime()), qint64(-1));
     const QDateTime epoch(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
-    for (const QDateTime &dt :
-         {epoch, QDateTime(QDate(2000, 2, 29), QTime(23, 59, 59), Qt::UTC),
-          QDateTime(QDate(2024, 3, 1), QTime(0, 0, 1), Qt::UTC),
-          QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59), Qt::UTC)}) {
+    for (const QDateTime& dt : { epoch, QDateTime(QDate(2000, 2, 29), QTime(23, 59, 59), Qt::UTC),
+             QDateTime(QDate(2024, 3, 1), QTime(0, 0, 1), Qt::UTC),
+             QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59), Qt::UTC) }) {
         QCOMPARE(VTDateTime::secondsSince2000(dt), epoch.secsTo(dt));
         QCOMPARE(VTDDMMCCYYhhmmss().text(VTDateTime::secondsSince2000(dt)),
-                 dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toLatin1());
+            dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toLatin1());
     }
     QVERIFY(VTDateTime::secondsSince2000(QDateTime(QDate(1999, 12, 31), QTime(23, 59))) < 0);
 }
 
 void TestPdfFormat::stepTables()
 {
-    const int *dec = VTDec(0, 1, 1).steps();
+    const int* dec = VTDec(0, 1, 1).steps();
     QCOMPARE(dec[0], 27);
     QCOMPARE(dec[1], 1);
     QCOMPARE(dec[27], 500000000);
-    const int *dt = VTDDMMhhmm().steps();
+    const int* dt = VTDDMMhhmm().steps();
     QCOMPARE(dt[0], 29);
     QCOMPARE(dt[29], 86400000);
-    for (const int *table : {dec, dt})
+    for (const int* table : { dec, dt })
         for (int i = 2; i <= table[0]; ++i)
             QVERIFY(table[i] > table[i - 1]);
 }
 
 void TestPdfFormat::enumRange()
 {
-    const VTEnum e({"a", "b", "c"}, 2, 5);
+    const VTEnum e({ "a", "b", "c" }, 2, 5);
     QCOMPARE(e.text(1), QByteArray());
     QCOMPARE(e.text(2), QByteArray("a"));
     QCOMPARE(e.text(4), QByteArray("c"));
@@ -199,15 +205,15 @@ void TestPdfFormat::delimiterStream_data()
     QTest::addColumn<QByteArray>("left");
     using L = QList<QByteArray>;
     QTest::newRow("delimiter before threshold stays")
-        << QByteArray("123\n5678\nabc") << L{} << QByteArray("123\n5678\nabc");
+        << QByteArray("123\n5678\nabc") << L {} << QByteArray("123\n5678\nabc");
     QTest::newRow("delimiter as tenth byte flushes")
-        << QByteArray("123\n56789\nab") << L{"123\n56789\n"} << QByteArray("ab");
+        << QByteArray("123\n56789\nab") << L { "123\n56789\n" } << QByteArray("ab");
     QTest::newRow("first delimiter after threshold")
-        << QByteArray("0123456789ab\ncd\n") << L{"0123456789ab\n"} << QByteArray("cd\n");
+        << QByteArray("0123456789ab\ncd\n") << L { "0123456789ab\n" } << QByteArray("cd\n");
     QTest::newRow("full buffer without delimiter")
-        << QByteArray("0123456789abcdefXYZ") << L{"0123456789abcdef"} << QByteArray("XYZ");
-    QTest::newRow("twice") << QByteArray("0123456789\n0123456789\n")
-                           << L{"0123456789\n", "0123456789\n"} << QByteArray();
+        << QByteArray("0123456789abcdefXYZ") << L { "0123456789abcdef" } << QByteArray("XYZ");
+    QTest::newRow("twice") << QByteArray("0123456789\n0123456789\n") << L { "0123456789\n", "0123456789\n" }
+                           << QByteArray();
 }
 
 void TestPdfFormat::delimiterStream()
@@ -216,7 +222,7 @@ void TestPdfFormat::delimiterStream()
     QFETCH(QList<QByteArray>, flushed);
     QFETCH(QByteArray, left);
     // Written whole and byte by byte: the result must not depend on the split.
-    for (const bool bytewise : {false, true}) {
+    for (const bool bytewise : { false, true }) {
         char buffer[16];
         Chunks chunks;
         WOBufStreamDelimeter s(buffer, sizeof buffer, 10, '\n', &collect, &chunks);

@@ -11,12 +11,13 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 
 class MemoryStream : public WOStream
 {
 public:
-    qint64 write(const char *data, qint64 n) override
+    qint64 write(const char* data, qint64 n) override
     {
         bytes.append(data, int(n));
         return n;
@@ -29,7 +30,7 @@ public:
 class TestDocument : public DynamicPdf::Document
 {
 public:
-    std::function<void(TestDocument &)> builder;
+    std::function<void(TestDocument&)> builder;
 
     QByteArray render(int bufferSize = 10240)
     {
@@ -47,10 +48,10 @@ protected:
 };
 
 // Content of the only page of a document whose builder writes `body`.
-QByteArray contentOf(const std::function<void(TestDocument &)> &body)
+QByteArray contentOf(const std::function<void(TestDocument&)>& body)
 {
     TestDocument doc;
-    doc.builder = [&](TestDocument &d) {
+    doc.builder = [&](TestDocument& d) {
         d.newPage(100, 100);
         body(d);
     };
@@ -97,7 +98,7 @@ void TestPdfWriter::objectNumbersAndCrossReference()
 {
     TestDocument doc;
     QVERIFY(PdfReport::addFont(doc));
-    doc.builder = [](TestDocument &d) {
+    doc.builder = [](TestDocument& d) {
         for (int i = 0; i < 3; ++i) {
             d.newPage(5940, 8410);
             d.text(300, 300, "page " + QByteArray::number(i));
@@ -108,11 +109,11 @@ void TestPdfWriter::objectNumbersAndCrossReference()
 
     // Catalog, resources, page tree, four font objects, then the pages.
     const QList<int> kids = pdfcheck::refs(objs.value(3), "/Kids");
-    QCOMPARE(kids, (QList<int>{8, 9, 10}));
+    QCOMPARE(kids, (QList<int> { 8, 9, 10 }));
     QVERIFY(objs.value(3).contains("/Count 3"));
     QVERIFY(objs.value(8).contains("/MediaBox [0 0 5940 -8410]"));
-    QCOMPARE(pdfcheck::refs(objs.value(8), "/Contents"), QList<int>{100000});
-    QCOMPARE(pdfcheck::refs(objs.value(10), "/Contents"), QList<int>{100002});
+    QCOMPARE(pdfcheck::refs(objs.value(8), "/Contents"), QList<int> { 100000 });
+    QCOMPARE(pdfcheck::refs(objs.value(10), "/Contents"), QList<int> { 100002 });
 
     // Every object is in the cross-reference table at its real offset.
     const int xref = pdf.lastIndexOf("\nxref\n") + 1;
@@ -124,12 +125,12 @@ void TestPdfWriter::objectNumbersAndCrossReference()
         const QByteArray entry = lines.at(2 + n);
         QCOMPARE(entry.size() + 1, 20);
         QVERIFY2(pdf.mid(entry.left(10).toInt()).startsWith(QByteArray::number(n) + " 0 obj\n"),
-                 entry.constData());
+            entry.constData());
     }
     QCOMPARE(lines.at(13), QByteArray("100000 3"));
     for (int c = 0; c < 3; ++c)
-        QVERIFY(pdf.mid(lines.at(14 + c).left(10).toInt()).startsWith(
-            QByteArray::number(100000 + c) + " 0 obj\n"));
+        QVERIFY(pdf.mid(lines.at(14 + c).left(10).toInt())
+                    .startsWith(QByteArray::number(100000 + c) + " 0 obj\n"));
     QVERIFY(pdf.contains("/Size 100003\n"));
 
     // Fonts cannot be added once writing has begun; writing again gives the same file.
@@ -141,7 +142,7 @@ void TestPdfWriter::contentSplitIntoChunksInOrder()
 {
     QByteArray expected;
     TestDocument doc;
-    doc.builder = [&](TestDocument &d) {
+    doc.builder = [&](TestDocument& d) {
         d.newPage(1000, 1000);
         for (int i = 0; i < 300; ++i) {
             const QByteArray line = QByteArray::number(i) + " " + QByteArray::number(-i) + " m\n";
@@ -164,7 +165,7 @@ void TestPdfWriter::contentSplitIntoChunksInOrder()
     QCOMPARE(joined.count('\n'), 300);
     QVERIFY(joined.startsWith("0 0 m\n1 -1 m\n"));
     QVERIFY(joined.endsWith("299 -299 m\n"));
-    QCOMPARE(pdfcheck::refs(objs.value(5), "/Contents"), QList<int>{100000 + first.size()});
+    QCOMPARE(pdfcheck::refs(objs.value(5), "/Contents"), QList<int> { 100000 + first.size() });
 }
 
 void TestPdfWriter::textEscaping_data()
@@ -185,7 +186,7 @@ void TestPdfWriter::textEscaping()
 {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, operators);
-    const QByteArray content = contentOf([&](TestDocument &d) { d.text(10, 20, text); });
+    const QByteArray content = contentOf([&](TestDocument& d) { d.text(10, 20, text); });
     QCOMPARE(content, "BT\n1 0 0 1 10 -120 Tm\n" + operators + "ET\n");
 }
 
@@ -205,7 +206,7 @@ void TestPdfWriter::rotation()
 {
     QFETCH(int, rotation);
     QFETCH(QByteArray, matrix);
-    const QByteArray content = contentOf([&](TestDocument &d) {
+    const QByteArray content = contentOf([&](TestDocument& d) {
         d.setRotation(rotation);
         d.setFontSize(70);
         d.text(5, 7, "t");
@@ -217,23 +218,23 @@ void TestPdfWriter::boldText()
 {
     TestDocument doc;
     PdfReport::addFont(doc);
-    doc.builder = [](TestDocument &d) {
+    doc.builder = [](TestDocument& d) {
         d.newPage(100, 100);
         d.setBold(true);
         d.text(1, 2, "B");
     };
     const auto objs = pdfcheck::objects(doc.render());
     QCOMPARE(pdfcheck::pageContent(objs, 8),
-             QByteArray("BT\n/F0 100 Tf\n100 TL\n110 Tz 4 Tc 2 Tr 3 w\n1 0 0 1 1 -102 Tm\n(B) Tj\n"
-                        "100 Tz 0 Tc 0 Tr\nET\n"));
+        QByteArray("BT\n/F0 100 Tf\n100 TL\n110 Tz 4 Tc 2 Tr 3 w\n1 0 0 1 1 -102 Tm\n(B) Tj\n"
+                   "100 Tz 0 Tc 0 Tr\nET\n"));
 }
 
 void TestPdfWriter::tableRules()
 {
-    const QByteArray content = contentOf([](TestDocument &d) {
+    const QByteArray content = contentOf([](TestDocument& d) {
         d.setFontSize(100);
         d.setPadding(30);
-        DynamicPdf::Table t(d, 3, 1335, {2670});
+        DynamicPdf::Table t(d, 3, 1335, { 2670 });
         t.begin(300, 1000);
         t.cell(0, "a");
         t.cell(2, "two\nlines");
@@ -245,9 +246,9 @@ void TestPdfWriter::tableRules()
     QVERIFY(content.contains("BT\n1 0 0 1 330 -1130 Tm\n(a) Tj\nET\n"));
     QVERIFY(content.contains("BT\n1 0 0 1 4335 -1130 Tm\n(two) Tj T*\n(lines) Tj\nET\n"));
     QVERIFY(content.contains("300 -1260 m 5640 -1260 l S\n"));
-    for (const int x : {300, 2970, 4305, 5640})
-        QVERIFY(content.contains(QByteArray::number(x) + " -1000 m " + QByteArray::number(x)
-                                 + " -1260 l S\n"));
+    for (const int x : { 300, 2970, 4305, 5640 })
+        QVERIFY(
+            content.contains(QByteArray::number(x) + " -1000 m " + QByteArray::number(x) + " -1260 l S\n"));
 }
 
 void TestPdfWriter::fontObjects()
@@ -274,8 +275,8 @@ void TestPdfWriter::fontObjects()
     QVERIFY(cmap.contains("56 beginbfchar\n"));
     QCOMPARE(cmap.count("endbfchar\n"), 3);
     QVERIFY(cmap.endsWith("end\nend\n"));
-    for (const char *pair : {"<41> <0041>", "<C0> <0410>", "<FF> <044F>", "<A8> <0401>",
-                             "<B8> <0451>", "<B9> <2116>", "<B0> <00B0>"})
+    for (const char* pair : { "<41> <0041>", "<C0> <0410>", "<FF> <044F>", "<A8> <0401>", "<B8> <0451>",
+             "<B9> <2116>", "<B0> <00B0>" })
         QVERIFY2(cmap.contains(pair), pair);
 
     // The font program itself is a TrueType file after inflating.
@@ -288,7 +289,7 @@ void TestPdfWriter::qpdfAcceptsDocument()
 {
     TestDocument doc;
     PdfReport::addFont(doc);
-    doc.builder = [](TestDocument &d) {
+    doc.builder = [](TestDocument& d) {
         for (int p = 0; p < 2; ++p) {
             d.newPage(5940, 8410);
             for (int i = 0; i < 400; ++i)
@@ -301,7 +302,7 @@ void TestPdfWriter::qpdfAcceptsDocument()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(doc.render(1024));
     f.close();
-    const auto check = pdfcheck::run(QStringLiteral("qpdf"), {QStringLiteral("--check"), name});
+    const auto check = pdfcheck::run(QStringLiteral("qpdf"), { QStringLiteral("--check"), name });
     if (check.exitCode < 0)
         QSKIP("qpdf not installed");
     QCOMPARE(check.exitCode, 0);

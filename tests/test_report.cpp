@@ -11,11 +11,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-struct Family
+namespace
 {
-    const char *model;
+
+struct Family {
+    const char* model;
     RomCode rom;
     int capacity;
     bool temperature;
@@ -24,16 +24,16 @@ struct Family
 
 // Identity and log sizes of each logger family; the values come from the fake.
 const Family families[] = {
-    {"VE-1G (DS1921G-F5)", {0x21, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xC5}, 2048, true, false},
-    {"VE-2L (DS1922L-F5)", {0x41, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07}, 8192, true, false},
-    {"VE-3 (DS1923-F5)", {0x41, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17}, 4096, true, true},
-    {"VE-3 (DS1923-F5)", {0x41, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27}, 8192, false, true},
-    {"VE-5L (DS1925L-F5)", {0x53, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37}, 125440, true, false},
+    { "VE-1G (DS1921G-F5)", { 0x21, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xC5 }, 2048, true, false },
+    { "VE-2L (DS1922L-F5)", { 0x41, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07 }, 8192, true, false },
+    { "VE-3 (DS1923-F5)", { 0x41, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17 }, 4096, true, true },
+    { "VE-3 (DS1923-F5)", { 0x41, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27 }, 8192, false, true },
+    { "VE-5L (DS1925L-F5)", { 0x53, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37 }, 125440, true, false },
 };
 
 std::unique_ptr<FakeLogger> makeLogger(int family, int samples)
 {
-    const Family &f = families[family];
+    const Family& f = families[family];
     auto logger = std::make_unique<FakeLogger>(f.rom);
     logger->model = QString::fromUtf8(f.model);
     logger->capacity = f.capacity;
@@ -44,8 +44,7 @@ std::unique_ptr<FakeLogger> makeLogger(int family, int samples)
     return logger;
 }
 
-struct Report
-{
+struct Report {
     QString error;
     QByteArray pdf;
     QStringList pages; // text of each page
@@ -54,7 +53,7 @@ struct Report
     int checkExit = -1;
 };
 
-Report render(const TabletDevice &logger, PdfReport::Options options)
+Report render(const TabletDevice& logger, PdfReport::Options options)
 {
     Report r;
     QTemporaryDir dir;
@@ -63,25 +62,25 @@ Report render(const TabletDevice &logger, PdfReport::Options options)
     QFile f(name);
     if (f.open(QIODevice::ReadOnly))
         r.pdf = f.readAll();
-    const auto check = pdfcheck::run(QStringLiteral("qpdf"), {QStringLiteral("--check"), name});
+    const auto check = pdfcheck::run(QStringLiteral("qpdf"), { QStringLiteral("--check"), name });
     r.check = check.out;
     r.checkExit = check.exitCode;
-    const auto text = pdfcheck::run(QStringLiteral("pdftotext"),
-                                    {QStringLiteral("-layout"), name, QStringLiteral("-")});
+    const auto text = pdfcheck::run(
+        QStringLiteral("pdftotext"), { QStringLiteral("-layout"), name, QStringLiteral("-") });
     if (text.exitCode == 0) {
         r.pages = text.out.split(QLatin1Char('\f'));
         if (!r.pages.isEmpty() && r.pages.last().trimmed().isEmpty())
             r.pages.removeLast();
     }
-    const auto info = pdfcheck::run(QStringLiteral("pdfinfo"), {name});
-    for (const QString &line : info.out.split(QLatin1Char('\n')))
+    const auto info = pdfcheck::run(QStringLiteral("pdfinfo"), { name });
+    for (const QString& line : info.out.split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("Pages:")))
             r.pageCount = line.mid(6).trimmed().toInt();
     return r;
 }
 
 // Content streams of the n-th page (1-based), inflated.
-QByteArray pageContent(const QByteArray &pdf, int page)
+QByteArray pageContent(const QByteArray& pdf, int page)
 {
     const auto objs = pdfcheck::objects(pdf);
     const QList<int> kids = pdfcheck::refs(objs.value(3), "/Kids");
@@ -90,7 +89,7 @@ QByteArray pageContent(const QByteArray &pdf, int page)
 
 bool toolsMissing()
 {
-    for (const char *tool : {"qpdf", "pdftotext", "pdfinfo"})
+    for (const char* tool : { "qpdf", "pdftotext", "pdfinfo" })
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             return true;
     return false;
@@ -119,6 +118,7 @@ private slots:
     void chartColours();
     void chartGeometry();
     void seriesWithoutValues();
+    void absurdValuesStayBounded();
     void unwritableFile();
     void durationText_data();
     void durationText();
@@ -164,30 +164,27 @@ void TestReport::familyReports()
     QCOMPARE(r.pageCount, pages);
     QCOMPARE(r.pages.size(), pages);
 
-    const QString title = english ? QStringLiteral("Report from registrator")
-                                  : QStringLiteral("Отчёт с регистратора");
+    const QString title
+        = english ? QStringLiteral("Report from registrator") : QStringLiteral("Отчёт с регистратора");
     const QString head = title + QLatin1Char(' ') + logger->modelName() + QStringLiteral(" [")
-                         + logger->romText() + QLatin1Char(']');
+        + logger->romText() + QLatin1Char(']');
     for (int p = 0; p < pages; ++p) {
         QVERIFY2(r.pages.at(p).contains(head), qPrintable(r.pages.at(p).left(300)));
         // Text extraction may drop the blanks around the slash.
         QVERIFY(r.pages.at(p).contains(
             QRegularExpression(QStringLiteral("\\b%1 ?/ ?%2\\s*$").arg(p + 1).arg(pages))));
-        QVERIFY(pageContent(r.pdf, p + 1).contains(
-            QStringLiteral("(%1 / %2) Tj").arg(p + 1).arg(pages).toLatin1()));
+        QVERIFY(pageContent(r.pdf, p + 1)
+                    .contains(QStringLiteral("(%1 / %2) Tj").arg(p + 1).arg(pages).toLatin1()));
     }
 
-    const QStringList labels =
-        english ? QStringList{QStringLiteral("Registrator description"),
-                              QStringLiteral("Serial number:"), QStringLiteral("Mission status:"),
-                              QStringLiteral("Comment: Склад №3 (холод)"),
-                              QStringLiteral("Alarm total time:")}
-                : QStringList{QStringLiteral("Информация по регистратору"),
-                              QStringLiteral("Серийный номер:"),
-                              QStringLiteral("Состояние миссия:"),
-                              QStringLiteral("Комментарий: Склад №3 (холод)"),
-                              QStringLiteral("Общая длительность нарушений:")};
-    for (const QString &label : labels)
+    const QStringList labels = english
+        ? QStringList { QStringLiteral("Registrator description"), QStringLiteral("Serial number:"),
+              QStringLiteral("Mission status:"), QStringLiteral("Comment: Склад №3 (холод)"),
+              QStringLiteral("Alarm total time:") }
+        : QStringList { QStringLiteral("Информация по регистратору"), QStringLiteral("Серийный номер:"),
+              QStringLiteral("Состояние миссия:"), QStringLiteral("Комментарий: Склад №3 (холод)"),
+              QStringLiteral("Общая длительность нарушений:") };
+    for (const QString& label : labels)
         QVERIFY2(r.pages.first().contains(label), qPrintable(label));
 
     // The last sample row closes the last table page.
@@ -265,7 +262,8 @@ void TestReport::chartGeometry()
     QVERIFY(page.contains("BT\n/F0 100 Tf\n100 TL\n1 0 0 1 5202 "));
     // Time labels a quarter turn, begun at y 7904; the caption of the value axis too.
     QVERIFY(page.contains(" -8004 Tm\n(01.03 09:00) Tj\n"));
-    QVERIFY(page.contains("0 1 -1 0 5534 -7404 Tm\n(\xD2\xE5\xEC\xEF\xE5\xF0\xE0\xF2\xF3\xF0\xE0 [\xB0" "C]) Tj\n"));
+    QVERIFY(page.contains("0 1 -1 0 5534 -7404 Tm\n(\xD2\xE5\xEC\xEF\xE5\xF0\xE0\xF2\xF3\xF0\xE0 [\xB0"
+                          "C]) Tj\n"));
 }
 
 void TestReport::seriesWithoutValues()
@@ -284,12 +282,26 @@ void TestReport::seriesWithoutValues()
     QVERIFY(!page.mid(peak, page.indexOf(QLatin1Char('\n'), peak) - peak).contains(QLatin1Char('%')));
 }
 
+void TestReport::absurdValuesStayBounded()
+{
+    // A damaged image must not hang the chart or overflow its arithmetic.
+    auto logger = makeLogger(0, 4);
+    auto& s = logger->seriesList[0];
+    s.values = { 20.0, 1e9, std::nan(""), -1e30 };
+    s.computeStatistics();
+    const Report r = render(*logger, options(false));
+    QVERIFY(r.error.isEmpty());
+    QCOMPARE(r.checkExit, 0);
+    QCOMPARE(r.pageCount, 2);
+    QVERIFY(r.pdf.size() < 1000000);
+}
+
 void TestReport::unwritableFile()
 {
     const auto logger = makeLogger(0, 5);
     QTemporaryDir dir;
-    const QString error =
-        PdfReport::save(*logger, dir.filePath(QStringLiteral("missing/report.pdf")), options(false));
+    const QString error
+        = PdfReport::save(*logger, dir.filePath(QStringLiteral("missing/report.pdf")), options(false));
     QCOMPARE(error, QStringLiteral("Ошибка при записи файла"));
 }
 
@@ -323,8 +335,9 @@ void TestReport::axisSteps_data()
     // Time axis of 4778 units: at most 45 labels.
     QTest::newRow("two seconds") << true << qint64(2) << qint64(1) << qint64(1);
     QTest::newRow("five days") << true << qint64(440000) << qint64(10800) << qint64(3600);
-    QTest::newRow("beyond the table") << true << qint64(1) << qint64(1) << qint64(1);
-    QTest::newRow("decades") << true << qint64(86400000LL * 50) << qint64(1) << qint64(1);
+    QTest::newRow("one second") << true << qint64(1) << qint64(1) << qint64(1);
+    // Beyond the table the largest step stays, rather than a tick per second.
+    QTest::newRow("centuries") << true << qint64(86400000LL * 50) << qint64(86400000) << qint64(43200000);
     QTest::newRow("values, 42 units") << false << qint64(420000) << qint64(10000) << qint64(5000);
 }
 
@@ -334,7 +347,7 @@ void TestReport::axisSteps()
     QFETCH(qint64, span);
     QFETCH(qint64, label);
     QFETCH(qint64, tick);
-    const int *steps = time ? VTDDMMhhmm().steps() : VTDec(0, 1, 1).steps();
+    const int* steps = time ? VTDDMMhhmm().steps() : VTDec(0, 1, 1).steps();
     const qint64 chosen = PdfChart::chooseLabelStep(steps, span, 4778);
     QCOMPARE(chosen, label);
     QCOMPARE(PdfChart::chooseTickStep(steps, chosen), tick);

@@ -20,9 +20,10 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
-sim::SimDevice *makeChip(const QString &type)
+sim::SimDevice* makeChip(const QString& type)
 {
     if (type == QLatin1String("DS1921G"))
         return new sim::SimDS1921(sim::SimDS1921::makeRom(sim::SimDS1921::Variant::G, 0x1234));
@@ -31,11 +32,11 @@ sim::SimDevice *makeChip(const QString &type)
     sim::SimDS1922::Model model;
     if (!sim::SimDS1922::modelFromName(type, &model))
         return nullptr;
-    return new sim::SimDS1922(sim::SimDS1922::romFor(0x9ABC), model);
+    return new sim::SimDS1922(sim::SimDevice::makeRom(0x41, 0x9ABC), model);
 }
 
 // Reads the whole memory and decodes it, as the read window does.
-bool readLogger(TabletDevice *logger)
+bool readLogger(TabletDevice* logger)
 {
     logger->clearData();
     if (!logger->identify())
@@ -48,10 +49,10 @@ bool readLogger(TabletDevice *logger)
     return finished;
 }
 
-QStringList pdfPages(const QString &file)
+QStringList pdfPages(const QString& file)
 {
-    const auto text =
-        pdfcheck::run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    const auto text = pdfcheck::run(
+        QStringLiteral("pdftotext"), { QStringLiteral("-layout"), file, QStringLiteral("-") });
     QStringList pages = text.out.split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
@@ -72,7 +73,7 @@ private slots:
 
 void TestReportLoggers::initTestCase()
 {
-    for (const char *tool : {"qpdf", "pdftotext"})
+    for (const char* tool : { "qpdf", "pdftotext" })
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             QSKIP("qpdf and poppler-utils are needed to read reports back");
 }
@@ -103,9 +104,9 @@ void TestReportLoggers::missionReport()
     QFETCH(bool, humidity);
 
     SimTestLine bus;
-    sim::SimDevice *device = bus.add(makeChip(chip));
+    sim::SimDevice* device = bus.add(makeChip(chip));
     QVERIFY(device);
-    TabletDevice *logger = bus.logger(device);
+    TabletDevice* logger = bus.logger(device);
     QVERIFY(logger);
     QVERIFY(readLogger(logger)); // programming starts from the logger's state, as in the wizard
     QVERIFY(logger->prepareWriteAccess());
@@ -123,50 +124,48 @@ void TestReportLoggers::missionReport()
     std::unique_ptr<TabletDevice> image(TabletDevice_Data::fromDevice(logger));
     QVERIFY(image);
     QTemporaryDir dir;
-    for (const bool english : {false, true}) {
+    for (const bool english : { false, true }) {
         const QString file = dir.filePath(english ? QStringLiteral("en.pdf") : QStringLiteral("ru.pdf"));
-        const QString error = PdfReport::save(*image, file, {english, true});
+        const QString error = PdfReport::save(*image, file, { english, true });
         QVERIFY2(error.isEmpty(), qPrintable(error));
 
-        const auto check = pdfcheck::run(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
+        const auto check = pdfcheck::run(QStringLiteral("qpdf"), { QStringLiteral("--check"), file });
         QCOMPARE(check.exitCode, 0);
         QVERIFY2(!check.out.contains(QStringLiteral("WARNING")), qPrintable(check.out));
 
         const QStringList text = pdfPages(file);
         QCOMPARE(text.size(), pages);
-        const QString title = (english ? QStringLiteral("Report from registrator ")
-                                       : QStringLiteral("Отчёт с регистратора "))
-                              + image->modelName() + QStringLiteral(" [") + image->romText()
-                              + QLatin1Char(']');
+        const QString title
+            = (english ? QStringLiteral("Report from registrator ") : QStringLiteral("Отчёт с регистратора "))
+            + image->modelName() + QStringLiteral(" [") + image->romText() + QLatin1Char(']');
         for (int p = 0; p < pages; ++p) {
             QVERIFY2(text.at(p).contains(title), qPrintable(text.at(p).left(200)));
             QVERIFY(text.at(p).contains(
                 QRegularExpression(QStringLiteral("\\b%1 ?/ ?%2\\s*$").arg(p + 1).arg(pages))));
         }
         const QString first = text.first();
-        QVERIFY(first.contains(english ? QStringLiteral("Serial number:")
-                                       : QStringLiteral("Серийный номер:")));
+        QVERIFY(
+            first.contains(english ? QStringLiteral("Serial number:") : QStringLiteral("Серийный номер:")));
         QVERIFY(first.contains(image->romText()));
         QVERIFY(first.contains(english ? QStringLiteral("Temperature measurement result")
                                        : QStringLiteral("Результаты измерений температуры")));
-        QVERIFY(first.contains(english ? QStringLiteral("Average temperature:")
-                                       : QStringLiteral("Средняя температура:")));
+        QVERIFY(first.contains(
+            english ? QStringLiteral("Average temperature:") : QStringLiteral("Средняя температура:")));
         if (humidity)
             QVERIFY(text.at(1).contains(english ? QStringLiteral("Humidity measurement result")
                                                 : QStringLiteral("Результаты измерений влажности")));
-        const QString lastTime =
-            logger->lastSampleTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        const QString lastTime = logger->lastSampleTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
         QVERIFY(text.last().contains(QRegularExpression(
             QStringLiteral("\\b%1\\s+%2").arg(samples).arg(QRegularExpression::escape(lastTime)))));
     }
 
     // The image's own writer gives the report in the language of the settings.
-    auto *data = static_cast<TabletDevice_Data *>(image.get());
+    auto* data = static_cast<TabletDevice_Data*>(image.get());
     const QString file = dir.filePath(QStringLiteral("own.pdf"));
     QCOMPARE(data->savePdf(file), QString());
     QCOMPARE(pdfPages(file).size(), pages);
     QCOMPARE(data->savePdf(file), QString()); // a second report from the same image
-    const auto check = pdfcheck::run(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
+    const auto check = pdfcheck::run(QStringLiteral("qpdf"), { QStringLiteral("--check"), file });
     QCOMPARE(check.exitCode, 0);
     QVERIFY(!check.out.contains(QStringLiteral("WARNING")));
 }

@@ -196,7 +196,8 @@ void TestSimDs1921::scratchpadCopy()
     chip->onSelected();
     for (char c : QByteArray(bytes({0x0F, 0xA0, 0x00}) + page))
         chip->touchByte(quint8(c));
-    const quint16 crc = chip->touchByte(0xFF) | chip->touchByte(0xFF) << 8;
+    const quint8 crcLow = chip->touchByte(0xFF);
+    const quint16 crc = quint16(crcLow | chip->touchByte(0xFF) << 8);
     QCOMPARE(quint16(~crc), Checksum::crc16OneWire(bytes({0x0F, 0xA0, 0x00}) + page));
 }
 

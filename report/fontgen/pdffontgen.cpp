@@ -22,56 +22,57 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
-[[noreturn]] void fail(const char *what)
+[[noreturn]] void fail(const char* what)
 {
     std::fprintf(stderr, "pdffontgen: %s\n", what);
     std::exit(1);
 }
 
-quint16 u16(const QByteArray &b, int at)
+quint16 u16(const QByteArray& b, int at)
 {
     if (at < 0 || at + 2 > b.size())
         fail("font data truncated");
     return quint16((uchar(b[at]) << 8) | uchar(b[at + 1]));
 }
 
-qint16 s16(const QByteArray &b, int at)
+qint16 s16(const QByteArray& b, int at)
 {
     return qint16(u16(b, at));
 }
 
-quint32 u32(const QByteArray &b, int at)
+quint32 u32(const QByteArray& b, int at)
 {
     return (quint32(u16(b, at)) << 16) | u16(b, at + 2);
 }
 
-void put16(QByteArray &b, quint16 v)
+void put16(QByteArray& b, quint16 v)
 {
     b += char(v >> 8);
     b += char(v & 0xFF);
 }
 
-void put32(QByteArray &b, quint32 v)
+void put32(QByteArray& b, quint32 v)
 {
     put16(b, quint16(v >> 16));
     put16(b, quint16(v & 0xFFFF));
 }
 
-void set16(QByteArray &b, int at, quint16 v)
+void set16(QByteArray& b, int at, quint16 v)
 {
     b[at] = char(v >> 8);
     b[at + 1] = char(v & 0xFF);
 }
 
-void set32(QByteArray &b, int at, quint32 v)
+void set32(QByteArray& b, int at, quint32 v)
 {
     set16(b, at, quint16(v >> 16));
     set16(b, at + 2, quint16(v & 0xFFFF));
 }
 
-quint32 checksum(const QByteArray &data)
+quint32 checksum(const QByteArray& data)
 {
     QByteArray padded = data;
     while (padded.size() % 4)
@@ -84,7 +85,7 @@ quint32 checksum(const QByteArray &data)
 
 using Tables = QMap<QByteArray, QByteArray>; // sorted by tag, as the directory must be
 
-Tables readTables(const QByteArray &font)
+Tables readTables(const QByteArray& font)
 {
     const quint32 version = u32(font, 0);
     if (version != 0x00010000 && version != 0x74727565)
@@ -100,7 +101,7 @@ Tables readTables(const QByteArray &font)
             fail("table outside the file");
         tables.insert(tag, font.mid(int(offset), int(length)));
     }
-    for (const char *need : {"head", "hhea", "hmtx", "maxp", "loca", "glyf", "cmap"})
+    for (const char* need : { "head", "hhea", "hmtx", "maxp", "loca", "glyf", "cmap" })
         if (!tables.contains(need))
             fail("a required table is missing");
     return tables;
@@ -110,7 +111,8 @@ Tables readTables(const QByteArray &font)
 class UnicodeCmap
 {
 public:
-    explicit UnicodeCmap(const QByteArray &cmap) : m_cmap(cmap)
+    explicit UnicodeCmap(const QByteArray& cmap)
+        : m_cmap(cmap)
     {
         const int count = u16(cmap, 2);
         for (int i = 0; i < count; ++i) {
@@ -127,10 +129,7 @@ public:
             fail("no Unicode cmap");
     }
 
-    quint16 glyph(quint32 c) const
-    {
-        return m_format12 >= 0 ? glyph12(c) : glyph4(c);
-    }
+    quint16 glyph(quint32 c) const { return m_format12 >= 0 ? glyph12(c) : glyph4(c); }
 
 private:
     quint16 glyph4(quint32 c) const
@@ -168,14 +167,14 @@ private:
         return 0;
     }
 
-    const QByteArray &m_cmap;
+    const QByteArray& m_cmap;
     int m_format4 = -1;
     int m_format12 = -1;
 };
 
-QVector<quint32> glyphOffsets(const Tables &t, int glyphCount)
+QVector<quint32> glyphOffsets(const Tables& t, int glyphCount)
 {
-    const QByteArray &loca = t["loca"];
+    const QByteArray& loca = t["loca"];
     const bool longLoca = s16(t["head"], 50) != 0;
     QVector<quint32> offsets(glyphCount + 1);
     for (int i = 0; i <= glyphCount; ++i)
@@ -184,8 +183,7 @@ QVector<quint32> glyphOffsets(const Tables &t, int glyphCount)
 }
 
 // Adds the components of composite glyphs, recursively.
-void addComponents(const QByteArray &glyf, const QVector<quint32> &offsets, quint16 gid,
-                   QSet<quint16> &keep)
+void addComponents(const QByteArray& glyf, const QVector<quint32>& offsets, quint16 gid, QSet<quint16>& keep)
 {
     if (keep.contains(gid) || gid + 1 >= offsets.size())
         return;
@@ -254,7 +252,7 @@ QByteArray byteCmap(const quint16 gids[256])
     return cmap + mac + sym;
 }
 
-QString originalName(const QByteArray &name, int id)
+QString originalName(const QByteArray& name, int id)
 {
     const int count = u16(name, 2);
     const int strings = u16(name, 4);
@@ -273,7 +271,7 @@ QString originalName(const QByteArray &name, int id)
     return QString();
 }
 
-QByteArray nameTable(const QByteArray &original)
+QByteArray nameTable(const QByteArray& original)
 {
     const QString family = QStringLiteral("Zelkor Report Sans");
     QMap<int, QString> names;
@@ -312,7 +310,7 @@ QByteArray nameTable(const QByteArray &original)
     return table + records + strings;
 }
 
-QByteArray assemble(const Tables &tables)
+QByteArray assemble(const Tables& tables)
 {
     const int n = tables.size();
     int power = 1;
@@ -346,7 +344,7 @@ QByteArray assemble(const Tables &tables)
     return font;
 }
 
-QByteArray hexArray(const QByteArray &data)
+QByteArray hexArray(const QByteArray& data)
 {
     QByteArray out;
     char item[8];
@@ -361,7 +359,7 @@ QByteArray hexArray(const QByteArray &data)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 3)
         fail("usage: pdffontgen FONT.ttf OUT.cpp");
@@ -370,7 +368,7 @@ int main(int argc, char **argv)
         fail("cannot read the font file");
     Tables t = readTables(in.readAll());
 
-    QTextCodec *codec = QTextCodec::codecForName("Windows-1251");
+    QTextCodec* codec = QTextCodec::codecForName("Windows-1251");
     if (!codec)
         fail("no Windows-1251 codec");
 
@@ -415,7 +413,7 @@ int main(int argc, char **argv)
     put32(loca, quint32(glyf.size()));
 
     Tables out;
-    for (const char *copy : {"OS/2", "cvt ", "fpgm", "gasp", "hhea", "hmtx", "maxp", "prep"})
+    for (const char* copy : { "OS/2", "cvt ", "fpgm", "gasp", "hhea", "hmtx", "maxp", "prep" })
         if (t.contains(copy))
             out.insert(copy, t[copy]);
     QByteArray head = t["head"];
@@ -436,19 +434,19 @@ int main(int argc, char **argv)
 
     uLongf packedLength = compressBound(uLong(font.size()));
     QByteArray packed(int(packedLength), '\0');
-    if (compress2(reinterpret_cast<Bytef *>(packed.data()), &packedLength,
-                  reinterpret_cast<const Bytef *>(font.constData()), uLong(font.size()), 9)
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedLength,
+            reinterpret_cast<const Bytef*>(font.constData()), uLong(font.size()), 9)
         != Z_OK)
         fail("compression failed");
     packed.resize(int(packedLength));
 
     QByteArray src = "// Generated by pdffontgen from " + QByteArray(argv[1])
-                     + ". Do not edit.\n#include \"report/pdffontdata.h\"\n\n"
-                       "namespace PdfFontData {\n\nconst unsigned char compressed[] = {\n";
+        + ". Do not edit.\n#include \"report/pdffontdata.h\"\n\n"
+          "namespace PdfFontData {\n\nconst unsigned char compressed[] = {\n";
     src += hexArray(packed);
     src += "};\nconst int compressedLength = " + QByteArray::number(packed.size())
-           + ";\nconst int uncompressedLength = " + QByteArray::number(font.size())
-           + ";\n\nconst quint16 widths[256] = {\n";
+        + ";\nconst int uncompressedLength = " + QByteArray::number(font.size())
+        + ";\n\nconst quint16 widths[256] = {\n";
     QByteArray list;
     for (int c = 0; c < 256; ++c)
         list += QByteArray::number(widths[c]) + (c % 16 == 15 ? ",\n" : ", ");
