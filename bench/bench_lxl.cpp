@@ -26,7 +26,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int Runs = 15;
 
@@ -67,8 +68,7 @@ std::unique_ptr<TabletDevice_Data> fullDs1925()
     return image;
 }
 
-struct Timing
-{
+struct Timing {
     double best = 0;
     double median = 0;
 };
@@ -80,11 +80,11 @@ Timing timeIt(const std::function<bool()>& work)
         QElapsedTimer timer;
         timer.start();
         if (!work())
-            return {-1, -1};
+            return { -1, -1 };
         ms.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::sort(ms.begin(), ms.end());
-    return {ms.front(), ms[ms.size() / 2]};
+    return { ms.front(), ms[ms.size() / 2] };
 }
 
 void print(const char* what, const Timing& t, const QString& extra = QString())
@@ -97,7 +97,7 @@ void print(const char* what, const Timing& t, const QString& extra = QString())
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());  // the default key, never a user's key file
+    qputenv("HOME", home.path().toUtf8()); // the default key, never a user's key file
     QCoreApplication app(argc, argv);
     qSetMessagePattern(QStringLiteral("%{if-warning}%{message}%{endif}"));
     temperatureFormat.precision = 4;
@@ -112,18 +112,19 @@ int main(int argc, char** argv)
     if (!image->saveFile(lxl).isEmpty())
         return 1;
     std::printf("DS1925L, %d samples, memory image %d bytes, LXL file %lld bytes\n",
-                image->series(0)->values.size(), image->memoryImage().size(), QFileInfo(lxl).size());
+        image->series(0)->values.size(), image->memoryImage().size(), QFileInfo(lxl).size());
     std::printf("%-40s %9s %9s\n", "", "best ms", "median ms");
 
     RomCode rom;
     QByteArray memory;
-    print("read and check (decipher, CRC)", timeIt([&] { return TabletDevice_Data::readFile(lxl, &rom, &memory) == 1; }));
+    print("read and check (decipher, CRC)",
+        timeIt([&] { return TabletDevice_Data::readFile(lxl, &rom, &memory) == 1; }));
     print("driver decode + image copy", timeIt([&] {
-              return std::unique_ptr<TabletDevice_Data>(TabletDevice_Data::fromImage(rom, memory)) != nullptr;
-          }));
+        return std::unique_ptr<TabletDevice_Data>(TabletDevice_Data::fromImage(rom, memory)) != nullptr;
+    }));
     print("loadFile (all of the above)", timeIt([&] {
-              return std::unique_ptr<TabletDevice_Data>(TabletDevice_Data::loadFile(lxl)) != nullptr;
-          }));
+        return std::unique_ptr<TabletDevice_Data>(TabletDevice_Data::loadFile(lxl)) != nullptr;
+    }));
     print("saveFile", timeIt([&] { return image->saveFile(lxl).isEmpty(); }));
     const Timing csvTime = timeIt([&] { return image->saveCsv(csv).isEmpty(); });
     print("saveCsv", csvTime, QStringLiteral("%1 bytes").arg(QFileInfo(csv).size()));

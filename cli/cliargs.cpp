@@ -4,7 +4,8 @@
 #include "cli/console.h"
 
 CliArgs::CliArgs(const QString& name, const QString& usage, const QString& description)
-    : command(name), synopsis(usage)
+    : command(name)
+    , synopsis(usage)
 {
     parser.setApplicationDescription(description);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -19,7 +20,7 @@ void CliArgs::addPositional(const QString& name, const QString& description, con
 int CliArgs::parse(const QStringList& arguments)
 {
     // QCommandLineParser takes the program name first.
-    if (!parser.parse(QStringList{QStringLiteral("zelkor-cli ") + command} + arguments))
+    if (!parser.parse(QStringList { QStringLiteral("zelkor-cli ") + command } + arguments))
         return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
         Console::out(helpText());

@@ -6,8 +6,7 @@
 
 /// One command of zelkor-cli. Each runs on the arguments after its name and
 /// returns the process exit code (Console::ExitCode).
-struct CliCommand
-{
+struct CliCommand {
     using Run = int (*)(const QStringList& arguments);
 
     const char* name;
@@ -19,7 +18,8 @@ struct CliCommand
 };
 
 /// The commands, one function each.
-namespace Commands {
+namespace Commands
+{
 int pack(const QStringList& arguments);
 int unpack(const QStringList& arguments);
 int verify(const QStringList& arguments);

@@ -5,7 +5,8 @@
 
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 void writeLine(std::FILE* stream, const QString& text, const char* end)
 {
@@ -17,10 +18,20 @@ void writeLine(std::FILE* stream, const QString& text, const char* end)
 
 } // namespace
 
-void Console::out(const QString& line) { writeLine(stdout, line, "\n"); }
-void Console::err(const QString& line) { writeLine(stderr, line, "\n"); }
-namespace {
-bool onTerminal() { return isatty(fileno(stderr)) != 0; }
+void Console::out(const QString& line)
+{
+    writeLine(stdout, line, "\n");
+}
+void Console::err(const QString& line)
+{
+    writeLine(stderr, line, "\n");
+}
+namespace
+{
+bool onTerminal()
+{
+    return isatty(fileno(stderr)) != 0;
+}
 int lastTenth = -1;
 } // namespace
 

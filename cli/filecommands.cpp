@@ -16,7 +16,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 using Image = std::unique_ptr<TabletDevice_Data>;
 
@@ -45,7 +46,8 @@ QString romProblem(const QString& text, RomCode* rom)
     if (bytes.count('\0') == bytes.size())
         return QStringLiteral("all zero");
     if (Checksum::crc8(bytes) != 0)
-        return QStringLiteral("CRC-8 mismatch: the last byte should be %1").arg(hexByte(Checksum::crc8(bytes.left(7))));
+        return QStringLiteral("CRC-8 mismatch: the last byte should be %1")
+            .arg(hexByte(Checksum::crc8(bytes.left(7))));
     return QString();
 }
 
@@ -82,18 +84,20 @@ Image loadOrExplain(const QString& path)
 int Commands::pack(const QStringList& arguments)
 {
     CliArgs args(QStringLiteral("pack"), QStringLiteral("--rom HEX16 --image RAW -o OUT.lxl"),
-                 QStringLiteral("Builds an LXL file from a logger's ROM code and a raw memory image (a dump\n"
-                                "made with another tool); the logger's driver must be able to decode it."));
-    args.addOption({QStringLiteral("rom"), QStringLiteral("ROM code, 8 bytes in transmission order (family code "
-                                                          "first, CRC-8 last) as 16 hex digits."),
-                    QStringLiteral("HEX16")});
-    args.addOption({QStringLiteral("image"), QStringLiteral("Raw memory image, byte i = logger address i."),
-                    QStringLiteral("RAW")});
-    args.addOption({{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("LXL file to write."),
-                    QStringLiteral("OUT.lxl")});
+        QStringLiteral("Builds an LXL file from a logger's ROM code and a raw memory image (a dump\n"
+                       "made with another tool); the logger's driver must be able to decode it."));
+    args.addOption({ QStringLiteral("rom"),
+        QStringLiteral("ROM code, 8 bytes in transmission order (family code "
+                       "first, CRC-8 last) as 16 hex digits."),
+        QStringLiteral("HEX16") });
+    args.addOption({ QStringLiteral("image"), QStringLiteral("Raw memory image, byte i = logger address i."),
+        QStringLiteral("RAW") });
+    args.addOption({ { QStringLiteral("o"), QStringLiteral("output") }, QStringLiteral("LXL file to write."),
+        QStringLiteral("OUT.lxl") });
     if (const int stop = args.parse(arguments); stop >= 0)
         return stop;
-    if (!args.isSet(QStringLiteral("rom")) || !args.isSet(QStringLiteral("image")) || !args.isSet(QStringLiteral("o")))
+    if (!args.isSet(QStringLiteral("rom")) || !args.isSet(QStringLiteral("image"))
+        || !args.isSet(QStringLiteral("o")))
         return args.usageError(QStringLiteral("--rom, --image and -o are required"));
     if (!args.positional().isEmpty())
         return args.usageError(QStringLiteral("unexpected argument '%1'").arg(args.positional().first()));
@@ -117,7 +121,8 @@ int Commands::pack(const QStringList& arguments)
     const QByteArray memory = raw.read(LxlFile::MaxImageSize + 1);
     if (memory.size() > LxlFile::MaxImageSize) {
         Console::err(QStringLiteral("pack: %1 is larger than any logger memory (%2 bytes)")
-                         .arg(rawPath).arg(LxlFile::MaxImageSize));
+                         .arg(rawPath)
+                         .arg(LxlFile::MaxImageSize));
         return Console::Failure;
     }
     if (!checkKey())
@@ -138,10 +143,12 @@ int Commands::pack(const QStringList& arguments)
 int Commands::unpack(const QStringList& arguments)
 {
     CliArgs args(QStringLiteral("unpack"), QStringLiteral("IN.lxl --image OUT.bin"),
-                 QStringLiteral("Writes the memory image of an LXL file and prints its ROM code\n"
-                                "(16 hex digits, family code first)."));
-    args.addPositional(QStringLiteral("IN.lxl"), QStringLiteral("LXL file to read."), QStringLiteral("IN.lxl"));
-    args.addOption({QStringLiteral("image"), QStringLiteral("File for the memory image."), QStringLiteral("OUT.bin")});
+        QStringLiteral("Writes the memory image of an LXL file and prints its ROM code\n"
+                       "(16 hex digits, family code first)."));
+    args.addPositional(
+        QStringLiteral("IN.lxl"), QStringLiteral("LXL file to read."), QStringLiteral("IN.lxl"));
+    args.addOption(
+        { QStringLiteral("image"), QStringLiteral("File for the memory image."), QStringLiteral("OUT.bin") });
     if (const int stop = args.parse(arguments); stop >= 0)
         return stop;
     if (args.positional().size() != 1 || !args.isSet(QStringLiteral("image")))
@@ -155,8 +162,9 @@ int Commands::unpack(const QStringList& arguments)
     const int read = TabletDevice_Data::readFile(path, &rom, &memory);
     if (read <= 0) {
         Console::err(QStringLiteral("unpack: %1: %2")
-                         .arg(path, read < 0 ? QStringLiteral("cannot open the file")
-                                             : QStringLiteral("not a valid LXL file")));
+                         .arg(path,
+                             read < 0 ? QStringLiteral("cannot open the file")
+                                      : QStringLiteral("not a valid LXL file")));
         return Console::Failure;
     }
     if (!writeBytes(args.value(QStringLiteral("image")), memory)) {
@@ -170,10 +178,11 @@ int Commands::unpack(const QStringList& arguments)
 int Commands::verify(const QStringList& arguments)
 {
     CliArgs args(QStringLiteral("verify"), QStringLiteral("PATH..."),
-                 QStringLiteral("Checks LXL files: one line '<path>: valid' or '<path>: invalid' each.\n"
-                                "A folder stands for every plain file directly in it. Exit 0 when all\n"
-                                "are valid, 1 otherwise."));
-    args.addPositional(QStringLiteral("PATH"), QStringLiteral("LXL file or folder."), QStringLiteral("PATH..."));
+        QStringLiteral("Checks LXL files: one line '<path>: valid' or '<path>: invalid' each.\n"
+                       "A folder stands for every plain file directly in it. Exit 0 when all\n"
+                       "are valid, 1 otherwise."));
+    args.addPositional(
+        QStringLiteral("PATH"), QStringLiteral("LXL file or folder."), QStringLiteral("PATH..."));
     if (const int stop = args.parse(arguments); stop >= 0)
         return stop;
     if (args.positional().isEmpty())
@@ -181,7 +190,7 @@ int Commands::verify(const QStringList& arguments)
 
     bool allValid = checkKey();
     for (const QString& given : args.positional()) {
-        QStringList files{given};
+        QStringList files { given };
         if (QFileInfo(given).isDir()) {
             const QDir folder(given);
             files.clear();
@@ -191,7 +200,8 @@ int Commands::verify(const QStringList& arguments)
         for (const QString& file : files) {
             const bool valid = TabletDevice_Data::readFile(file) > 0;
             allValid = allValid && valid;
-            Console::out(QStringLiteral("%1: %2").arg(file, valid ? QStringLiteral("valid") : QStringLiteral("invalid")));
+            Console::out(QStringLiteral("%1: %2").arg(
+                file, valid ? QStringLiteral("valid") : QStringLiteral("invalid")));
         }
     }
     return allValid ? Console::Success : Console::Failure;
@@ -200,10 +210,11 @@ int Commands::verify(const QStringList& arguments)
 int Commands::exportFile(const QStringList& arguments)
 {
     CliArgs args(QStringLiteral("export"), QStringLiteral("IN.lxl [--csv OUT] [--pdf OUT]"),
-                 QStringLiteral("Writes the CSV table and/or the PDF report of an LXL file."));
-    args.addPositional(QStringLiteral("IN.lxl"), QStringLiteral("LXL file to read."), QStringLiteral("IN.lxl"));
-    args.addOption({QStringLiteral("csv"), QStringLiteral("CSV file to write."), QStringLiteral("OUT")});
-    args.addOption({QStringLiteral("pdf"), QStringLiteral("PDF file to write."), QStringLiteral("OUT")});
+        QStringLiteral("Writes the CSV table and/or the PDF report of an LXL file."));
+    args.addPositional(
+        QStringLiteral("IN.lxl"), QStringLiteral("LXL file to read."), QStringLiteral("IN.lxl"));
+    args.addOption({ QStringLiteral("csv"), QStringLiteral("CSV file to write."), QStringLiteral("OUT") });
+    args.addOption({ QStringLiteral("pdf"), QStringLiteral("PDF file to write."), QStringLiteral("OUT") });
     if (const int stop = args.parse(arguments); stop >= 0)
         return stop;
     if (args.positional().size() != 1)
@@ -233,9 +244,10 @@ int Commands::exportFile(const QStringList& arguments)
 int Commands::info(const QStringList& arguments)
 {
     CliArgs args(QStringLiteral("info"), QStringLiteral("IN.lxl"),
-                 QStringLiteral("Prints a summary of an LXL file: model, serial number, mission, log\n"
-                                "settings, sample counts and statistics."));
-    args.addPositional(QStringLiteral("IN.lxl"), QStringLiteral("LXL file to read."), QStringLiteral("IN.lxl"));
+        QStringLiteral("Prints a summary of an LXL file: model, serial number, mission, log\n"
+                       "settings, sample counts and statistics."));
+    args.addPositional(
+        QStringLiteral("IN.lxl"), QStringLiteral("LXL file to read."), QStringLiteral("IN.lxl"));
     if (const int stop = args.parse(arguments); stop >= 0)
         return stop;
     if (args.positional().size() != 1)

@@ -12,16 +12,17 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 const QString PortOption = QStringLiteral("port");
 
 void addPortOption(CliArgs& args)
 {
-    args.addOption({PortOption,
-                    QStringLiteral("1-Wire port, e.g. sim:demo; default: $ZELKOR_PORT, then the first line "
-                                   "of ~/Zelkor/port.txt."),
-                    QStringLiteral("NAME")});
+    args.addOption({ PortOption,
+        QStringLiteral("1-Wire port, e.g. sim:demo; default: $ZELKOR_PORT, then the first line "
+                       "of ~/Zelkor/port.txt."),
+        QStringLiteral("NAME") });
 }
 
 // Opens the line; null (with the reason printed) when there is no usable adapter.
@@ -35,7 +36,7 @@ std::unique_ptr<AdapterSession> openLine(const CliArgs& args, const QString& com
         const QString port = LinePortRegistry::defaultPortName();
         Console::err(QStringLiteral("%1: %2 (port: %3)")
                          .arg(command, AdapterSession::stateText(session->state()),
-                              port.isEmpty() ? QStringLiteral("none configured") : port));
+                             port.isEmpty() ? QStringLiteral("none configured") : port));
         return nullptr;
     }
     return session;
@@ -52,7 +53,8 @@ bool readLogger(TabletDevice* logger, const QString& name)
 {
     logger->clearData();
     if (!logger->identify()) {
-        Console::err(QStringLiteral("%1: the logger does not answer or is protected by a password").arg(name));
+        Console::err(
+            QStringLiteral("%1: the logger does not answer or is protected by a password").arg(name));
         return false;
     }
     bool finished = false;
@@ -77,7 +79,7 @@ bool saveImage(TabletDevice_Data* image, const CliArgs& args)
 {
     bool ok = true;
     const QString base = AutoFileName::baseName(*image);
-    for (const QString& format : {QStringLiteral("lxl"), QStringLiteral("pdf"), QStringLiteral("csv")}) {
+    for (const QString& format : { QStringLiteral("lxl"), QStringLiteral("pdf"), QStringLiteral("csv") }) {
         if (!args.isSet(format))
             continue;
         const QString folder = args.value(format);
@@ -86,7 +88,8 @@ bool saveImage(TabletDevice_Data* image, const CliArgs& args)
             ok = false;
             continue;
         }
-        const QString path = QDir(folder).filePath(AutoFileName::unique(folder, base, QLatin1Char('.') + format));
+        const QString path
+            = QDir(folder).filePath(AutoFileName::unique(folder, base, QLatin1Char('.') + format));
         const QString error = format == QLatin1String("lxl") ? image->saveFile(path)
             : format == QLatin1String("pdf")                 ? image->savePdf(path)
                                                              : image->saveCsv(path);
@@ -105,8 +108,8 @@ bool saveImage(TabletDevice_Data* image, const CliArgs& args)
 int Commands::list(const QStringList& arguments)
 {
     CliArgs args(QStringLiteral("list"), QStringLiteral("[--port NAME]"),
-                 QStringLiteral("Lists the loggers on the 1-Wire line: ROM text (as the program shows it)\n"
-                                "and model, one per line."));
+        QStringLiteral("Lists the loggers on the 1-Wire line: ROM text (as the program shows it)\n"
+                       "and model, one per line."));
     addPortOption(args);
     if (const int stop = args.parse(arguments); stop >= 0)
         return stop;
@@ -122,23 +125,27 @@ int Commands::list(const QStringList& arguments)
 
 int Commands::read(const QStringList& arguments)
 {
-    CliArgs args(QStringLiteral("read"), QStringLiteral("(ROM|--all) [--lxl DIR] [--pdf DIR] [--csv DIR] [--port NAME]"),
-                 QStringLiteral("Reads loggers fully and saves them under the automatic file names (ROM\n"
-                                "text, then _2, _3, ...; nothing is overwritten). ROM is the text 'list'\n"
-                                "shows or the code with the family code first. Progress goes to stderr,\n"
-                                "the names of the files written to stdout."));
+    CliArgs args(QStringLiteral("read"),
+        QStringLiteral("(ROM|--all) [--lxl DIR] [--pdf DIR] [--csv DIR] [--port NAME]"),
+        QStringLiteral("Reads loggers fully and saves them under the automatic file names (ROM\n"
+                       "text, then _2, _3, ...; nothing is overwritten). ROM is the text 'list'\n"
+                       "shows or the code with the family code first. Progress goes to stderr,\n"
+                       "the names of the files written to stdout."));
     args.addPositional(QStringLiteral("ROM"), QStringLiteral("Logger to read."), QStringLiteral("ROM"));
-    args.addOption({QStringLiteral("all"), QStringLiteral("Read every logger on the line.")});
-    args.addOption({QStringLiteral("lxl"), QStringLiteral("Folder for LXL files."), QStringLiteral("DIR")});
-    args.addOption({QStringLiteral("pdf"), QStringLiteral("Folder for PDF reports."), QStringLiteral("DIR")});
-    args.addOption({QStringLiteral("csv"), QStringLiteral("Folder for CSV tables."), QStringLiteral("DIR")});
+    args.addOption({ QStringLiteral("all"), QStringLiteral("Read every logger on the line.") });
+    args.addOption({ QStringLiteral("lxl"), QStringLiteral("Folder for LXL files."), QStringLiteral("DIR") });
+    args.addOption(
+        { QStringLiteral("pdf"), QStringLiteral("Folder for PDF reports."), QStringLiteral("DIR") });
+    args.addOption(
+        { QStringLiteral("csv"), QStringLiteral("Folder for CSV tables."), QStringLiteral("DIR") });
     addPortOption(args);
     if (const int stop = args.parse(arguments); stop >= 0)
         return stop;
     const bool all = args.isSet(QStringLiteral("all"));
     if (all == (args.positional().size() == 1) || args.positional().size() > 1)
         return args.usageError(QStringLiteral("give one ROM code or --all"));
-    if (!args.isSet(QStringLiteral("lxl")) && !args.isSet(QStringLiteral("pdf")) && !args.isSet(QStringLiteral("csv")))
+    if (!args.isSet(QStringLiteral("lxl")) && !args.isSet(QStringLiteral("pdf"))
+        && !args.isSet(QStringLiteral("csv")))
         return args.usageError(QStringLiteral("nothing to save: give --lxl, --pdf and/or --csv"));
 
     const std::unique_ptr<AdapterSession> session = openLine(args, QStringLiteral("read"));

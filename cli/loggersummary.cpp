@@ -1,17 +1,21 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/loggersummary.h"
 
-#include "loggers/tabletdevice.h"
 #include "core/units.h"
+#include "loggers/tabletdevice.h"
 
-namespace {
+namespace
+{
 
 QString timeText(const QDateTime& time)
 {
     return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QStringLiteral("-");
 }
 
-QString yesNo(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("yes") : QStringLiteral("no");
+}
 
 void addSeries(QStringList& out, const TabletDevice::Series& s)
 {

@@ -7,14 +7,15 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
-namespace {
+namespace
+{
 
 QString overview()
 {
     QString text = QStringLiteral("Usage: zelkor-cli <command> [arguments]\n\nCommands:\n");
     for (const CliCommand& c : CliCommand::all())
-        text += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(c.name).leftJustified(8),
-                                                 QString::fromLatin1(c.summary));
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(QString::fromLatin1(c.name).leftJustified(8), QString::fromLatin1(c.summary));
     return text + QStringLiteral("\n'zelkor-cli <command> --help' describes a command.");
 }
 

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <utility>
 
-namespace {
+namespace
+{
 
 std::uint8_t xtime(std::uint8_t b)
 {
@@ -28,8 +29,7 @@ std::uint8_t gfMultiply(std::uint8_t a, std::uint8_t b)
 // map with 0x63) instead of typed in, so a mistyped table entry cannot exist.
 // The inverse MixColumns products are tabulated because decryption of whole
 // files is the hot path.
-struct Tables
-{
+struct Tables {
     std::uint8_t sbox[256];
     std::uint8_t invSbox[256];
     std::uint8_t mul9[256], mul11[256], mul13[256], mul14[256];
@@ -48,8 +48,8 @@ struct Tables
             std::uint8_t s = 0x63;
             for (int bit = 0; bit < 8; ++bit) {
                 const int v = ((x >> bit) ^ (x >> ((bit + 4) % 8)) ^ (x >> ((bit + 5) % 8))
-                               ^ (x >> ((bit + 6) % 8)) ^ (x >> ((bit + 7) % 8)))
-                              & 1;
+                                  ^ (x >> ((bit + 6) % 8)) ^ (x >> ((bit + 7) % 8)))
+                    & 1;
                 s ^= std::uint8_t(v << bit);
             }
             sbox[i] = s;
@@ -80,21 +80,33 @@ void addRoundKey(std::uint8_t* state, const std::uint8_t* roundKey)
 void shiftRows(std::uint8_t* s)
 {
     std::uint8_t t = s[1];
-    s[1] = s[5]; s[5] = s[9]; s[9] = s[13]; s[13] = t;
+    s[1] = s[5];
+    s[5] = s[9];
+    s[9] = s[13];
+    s[13] = t;
     std::swap(s[2], s[10]);
     std::swap(s[6], s[14]);
     t = s[15];
-    s[15] = s[11]; s[11] = s[7]; s[7] = s[3]; s[3] = t;
+    s[15] = s[11];
+    s[11] = s[7];
+    s[7] = s[3];
+    s[3] = t;
 }
 
 void invShiftRows(std::uint8_t* s)
 {
     std::uint8_t t = s[13];
-    s[13] = s[9]; s[9] = s[5]; s[5] = s[1]; s[1] = t;
+    s[13] = s[9];
+    s[9] = s[5];
+    s[5] = s[1];
+    s[1] = t;
     std::swap(s[2], s[10]);
     std::swap(s[6], s[14]);
     t = s[3];
-    s[3] = s[7]; s[7] = s[11]; s[11] = s[15]; s[15] = t;
+    s[3] = s[7];
+    s[7] = s[11];
+    s[11] = s[15];
+    s[15] = t;
 }
 
 void mixColumns(std::uint8_t* s)

@@ -23,7 +23,7 @@ public:
     using Block = std::array<std::uint8_t, BlockSize>;
 
     /// `key` must hold exactly KeySize bytes; see isValidKey.
-    explicit Aes256(const QByteArray& key, const Block& iv = Block{});
+    explicit Aes256(const QByteArray& key, const Block& iv = Block {});
 
     static bool isValidKey(const QByteArray& key) { return key.size() == KeySize; }
 
@@ -37,6 +37,6 @@ public:
     void decryptCbc(QByteArray& data);
 
 private:
-    std::array<std::uint8_t, BlockSize * (Rounds + 1)> m_roundKeys{};
-    Block m_chain{};
+    std::array<std::uint8_t, BlockSize*(Rounds + 1)> m_roundKeys {};
+    Block m_chain {};
 };

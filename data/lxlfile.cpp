@@ -4,7 +4,8 @@
 #include "core/checksum.h"
 #include "data/aes256.h"
 
-namespace {
+namespace
+{
 
 QByteArray trailerFor(const QByteArray& rom, const QByteArray& image)
 {

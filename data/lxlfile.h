@@ -34,7 +34,7 @@ public:
 
     /// Deciphers and checks `file`; sets the outputs only when it is valid.
     static bool decode(const QByteArray& file, const QByteArray& key, QByteArray* rom = nullptr,
-                       QByteArray* image = nullptr);
+        QByteArray* image = nullptr);
 
     static QByteArray paddedImage(const QByteArray& image);
 };

@@ -15,7 +15,8 @@
 #define ZELKOR_LXL_DEFAULT_KEY "LXфайлрегистратор"
 #endif
 
-namespace {
+namespace
+{
 constexpr char DefaultKeyText[] = ZELKOR_LXL_DEFAULT_KEY;
 static_assert(sizeof(DefaultKeyText) - 1 == Aes256::KeySize, "the LXL key must be 32 UTF-8 bytes");
 } // namespace

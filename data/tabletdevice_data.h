@@ -174,13 +174,13 @@ private:
 
     bool temperatureLogged = false;
     Range temperatureRangeValue;
-    Thresholds temperatureThresholdsValue{0, 100};
+    Thresholds temperatureThresholdsValue { 0, 100 };
     bool temperatureHigh = false;
     bool temperatureLow = false;
 
     bool humidityLogged = false;
     Range humidityRangeValue;
-    Thresholds humidityThresholdsValue{0, 100};
+    Thresholds humidityThresholdsValue { 0, 100 };
     bool humidityHigh = false;
     bool humidityLow = false;
 

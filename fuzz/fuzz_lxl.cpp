@@ -25,7 +25,8 @@
 #include <cstdint>
 #include <memory>
 
-namespace {
+namespace
+{
 
 void exercise(const RomCode& rom, const QByteArray& memory)
 {
@@ -35,7 +36,8 @@ void exercise(const RomCode& rom, const QByteArray& memory)
     const QString csv = CsvExport::text(*image, QDateTime(QDate(2025, 1, 1), QTime(0, 0)));
     (void)csv;
     // The image must stay consistent whatever the driver made of the bytes.
-    if (image->memoryImage().size() % LxlFile::BlockSize != 0 || (image->hasSeries() && image->seriesCount() == 0))
+    if (image->memoryImage().size() % LxlFile::BlockSize != 0
+        || (image->hasSeries() && image->seriesCount() == 0))
         __builtin_trap();
 }
 
@@ -46,7 +48,7 @@ bool setUp()
     qputenv("HOME", home.path().toUtf8());
     static int argc = 1;
     static char name[] = "fuzz_lxl";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = { name, nullptr };
     static QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false"));
     return true;
@@ -66,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (size < 7 || size > std::size_t(LxlFile::MaxImageSize) + 7)
         return 0;
-    static const std::uint8_t families[] = {0x21, 0x41, 0x53};
+    static const std::uint8_t families[] = { 0x21, 0x41, 0x53 };
     QByteArray rom(1, char(families[data[0] % 3]));
     rom.append(bytes.mid(1, 6));
     rom.append(char(Checksum::crc8(rom)));

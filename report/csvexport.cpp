@@ -14,7 +14,8 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
+namespace
+{
 
 using Series = TabletDevice::Series;
 
@@ -36,12 +37,12 @@ public:
 int spanSeconds(qint64 samples, int interval)
 {
     const qint64 seconds = samples * qint64(interval);
-    return int(std::clamp<qint64>(seconds, -std::numeric_limits<int>::max(), std::numeric_limits<int>::max()));
+    return int(
+        std::clamp<qint64>(seconds, -std::numeric_limits<int>::max(), std::numeric_limits<int>::max()));
 }
 
 // The number of samples the log holds, and their span.
-struct Extent
-{
+struct Extent {
     int samples = 0;
     int seconds = 0;
 };
@@ -88,7 +89,7 @@ void logSection(Table& t, const TabletDevice& data, const Extent& extent)
     t.title(QObject::tr("// Информация о журнале \\"));
     t.row(QObject::tr("Задержка запуска;"), durationText(data.startDelay()));
     t.row(QObject::tr("Режим измерений;"),
-          data.isRollover() ? QObject::tr("Циклический") : QObject::tr("Однократный"));
+        data.isRollover() ? QObject::tr("Циклический") : QObject::tr("Однократный"));
     t.row(QObject::tr("Общее число замеров;"), QString::number(data.totalSampleCount()));
     t.row(QObject::tr("Ёмкость буфера измерений;"), QString::number(data.logCapacity()));
     t.row(QObject::tr("Количество замеров в миссии;"), QString::number(data.missionSampleCount()));
@@ -108,49 +109,51 @@ QString percentOf(uint32_t samples, const Extent& extent)
 void statisticsRows(Table& t, const TabletDevice& data, const Series& s, int kind, const Extent& extent)
 {
     const QString unit = unitSymbol(kind);
-    const QString averageLabel =
-        kind == 1 ? QObject::tr("Средняя температура;") : QObject::tr("Средняя влажность;");
+    const QString averageLabel
+        = kind == 1 ? QObject::tr("Средняя температура;") : QObject::tr("Средняя влажность;");
     const QString extremesLabel = QObject::tr("Предельные зафиксированные значения;");
     if (s.values.isEmpty()) {
         t.row(averageLabel);
         t.row(extremesLabel);
     } else {
-        t.row(extremesLabel, QStringLiteral("%1 / %2 %3")
-                                 .arg(formatValue(s.minimum, kind), formatValue(s.maximum, kind), unit));
+        t.row(extremesLabel,
+            QStringLiteral("%1 / %2 %3")
+                .arg(formatValue(s.minimum, kind), formatValue(s.maximum, kind), unit));
         t.row(averageLabel, QStringLiteral("%1 %2").arg(formatValue(s.average, kind), unit));
     }
     const QString yes = QObject::tr("Да"), no = QObject::tr("Нет");
     t.row(QObject::tr("Нарушение порога;"),
-          QStringLiteral("%1 / %2").arg(s.lowRuns ? yes : no, s.highRuns ? yes : no));
+        QStringLiteral("%1 / %2").arg(s.lowRuns ? yes : no, s.highRuns ? yes : no));
     const int step = data.sampleInterval();
     t.row(QObject::tr("Максимальное время нарушения;"),
-          QStringLiteral("%1 / %2").arg(durationText(spanSeconds(s.longestLowRun, step)),
-                                        durationText(spanSeconds(s.longestHighRun, step))));
+        QStringLiteral("%1 / %2").arg(durationText(spanSeconds(s.longestLowRun, step)),
+            durationText(spanSeconds(s.longestHighRun, step))));
     t.row(QObject::tr("Общее время нарушений;"),
-          QStringLiteral("%1 (%3 %)/ %2 (%4 %)")
-              .arg(durationText(spanSeconds(s.lowSamples, step)), durationText(spanSeconds(s.highSamples, step)),
-                   percentOf(s.lowSamples, extent), percentOf(s.highSamples, extent)));
+        QStringLiteral("%1 (%3 %)/ %2 (%4 %)")
+            .arg(durationText(spanSeconds(s.lowSamples, step)),
+                durationText(spanSeconds(s.highSamples, step)), percentOf(s.lowSamples, extent),
+                percentOf(s.highSamples, extent)));
 }
 
 void resultsSection(Table& t, const TabletDevice& data, int kind, int seriesIndex, const Extent& extent)
 {
     const bool temperature = kind == 1;
     const TabletDevice::Range& range = temperature ? data.temperatureRange() : data.humidityRange();
-    const TabletDevice::Thresholds thresholds =
-        temperature ? data.temperatureThresholds() : data.humidityThresholds();
+    const TabletDevice::Thresholds thresholds
+        = temperature ? data.temperatureThresholds() : data.humidityThresholds();
     const QString unit = unitSymbol(kind);
 
     t.title(temperature ? QObject::tr("// Результаты измерения температуры \\")
                         : QObject::tr("// Результаты измерения влажности \\"));
     t.row(QObject::tr("Точность измерений;"),
-          QStringLiteral("%1 %2").arg(formatDifference(range.resolution, kind), unit));
+        QStringLiteral("%1 %2").arg(formatDifference(range.resolution, kind), unit));
     t.row(temperature ? QObject::tr("Температурный диапазон;") : QObject::tr("Диапазон влажности;"),
-          QStringLiteral("%1 / %2 %3")
-              .arg(formatValue(range.minValue, kind), formatValue(range.maxValue, kind), unit));
+        QStringLiteral("%1 / %2 %3")
+            .arg(formatValue(range.minValue, kind), formatValue(range.maxValue, kind), unit));
     t.row(temperature ? QObject::tr("Температурные пороги;") : QObject::tr("Пороги влажности;"),
-          QStringLiteral("%1 / %2 %3")
-              .arg(formatValue(range.thresholdValue(thresholds.first), kind),
-                   formatValue(range.thresholdValue(thresholds.second), kind), unit));
+        QStringLiteral("%1 / %2 %3")
+            .arg(formatValue(range.thresholdValue(thresholds.first), kind),
+                formatValue(range.thresholdValue(thresholds.second), kind), unit));
     const Series* s = data.hasSeries() ? data.series(seriesIndex) : nullptr;
     if (s && s->quantity == kind)
         statisticsRows(t, data, *s, kind, extent);

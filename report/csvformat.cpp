@@ -5,7 +5,8 @@
 
 #include <ctime>
 
-namespace {
+namespace
+{
 
 void putTwo(QChar*& out, int value)
 {
@@ -42,7 +43,8 @@ QString CsvFormat::dateTime(const QDateTime& time)
 }
 
 CsvFormat::SampleTimes::SampleTimes(const QDateTime& first, int step)
-    : start(first), interval(step)
+    : start(first)
+    , interval(step)
 {
     if (!start.isValid())
         return;
@@ -55,7 +57,7 @@ QString CsvFormat::SampleTimes::text(int k) const
     if (!start.isValid())
         return QString();
     const std::time_t at = std::time_t(epochSeconds + qint64(k) * interval);
-    std::tm t{};
+    std::tm t {};
     const bool converted = local ? localtime_r(&at, &t) != nullptr : gmtime_r(&at, &t) != nullptr;
     // Years outside 0..9999 (or a failed conversion) take Qt's general path.
     if (!converted || t.tm_year + 1900 < 0 || t.tm_year + 1900 > 9999 || start.time().msec() != 0)

@@ -24,7 +24,7 @@ public:
     private:
         QDateTime start;
         qint64 interval;
-        bool local = false;  ///< wall-clock time of the system zone (DST applies)
-        qint64 epochSeconds = 0;  ///< start; for fixed-offset times, shifted by the offset
+        bool local = false; ///< wall-clock time of the system zone (DST applies)
+        qint64 epochSeconds = 0; ///< start; for fixed-offset times, shifted by the offset
     };
 };

@@ -26,11 +26,11 @@ public:
 
     bool temperature = false;
     Range temperatureRangeValue;
-    Thresholds temperatureLimits{0, 100};
+    Thresholds temperatureLimits { 0, 100 };
     bool temperatureHigh = false, temperatureLow = false;
     bool humidity = false;
     Range humidityRangeValue;
-    Thresholds humidityLimits{0, 100};
+    Thresholds humidityLimits { 0, 100 };
     bool humidityHigh = false, humidityLow = false;
 
     bool logInfo = false;
@@ -43,8 +43,8 @@ public:
     QDateTime seriesStart;
     int seriesStep = 0;
     QVector<Series> seriesList;
-    int seriesCountValue = -1;  ///< -1: the list's size
-    bool nullSeries = false;  ///< series(i) answers null
+    int seriesCountValue = -1; ///< -1: the list's size
+    bool nullSeries = false; ///< series(i) answers null
 
     bool histogram = false;
     QString histogramName;

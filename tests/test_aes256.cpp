@@ -3,7 +3,8 @@
 
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 QByteArray hex(const char* text)
 {
@@ -12,7 +13,7 @@ QByteArray hex(const char* text)
 
 QByteArray encryptedCbc(const QByteArray& key, const QByteArray& iv, QByteArray data)
 {
-    Aes256::Block chain{};
+    Aes256::Block chain {};
     std::copy(iv.begin(), iv.end(), chain.begin());
     Aes256 cipher(key, chain);
     cipher.encryptCbc(data);
@@ -21,7 +22,7 @@ QByteArray encryptedCbc(const QByteArray& key, const QByteArray& iv, QByteArray 
 
 QByteArray decryptedCbc(const QByteArray& key, const QByteArray& iv, QByteArray data)
 {
-    Aes256::Block chain{};
+    Aes256::Block chain {};
     std::copy(iv.begin(), iv.end(), chain.begin());
     Aes256 cipher(key, chain);
     cipher.decryptCbc(data);
@@ -53,10 +54,9 @@ void TestAes256::knownAnswers_data()
     QTest::addColumn<QByteArray>("cipher");
 
     // FIPS-197 appendix C.3 (one block, so CBC with a zero IV is the bare cipher).
-    QTest::newRow("FIPS-197 C.3")
-        << hex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f")
-        << QByteArray(16, '\0') << hex("00112233445566778899aabbccddeeff")
-        << hex("8ea2b7ca516745bfeafc49904b496089");
+    QTest::newRow("FIPS-197 C.3") << hex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f")
+                                  << QByteArray(16, '\0') << hex("00112233445566778899aabbccddeeff")
+                                  << hex("8ea2b7ca516745bfeafc49904b496089");
     // SP 800-38A F.2.5 / F.2.6: four chained blocks.
     QTest::newRow("SP 800-38A F.2.5")
         << hex(Sp80038aKey) << hex("000102030405060708090a0b0c0d0e0f") << hex(Sp80038aPlain)

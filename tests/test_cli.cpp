@@ -5,10 +5,10 @@
 
 #include <QtTest>
 
-namespace {
-
-struct Run
+namespace
 {
+
+struct Run {
     int exitCode = -1;
     QString out;
     QString err;
@@ -79,34 +79,38 @@ void TestCli::exitCodesAndMessages_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("message");  // expected in stderr
+    QTest::addColumn<QString>("message"); // expected in stderr
 
     const QString raw = QStringLiteral("raw.bin");
     auto pack = [&](const QString& rom, const QString& image = QStringLiteral("raw.bin")) {
-        return QStringList{QStringLiteral("pack"), QStringLiteral("--rom"), rom, QStringLiteral("--image"), image,
-                           QStringLiteral("-o"), QStringLiteral("out.lxl")};
+        return QStringList { QStringLiteral("pack"), QStringLiteral("--rom"), rom, QStringLiteral("--image"),
+            image, QStringLiteral("-o"), QStringLiteral("out.lxl") };
     };
     QTest::newRow("no command") << QStringList() << 2 << "Usage: zelkor-cli <command>";
-    QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "unknown command 'frobnicate'";
-    QTest::newRow("unknown option") << QStringList{"info", "--frob", "x.lxl"} << 2 << "Unknown option 'frob'";
-    QTest::newRow("pack without -o") << QStringList{"pack", "--rom", "21", "--image", raw} << 2 << "are required";
-    QTest::newRow("ROM too short") << pack("21123456") << 1 << "malformed ROM code: expected 16 hexadecimal digits";
+    QTest::newRow("unknown command") << QStringList { "frobnicate" } << 2 << "unknown command 'frobnicate'";
+    QTest::newRow("unknown option") << QStringList { "info", "--frob", "x.lxl" } << 2
+                                    << "Unknown option 'frob'";
+    QTest::newRow("pack without -o") << QStringList { "pack", "--rom", "21", "--image", raw } << 2
+                                     << "are required";
+    QTest::newRow("ROM too short") << pack("21123456") << 1
+                                   << "malformed ROM code: expected 16 hexadecimal digits";
     QTest::newRow("ROM not hex") << pack("21123456789ABCXY") << 1 << "malformed ROM code: expected 16";
     QTest::newRow("ROM all zero") << pack("0000000000000000") << 1 << "malformed ROM code: all zero";
     QTest::newRow("ROM CRC-8") << pack("21123456789ABCC5") << 1 << "last byte should be D2";
     QTest::newRow("family without driver") << pack("7E000000123456B9") << 1 << "no driver for family code 7E";
     QTest::newRow("missing image") << pack("021CB801000000A2", "none.bin") << 1 << "";
-    QTest::newRow("unpack without --image") << QStringList{"unpack", "bad.lxl"} << 2 << "--image";
-    QTest::newRow("unpack invalid") << QStringList{"unpack", "bad.lxl", "--image", "o.bin"} << 1
+    QTest::newRow("unpack without --image") << QStringList { "unpack", "bad.lxl" } << 2 << "--image";
+    QTest::newRow("unpack invalid") << QStringList { "unpack", "bad.lxl", "--image", "o.bin" } << 1
                                     << "bad.lxl: not a valid LXL file";
-    QTest::newRow("unpack missing") << QStringList{"unpack", "none.lxl", "--image", "o.bin"} << 1
+    QTest::newRow("unpack missing") << QStringList { "unpack", "none.lxl", "--image", "o.bin" } << 1
                                     << "none.lxl: cannot open the file";
-    QTest::newRow("export nothing") << QStringList{"export", "bad.lxl"} << 2 << "nothing to write";
-    QTest::newRow("export invalid") << QStringList{"export", "bad.lxl", "--csv", "o.csv"} << 1 << "not a valid LXL";
-    QTest::newRow("info two files") << QStringList{"info", "a.lxl", "b.lxl"} << 2 << "exactly one";
-    QTest::newRow("info of a folder") << QStringList{"info", "."} << 1 << "cannot open the file";
-    QTest::newRow("info of a device") << QStringList{"info", "/dev/zero"} << 1 << "not a valid LXL file";
-    QTest::newRow("verify nothing") << QStringList{"verify"} << 2 << "no file or folder";
+    QTest::newRow("export nothing") << QStringList { "export", "bad.lxl" } << 2 << "nothing to write";
+    QTest::newRow("export invalid") << QStringList { "export", "bad.lxl", "--csv", "o.csv" } << 1
+                                    << "not a valid LXL";
+    QTest::newRow("info two files") << QStringList { "info", "a.lxl", "b.lxl" } << 2 << "exactly one";
+    QTest::newRow("info of a folder") << QStringList { "info", "." } << 1 << "cannot open the file";
+    QTest::newRow("info of a device") << QStringList { "info", "/dev/zero" } << 1 << "not a valid LXL file";
+    QTest::newRow("verify nothing") << QStringList { "verify" } << 2 << "no file or folder";
 }
 
 void TestCli::exitCodesAndMessages()
@@ -123,40 +127,40 @@ void TestCli::exitCodesAndMessages()
 
 void TestCli::everyCommandHasHelp()
 {
-    for (const char* command : {"pack", "unpack", "verify", "export", "info", "list", "read"}) {
-        const Run r = run({QString::fromLatin1(command), QStringLiteral("--help")});
+    for (const char* command : { "pack", "unpack", "verify", "export", "info", "list", "read" }) {
+        const Run r = run({ QString::fromLatin1(command), QStringLiteral("--help") });
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.out.startsWith(QStringLiteral("Usage: zelkor-cli %1").arg(QLatin1String(command))),
-                 qPrintable(r.out));
+            qPrintable(r.out));
     }
-    QCOMPARE(run({QStringLiteral("--help")}).exitCode, 0);
+    QCOMPARE(run({ QStringLiteral("--help") }).exitCode, 0);
 }
 
 void TestCli::verifyReportsEachFile()
 {
-    const QByteArray good =
-        LxlFile::encode(QByteArray::fromHex("021CB801000000A2"), QByteArray(32, 'g'), LxlKey::defaultKey());
+    const QByteArray good
+        = LxlFile::encode(QByteArray::fromHex("021CB801000000A2"), QByteArray(32, 'g'), LxlKey::defaultKey());
     QVERIFY(QDir(work.path()).mkpath(QStringLiteral("batch/sub")));
     writeFile(QStringLiteral("batch/a.lxl"), good);
     writeFile(QStringLiteral("batch/b.lxl"), good);
     writeFile(QStringLiteral("batch/sub/ignored.lxl"), QByteArray(16, 'x'));
 
-    Run r = run({QStringLiteral("verify"), QStringLiteral("batch")});
+    Run r = run({ QStringLiteral("verify"), QStringLiteral("batch") });
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QStringLiteral("batch/a.lxl: valid\nbatch/b.lxl: valid\n"));
 
     QByteArray tampered = good;
     tampered[5] = char(tampered[5] ^ 1);
     writeFile(QStringLiteral("batch/b.lxl"), tampered);
-    r = run({QStringLiteral("verify"), QStringLiteral("batch"), QStringLiteral("missing.lxl")});
+    r = run({ QStringLiteral("verify"), QStringLiteral("batch"), QStringLiteral("missing.lxl") });
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.out, QStringLiteral("batch/a.lxl: valid\nbatch/b.lxl: invalid\nmissing.lxl: invalid\n"));
 }
 
 void TestCli::unpackWritesImageAndPrintsRom()
 {
-    const Run r = run({QStringLiteral("unpack"), QStringLiteral(ZELKOR_TEST_DATA "/lxl/golden-small.lxl"),
-                       QStringLiteral("--image"), QStringLiteral("golden.bin")});
+    const Run r = run({ QStringLiteral("unpack"), QStringLiteral(ZELKOR_TEST_DATA "/lxl/golden-small.lxl"),
+        QStringLiteral("--image"), QStringLiteral("golden.bin") });
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QStringLiteral("021CB801000000A2\n"));
     QFile image(path(QStringLiteral("golden.bin")));
@@ -173,7 +177,7 @@ void TestCli::malformedKeyFileIsNamed()
     QVERIFY(key.open(QIODevice::WriteOnly));
     key.write("not a key");
     key.close();
-    const Run r = run({QStringLiteral("verify"), QStringLiteral(ZELKOR_TEST_DATA "/lxl/golden-small.lxl")});
+    const Run r = run({ QStringLiteral("verify"), QStringLiteral(ZELKOR_TEST_DATA "/lxl/golden-small.lxl") });
     QVERIFY(key.remove());
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("lxl.key")), qPrintable(r.err));
@@ -194,25 +198,24 @@ QString demoDs1921(const QString& listing)
 
 void TestCli::listNeedsAnAdapter()
 {
-    Run r = run({QStringLiteral("list")});
+    Run r = run({ QStringLiteral("list") });
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("Адаптер не найден")), qPrintable(r.err));
 
-    r = run({QStringLiteral("list"), QStringLiteral("--port"), DemoPort});
+    r = run({ QStringLiteral("list"), QStringLiteral("--port"), DemoPort });
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.out.count(QLatin1Char('\n')) >= 3, qPrintable(r.out));
-    for (const char* family : {"(DS1921", "(DS1922", "(DS1925"})
+    for (const char* family : { "(DS1921", "(DS1922", "(DS1925" })
         QVERIFY2(r.out.contains(QLatin1String(family)), qPrintable(r.out));
     QVERIFY(!demoDs1921(r.out).isEmpty());
 }
 
 void TestCli::readSavesWithoutOverwriting()
 {
-    const QString rom = demoDs1921(run({QStringLiteral("list"), QStringLiteral("--port"), DemoPort}).out);
+    const QString rom = demoDs1921(run({ QStringLiteral("list"), QStringLiteral("--port"), DemoPort }).out);
     QVERIFY(!rom.isEmpty());
-    const QStringList read{QStringLiteral("read"), rom, QStringLiteral("--port"), DemoPort,
-                           QStringLiteral("--lxl"), QStringLiteral("saved"), QStringLiteral("--csv"),
-                           QStringLiteral("saved")};
+    const QStringList read { QStringLiteral("read"), rom, QStringLiteral("--port"), DemoPort,
+        QStringLiteral("--lxl"), QStringLiteral("saved"), QStringLiteral("--csv"), QStringLiteral("saved") };
     Run r = run(read);
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QStringLiteral("saved/%1.lxl\nsaved/%1.csv\n").arg(rom));
@@ -221,39 +224,46 @@ void TestCli::readSavesWithoutOverwriting()
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QStringLiteral("saved/%1_2.lxl\nsaved/%1_2.csv\n").arg(rom));
 
-    r = run({QStringLiteral("info"), QStringLiteral("saved/%1.lxl").arg(rom)});
+    r = run({ QStringLiteral("info"), QStringLiteral("saved/%1.lxl").arg(rom) });
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.out.contains(QStringLiteral("Serial number: %1\n").arg(rom)), qPrintable(r.out));
     QVERIFY2(r.out.contains(QStringLiteral("(DS1921G")), qPrintable(r.out));
-    r = run({QStringLiteral("export"), QStringLiteral("saved/%1.lxl").arg(rom), QStringLiteral("--csv"),
-             QStringLiteral("again.csv")});
+    r = run({ QStringLiteral("export"), QStringLiteral("saved/%1.lxl").arg(rom), QStringLiteral("--csv"),
+        QStringLiteral("again.csv") });
     QCOMPARE(r.exitCode, 0);
     QFile csv(path(QStringLiteral("again.csv")));
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QVERIFY(csv.readAll().contains(QStringLiteral("Серийный номер;'%1'").arg(rom).toUtf8()));
 
-    r = run({QStringLiteral("read"), QStringLiteral("0000000000000000"), QStringLiteral("--port"), DemoPort,
-             QStringLiteral("--csv"), QStringLiteral("saved")});
+    r = run({ QStringLiteral("read"), QStringLiteral("0000000000000000"), QStringLiteral("--port"), DemoPort,
+        QStringLiteral("--csv"), QStringLiteral("saved") });
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("no logger 0000000000000000")), qPrintable(r.err));
-    QCOMPARE(run({QStringLiteral("read"), QStringLiteral("--all"), QStringLiteral("--port"), DemoPort}).exitCode, 2);
-    QCOMPARE(run({QStringLiteral("read"), QStringLiteral("--port"), DemoPort, QStringLiteral("--csv"),
-                  QStringLiteral("x")}).exitCode, 2);
+    QCOMPARE(
+        run({ QStringLiteral("read"), QStringLiteral("--all"), QStringLiteral("--port"), DemoPort }).exitCode,
+        2);
+    QCOMPARE(run({ QStringLiteral("read"), QStringLiteral("--port"), DemoPort, QStringLiteral("--csv"),
+                     QStringLiteral("x") })
+                 .exitCode,
+        2);
 }
 
 void TestCli::packRebuildsTheSameFile()
 {
-    const QString rom = demoDs1921(run({QStringLiteral("list"), QStringLiteral("--port"), DemoPort}).out);
-    QVERIFY(run({QStringLiteral("read"), rom, QStringLiteral("--port"), DemoPort, QStringLiteral("--lxl"),
-                 QStringLiteral("packed")}).exitCode == 0);
+    const QString rom = demoDs1921(run({ QStringLiteral("list"), QStringLiteral("--port"), DemoPort }).out);
+    QVERIFY(run({ QStringLiteral("read"), rom, QStringLiteral("--port"), DemoPort, QStringLiteral("--lxl"),
+                    QStringLiteral("packed") })
+                .exitCode
+        == 0);
     const QString original = QStringLiteral("packed/%1.lxl").arg(rom);
-    Run r = run({QStringLiteral("unpack"), original, QStringLiteral("--image"), QStringLiteral("dump.bin")});
+    Run r
+        = run({ QStringLiteral("unpack"), original, QStringLiteral("--image"), QStringLiteral("dump.bin") });
     QCOMPARE(r.exitCode, 0);
     const QString romFamilyFirst = r.out.trimmed();
     QVERIFY(romFamilyFirst.startsWith(QStringLiteral("21")));
 
-    r = run({QStringLiteral("pack"), QStringLiteral("--rom"), romFamilyFirst, QStringLiteral("--image"),
-             QStringLiteral("dump.bin"), QStringLiteral("-o"), QStringLiteral("rebuilt.lxl")});
+    r = run({ QStringLiteral("pack"), QStringLiteral("--rom"), romFamilyFirst, QStringLiteral("--image"),
+        QStringLiteral("dump.bin"), QStringLiteral("-o"), QStringLiteral("rebuilt.lxl") });
     QCOMPARE(r.exitCode, 0);
     QFile a(path(original)), b(path(QStringLiteral("rebuilt.lxl")));
     QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));

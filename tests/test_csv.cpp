@@ -10,7 +10,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 const QDateTime Now(QDate(2024, 3, 6), QTime(8, 0, 0));
 const QDateTime Start(QDate(2024, 3, 4), QTime(10, 0, 0));
@@ -38,12 +39,12 @@ FakeLogger* temperatureLogger()
     f->commentText = QStringLiteral("Склад №3");
     f->temperature = true;
     f->temperatureRangeValue = FakeLogger::linearRange(-40, 85, 0.5, -40, 0);
-    f->temperatureLimits = {60, 130};
+    f->temperatureLimits = { 60, 130 };
     f->capacity = 2048;
     f->missionSamples = 4;
     f->interval = f->seriesStep = 600;
     f->lastSample = Start.addSecs(1800);
-    f->seriesList = {FakeLogger::makeSeries(1, {20, 26, 27, -12}, -10, 25)};
+    f->seriesList = { FakeLogger::makeSeries(1, { 20, 26, 27, -12 }, -10, 25) };
     return f.release();
 }
 
@@ -53,13 +54,13 @@ FakeLogger* humidityLogger()
     auto f = baseLogger();
     f->humidity = true;
     f->humidityRangeValue = FakeLogger::linearRange(0, 100, 0.6, 0, 0);
-    f->humidityLimits = {10, 150};
+    f->humidityLimits = { 10, 150 };
     f->capacity = 100;
     f->missionSamples = 1;
     f->rollover = true;
     f->interval = f->seriesStep = 60;
     f->lastSample = Start;
-    f->seriesList = {FakeLogger::makeSeries(2, {50}, 6, 90)};
+    f->seriesList = { FakeLogger::makeSeries(2, { 50 }, 6, 90) };
     return f.release();
 }
 
@@ -70,14 +71,14 @@ FakeLogger* bothLogger()
     auto f = baseLogger();
     f->temperature = f->humidity = true;
     f->temperatureRangeValue = FakeLogger::linearRange(-40, 85, 0.5, -40, 0);
-    f->temperatureLimits = {60, 130};
+    f->temperatureLimits = { 60, 130 };
     f->humidityRangeValue = FakeLogger::linearRange(0, 100, 0.6, 0, 0);
-    f->humidityLimits = {10, 150};
+    f->humidityLimits = { 10, 150 };
     f->capacity = 10;
     f->missionSamples = 2;
     f->interval = f->seriesStep = 60;
     f->lastSample = Start.addSecs(60);
-    f->seriesList = {FakeLogger::makeSeries(1, {}, -10, 25), FakeLogger::makeSeries(2, {95, 96}, 6, 90)};
+    f->seriesList = { FakeLogger::makeSeries(1, {}, -10, 25), FakeLogger::makeSeries(2, { 95, 96 }, 6, 90) };
     return f.release();
 }
 
@@ -299,17 +300,16 @@ void TestCsv::sections_data()
 {
     QTest::addColumn<LoggerPtr>("logger");
     QTest::addColumn<int>("unit");
-    QTest::addColumn<int>("precision");  // decimals
+    QTest::addColumn<int>("precision"); // decimals
     QTest::addColumn<int>("lxFamily");
     QTest::addColumn<QString>("expected");
     QTest::newRow("temperature") << LoggerPtr(temperatureLogger()) << 0 << 4 << 1
                                  << QString::fromUtf8(TemperatureCsv);
-    QTest::newRow("humidity") << LoggerPtr(humidityLogger()) << 0 << 4 << 0
-                              << QString::fromUtf8(HumidityCsv);
-    QTest::newRow("temperature and humidity") << LoggerPtr(bothLogger()) << 1 << 1 << 1
-                                              << QString::fromUtf8(BothCsv);
-    QTest::newRow("no log information") << LoggerPtr(bareLogger()) << 0 << 4 << 1
-                                        << QString::fromUtf8(BareCsv);
+    QTest::newRow("humidity") << LoggerPtr(humidityLogger()) << 0 << 4 << 0 << QString::fromUtf8(HumidityCsv);
+    QTest::newRow("temperature and humidity")
+        << LoggerPtr(bothLogger()) << 1 << 1 << 1 << QString::fromUtf8(BothCsv);
+    QTest::newRow("no log information")
+        << LoggerPtr(bareLogger()) << 0 << 4 << 1 << QString::fromUtf8(BareCsv);
 }
 
 void TestCsv::sections()
@@ -337,10 +337,11 @@ void TestCsv::mismatchedSeriesKindDropsStatistics()
     temperatureFormat.unit = 0;
     temperatureFormat.precision = 4;
     std::unique_ptr<FakeLogger> logger(humidityLogger());
-    logger->seriesList = {FakeLogger::makeSeries(1, {50}, 6, 90)};
+    logger->seriesList = { FakeLogger::makeSeries(1, { 50 }, 6, 90) };
     const std::unique_ptr<TabletDevice_Data> image(TabletDevice_Data::fromDevice(logger.get()));
     const QString text = CsvExport::text(*image, Now);
-    QVERIFY(text.contains(QStringLiteral("Пороги влажности;6.0000 / 90.0000 %\n\n// Графические данные \\\n")));
+    QVERIFY(
+        text.contains(QStringLiteral("Пороги влажности;6.0000 / 90.0000 %\n\n// Графические данные \\\n")));
     QVERIFY(!text.contains(QStringLiteral("Средняя")));
 }
 
@@ -372,22 +373,25 @@ void TestCsv::hugeDurationsSaturate()
     const std::unique_ptr<TabletDevice_Data> image(TabletDevice_Data::fromDevice(logger.get()));
     const QString text = CsvExport::text(*image, Now);
     QVERIFY(text.contains(QStringLiteral("Продолжительность измерений;24855д 03ч 14м 07с\n")));
-    QVERIFY(text.contains(QStringLiteral("Максимальное время нарушения;23148д 03ч 33м 20с / 24855д 03ч 14м 07с\n")));
+    QVERIFY(text.contains(
+        QStringLiteral("Максимальное время нарушения;23148д 03ч 33м 20с / 24855д 03ч 14м 07с\n")));
 }
 
 void TestCsv::sampleTimesMatchQtAcrossDaylightSaving_data()
 {
     QTest::addColumn<QDateTime>("start");
     QTest::addColumn<int>("interval");
-    QTest::addColumn<bool>("crosses");  // the zone's offset changes within the 40 samples
+    QTest::addColumn<bool>("crosses"); // the zone's offset changes within the 40 samples
     const QDate spring(2024, 3, 31), autumn(2024, 10, 27);
     QTest::newRow("local, clocks go forward") << QDateTime(spring, QTime(1, 0), Qt::LocalTime) << 600 << true;
     QTest::newRow("local, clocks go back") << QDateTime(autumn, QTime(1, 30), Qt::LocalTime) << 600 << true;
-    QTest::newRow("local, days apart") << QDateTime(QDate(2024, 2, 28), QTime(23, 0), Qt::LocalTime) << 86399
-                                       << true;
+    QTest::newRow("local, days apart")
+        << QDateTime(QDate(2024, 2, 28), QTime(23, 0), Qt::LocalTime) << 86399 << true;
     QTest::newRow("UTC") << QDateTime(spring, QTime(1, 0), Qt::UTC) << 600 << false;
-    QTest::newRow("fixed offset") << QDateTime(spring, QTime(1, 0), Qt::OffsetFromUTC, 3 * 3600) << 600 << false;
-    QTest::newRow("with milliseconds") << QDateTime(spring, QTime(1, 0, 0, 500), Qt::LocalTime) << 600 << true;
+    QTest::newRow("fixed offset") << QDateTime(spring, QTime(1, 0), Qt::OffsetFromUTC, 3 * 3600) << 600
+                                  << false;
+    QTest::newRow("with milliseconds")
+        << QDateTime(spring, QTime(1, 0, 0, 500), Qt::LocalTime) << 600 << true;
 }
 
 void TestCsv::sampleTimesMatchQtAcrossDaylightSaving()
@@ -398,7 +402,8 @@ void TestCsv::sampleTimesMatchQtAcrossDaylightSaving()
     QCOMPARE(start.offsetFromUtc() != start.addSecs(39 * qint64(interval)).offsetFromUtc(), crosses);
     const CsvFormat::SampleTimes times(start, interval);
     for (int k = 0; k < 40; ++k)
-        QCOMPARE(times.text(k), start.addSecs(qint64(k) * interval).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+        QCOMPARE(times.text(k),
+            start.addSecs(qint64(k) * interval).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
 }
 
 QTEST_GUILESS_MAIN(TestCsv)

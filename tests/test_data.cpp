@@ -9,7 +9,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 // A "driver" of the test family that decodes an image the simplest way: the
 // first 8 bytes name the model (none when they are zero), every further byte
@@ -17,8 +18,12 @@ namespace {
 class ImageLogger : public FakeLogger
 {
 public:
-    ImageLogger(const RomCode& rom, AdapterSession*) : FakeLogger(rom) {}
-    ImageLogger(const RomCode& rom, const QByteArray& image) : FakeLogger(rom)
+    ImageLogger(const RomCode& rom, AdapterSession*)
+        : FakeLogger(rom)
+    {
+    }
+    ImageLogger(const RomCode& rom, const QByteArray& image)
+        : FakeLogger(rom)
     {
         memory = image;
         model = QString::fromLatin1(image.left(8)).remove(QChar(0));
@@ -26,7 +31,7 @@ public:
         QVector<double> values;
         for (int i = 8; i < image.size(); ++i)
             values.append(double(quint8(image[i])));
-        seriesList = {makeSeries(1, values, 10, 200)};
+        seriesList = { makeSeries(1, values, 10, 200) };
     }
 };
 
@@ -51,10 +56,10 @@ std::unique_ptr<FakeLogger> fullSource()
     f->end = f->clock.addSecs(-60);
     f->temperature = f->humidity = true;
     f->temperatureRangeValue = FakeLogger::linearRange(-40, 85, 0.5, -40, 0);
-    f->temperatureLimits = {20, 200};
+    f->temperatureLimits = { 20, 200 };
     f->temperatureHigh = true;
     f->humidityRangeValue = FakeLogger::linearRange(0, 100, 0.6, 0, 0);
-    f->humidityLimits = {5, 150};
+    f->humidityLimits = { 5, 150 };
     f->humidityLow = true;
     f->logInfo = true;
     f->overflowed = true;
@@ -69,14 +74,16 @@ std::unique_ptr<FakeLogger> fullSource()
     f->statistics = true;
     f->seriesStart = f->start;
     f->seriesStep = 600;
-    f->seriesList = {FakeLogger::makeSeries(1, {1, 2, 3}, 1.5, 2.5), FakeLogger::makeSeries(2, {50}, 10, 90)};
+    f->seriesList
+        = { FakeLogger::makeSeries(1, { 1, 2, 3 }, 1.5, 2.5), FakeLogger::makeSeries(2, { 50 }, 10, 90) };
     f->histogram = true;
     f->histogramName = QStringLiteral("Температура");
     f->histogramKind = 1;
-    f->counts = {1, 2};
-    f->bins = {{-40, -38}, {-38, -36}};
+    f->counts = { 1, 2 };
+    f->bins = { { -40, -38 }, { -38, -36 } };
     f->alarms = true;
-    f->alarmTable = {{QStringLiteral("Выход за порог"), QStringLiteral("Начало"), QStringLiteral("Конец")}};
+    f->alarmTable
+        = { { QStringLiteral("Выход за порог"), QStringLiteral("Начало"), QStringLiteral("Конец") } };
     f->commentPresent = true;
     f->commentText = QStringLiteral("Склад №3");
     return f;
@@ -218,7 +225,7 @@ void TestData::closedGatesKeepDefaults()
     QVERIFY(image);
 
     QVERIFY(!image->isTemperatureLogged() && !image->isHumidityLogged());
-    for (const TabletDevice::Range* range : {&image->temperatureRange(), &image->humidityRange()}) {
+    for (const TabletDevice::Range* range : { &image->temperatureRange(), &image->humidityRange() }) {
         QVERIFY(!range->func_convert);
         QCOMPARE(range->resolution, 0.0);
     }
@@ -293,8 +300,8 @@ void TestData::refusesDeviceAndProgrammingOperations()
     QVERIFY(!image->setNewRollover(false));
     QVERIFY(!image->supportsClockControl() && !image->supportsPasswords() && !image->supportsVoltage());
 
-    QVERIFY(image->setNewTemperatureThresholds({1, 2}).isEmpty());
-    QVERIFY(image->setNewHumidityThresholds({1, 2}).isEmpty());
+    QVERIFY(image->setNewTemperatureThresholds({ 1, 2 }).isEmpty());
+    QVERIFY(image->setNewHumidityThresholds({ 1, 2 }).isEmpty());
     QVERIFY(image->setNewSampleInterval(1).isEmpty());
     QVERIFY(image->setNewStartDelay(1).isEmpty());
     QVERIFY(image->setComment(QStringLiteral("x")).isEmpty());
@@ -338,7 +345,7 @@ void TestData::saveAndLoadRoundTrip()
     QCOMPARE(loaded->romCode(), rom);
     QCOMPARE(loaded->memoryImage(), original->memoryImage());
     // The padding decodes as samples of 0 in this toy format; the real values survive.
-    QCOMPARE(loaded->series(0)->values.mid(0, 3), QVector<double>({20, 21, 22}));
+    QCOMPARE(loaded->series(0)->values.mid(0, 3), QVector<double>({ 20, 21, 22 }));
 }
 
 void TestData::rewritesAreByteIdentical()
@@ -372,20 +379,21 @@ void TestData::readFileResults()
     QFETCH(int, result);
     writeFile(path("empty.lxl"), QByteArray());
     writeFile(path("large.lxl"), QByteArray(LxlFile::MaxFileSize + 16, '\0'));
-    RomCode rom{1, 2, 3};
+    RomCode rom { 1, 2, 3 };
     QCOMPARE(TabletDevice_Data::readFile(file, &rom, nullptr), result);
     if (result != 1)
-        QCOMPARE(rom, RomCode({1, 2, 3}));
+        QCOMPARE(rom, RomCode({ 1, 2, 3 }));
 }
 
 void TestData::loadRefusesUnknownFamilyAndNamelessModel()
 {
     // Well-formed files whose content no driver turns into a logger.
     const QByteArray key = LxlKey::defaultKey();
-    writeFile(path("family.lxl"), LxlFile::encode(QByteArray::fromHex("7F00000012345684"), testFamilyImage(), key));
+    writeFile(
+        path("family.lxl"), LxlFile::encode(QByteArray::fromHex("7F00000012345684"), testFamilyImage(), key));
     writeFile(path("nameless.lxl"),
-              LxlFile::encode(QByteArray::fromHex("7E000000123456B9"), QByteArray(16, '\0'), key));
-    for (const char* name : {"family.lxl", "nameless.lxl"}) {
+        LxlFile::encode(QByteArray::fromHex("7E000000123456B9"), QByteArray(16, '\0'), key));
+    for (const char* name : { "family.lxl", "nameless.lxl" }) {
         QCOMPARE(TabletDevice_Data::readFile(path(name)), 1);
         QVERIFY(!TabletDevice_Data::loadFile(path(name)));
     }
@@ -398,8 +406,8 @@ void TestData::saveReportsFailures_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("no folder") << path("no/such/folder/x.lxl")
                                << QStringLiteral("Ошибка при записи файла: не удаётся создать файл");
-    QTest::newRow("full disk") << QStringLiteral("/dev/full")
-                               << QStringLiteral("Ошибка при записи файла: не удаётся произвести запись в файл");
+    QTest::newRow("full disk") << QStringLiteral(
+        "/dev/full") << QStringLiteral("Ошибка при записи файла: не удаётся произвести запись в файл");
 }
 
 void TestData::saveReportsFailures()
@@ -425,8 +433,9 @@ void TestData::keyFileReplacesDefaultKey()
     const Image image = imageOf(*fullSource());
     QCOMPARE(image->saveFile(path("default.lxl")), QString());
     QVERIFY(QDir().mkpath(QFileInfo(LxlKey::filePath()).path()));
-    writeFile(LxlKey::filePath(), QByteArray(" 00112233445566778899aabbccddeeff\n"
-                                             "00112233445566778899AABBCCDDEEFF \n"));
+    writeFile(LxlKey::filePath(),
+        QByteArray(" 00112233445566778899aabbccddeeff\n"
+                   "00112233445566778899AABBCCDDEEFF \n"));
     QCOMPARE(image->saveFile(path("own.lxl")), QString());
     QCOMPARE(TabletDevice_Data::readFile(path("own.lxl")), 1);
     QCOMPARE(TabletDevice_Data::readFile(path("default.lxl")), 0);
@@ -440,7 +449,7 @@ void TestData::malformedKeyFileStopsReadingAndWriting()
     const Image image = imageOf(*fullSource());
     QCOMPARE(image->saveFile(path("default.lxl")), QString());
     QVERIFY(QDir().mkpath(QFileInfo(LxlKey::filePath()).path()));
-    for (const QByteArray& text : {QByteArray("0011"), QByteArray(64, 'g'), QByteArray()}) {
+    for (const QByteArray& text : { QByteArray("0011"), QByteArray(64, 'g'), QByteArray() }) {
         writeFile(LxlKey::filePath(), text);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("lxl.key"));
         QCOMPARE(TabletDevice_Data::readFile(path("default.lxl")), 0);

@@ -15,7 +15,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 const QDateTime Programmed(QDate(2025, 6, 2), QTime(8, 0), Qt::LocalTime);
 
@@ -68,7 +69,7 @@ void compareRange(const TabletDevice::Range& a, const TabletDevice::Range& b)
     QCOMPARE(a.thresholdShift, b.thresholdShift);
     QCOMPARE(bool(a.func_convert), bool(b.func_convert));
     if (a.func_convert)
-        for (int raw : {a.minRaw, (a.minRaw + a.maxRaw) / 2, a.maxRaw})
+        for (int raw : { a.minRaw, (a.minRaw + a.maxRaw) / 2, a.maxRaw })
             QCOMPARE(a.thresholdValue(raw), b.thresholdValue(raw));
 }
 
@@ -192,8 +193,8 @@ void TestLxlRoundTrip::everyLoggerType_data()
     QTest::newRow("DS1922E") << ds1922(SimDS1922::Model::DS1922E);
     QTest::newRow("DS1922F") << ds1922(SimDS1922::Model::DS1922F);
     QTest::newRow("DS1923") << ds1922(SimDS1922::Model::DS1923);
-    QTest::newRow("DS1925L")
-        << ChipMaker([] { return new sim::SimDS1925(sim::SimDevice::makeRom(0x53, 0x4242)); });
+    QTest::newRow("DS1925L") << ChipMaker(
+        [] { return new sim::SimDS1925(sim::SimDevice::makeRom(0x53, 0x4242)); });
 }
 
 void TestLxlRoundTrip::everyLoggerType()

@@ -6,7 +6,8 @@
 
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 // A published ROM code (CRC-8 A2h over the first seven bytes).
 const QByteArray GoodRom = QByteArray::fromHex("021CB801000000A2");
@@ -121,7 +122,8 @@ void TestLxlFile::sizes_data()
     // A well-formed plaintext one block over the limit must still be refused.
     QTest::newRow("16 over the limit")
         << encipher(plaintextFor(sampleImage(LxlFile::MaxImageSize + 16), GoodRom)) << false;
-    QTest::newRow("valid file plus one byte") << encipher(plaintextFor(sampleImage(32), GoodRom)) + 'x' << false;
+    QTest::newRow("valid file plus one byte")
+        << encipher(plaintextFor(sampleImage(32), GoodRom)) + 'x' << false;
 }
 
 void TestLxlFile::sizes()
@@ -141,7 +143,7 @@ void TestLxlFile::anySingleChangedPlaintextByteIsInvalid()
     const QByteArray plain = plaintextFor(sampleImage(64), GoodRom);
     QVERIFY(LxlFile::decode(encipher(plain), LxlKey::defaultKey()));
     for (int i = 0; i < plain.size(); ++i) {
-        for (int flip : {0x01, 0x80, 0xff}) {
+        for (int flip : { 0x01, 0x80, 0xff }) {
             QByteArray changed = plain;
             changed[i] = char(changed[i] ^ flip);
             if (LxlFile::decode(encipher(changed), LxlKey::defaultKey()))
