@@ -1,4 +1,6 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/settings.h"
+#include "data/autofilename.h"
 #include "data/lxlfile.h"
 #include "data/lxlkey.h"
 #include "data/tabletdevice_data.h"
@@ -133,6 +135,7 @@ private slots:
     void saveReportsFailures();
     void keyFileReplacesDefaultKey();
     void malformedKeyFileStopsReadingAndWriting();
+    void automaticFileNamesNeverOverwrite();
 
 private:
     QTemporaryDir home;
@@ -456,6 +459,35 @@ void TestData::malformedKeyFileStopsReadingAndWriting()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("lxl.key"));
         QVERIFY(!image->saveFile(path("other.lxl")).isEmpty());
     }
+}
+
+void TestData::automaticFileNamesNeverOverwrite()
+{
+    FakeLogger logger;
+    logger.commentPresent = true;
+    logger.commentText = QStringLiteral("Склад №3 / 2");
+    Settings::instance().setLxFamily(0);
+    Settings::instance().setAddCommentToFileName(0);
+    QCOMPARE(AutoFileName::baseName(logger), QStringLiteral("7E000000123456B9"));
+    Settings::instance().setAddCommentToFileName(1);
+    QCOMPARE(AutoFileName::baseName(logger), QStringLiteral("7E000000123456B9_Склад _3 _ 2"));
+    logger.commentPresent = false;
+    QCOMPARE(AutoFileName::baseName(logger), QStringLiteral("7E000000123456B9"));
+    Settings::instance().setAddCommentToFileName(0);
+
+    QTemporaryDir folder;
+    const QString base = QStringLiteral("B9563412000000 7E");
+    QCOMPARE(
+        AutoFileName::unique(folder.path(), base, QStringLiteral(".csv")), base + QStringLiteral(".csv"));
+    writeFile(folder.filePath(base + QStringLiteral(".csv")), "x");
+    writeFile(folder.filePath(base + QStringLiteral("_2.csv")), "x");
+    // A dangling link still holds its name.
+    QVERIFY(QFile::link(
+        folder.filePath(QStringLiteral("gone")), folder.filePath(base + QStringLiteral("_3.csv"))));
+    QCOMPARE(
+        AutoFileName::unique(folder.path(), base, QStringLiteral(".csv")), base + QStringLiteral("_4.csv"));
+    QCOMPARE(
+        AutoFileName::unique(folder.path(), base, QStringLiteral(".pdf")), base + QStringLiteral(".pdf"));
 }
 
 QTEST_GUILESS_MAIN(TestData)
