@@ -1,5 +1,6 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 // zelkor-cli end to end: the built program, run with a HOME of its own.
+#include "core/settings.h"
 #include "data/lxlfile.h"
 #include "data/lxlkey.h"
 
@@ -31,6 +32,8 @@ private slots:
     void listNeedsAnAdapter();
     void readSavesWithoutOverwriting();
     void packRebuildsTheSameFile();
+    void storedDisplaySettingsApply_data();
+    void storedDisplaySettingsApply();
 
 private:
     Run run(const QStringList& arguments);
@@ -69,6 +72,8 @@ void TestCli::writeFile(const QString& name, const QByteArray& bytes)
 void TestCli::initTestCase()
 {
     QVERIFY(home.isValid() && work.isValid());
+    // This process writes the settings the tool reads: the same HOME for both.
+    qputenv("HOME", home.path().toUtf8());
     QVERIFY(QFile::exists(QStringLiteral(ZELKOR_BIN_DIR "/zelkor-cli")));
     writeFile(QStringLiteral("raw.bin"), QByteArray(64, '\x11'));
     writeFile(QStringLiteral("huge.bin"), QByteArray(LxlFile::MaxImageSize + 1, '\x11'));
@@ -268,6 +273,49 @@ void TestCli::packRebuildsTheSameFile()
     QFile a(path(original)), b(path(QStringLiteral("rebuilt.lxl")));
     QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     QCOMPARE(b.readAll(), a.readAll());
+}
+
+void TestCli::storedDisplaySettingsApply_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<int>("lxFamily");
+    QTest::addColumn<QString>("range"); // the DS1921G's range row as the tool writes it
+    QTest::addColumn<bool>("familyFirst");
+    QTest::newRow("defaults") << 0 << 3 << 1 << "-40.0000 / 85.0000 °C" << false;
+    QTest::newRow("°F, 0.00, family first") << 1 << 1 << 0 << "-40.00 / 185.00 °F" << true;
+    QTest::newRow("kelvin, 0.0") << 2 << 0 << 1 << "233.1 / 358.1 K" << false;
+    // Out-of-range stored values show as the menus' first choices.
+    QTest::newRow("out of range") << 5 << 9 << 1 << "-40.0 / 85.0 °C" << false;
+}
+
+void TestCli::storedDisplaySettingsApply()
+{
+    QFETCH(int, unit);
+    QFETCH(int, precision);
+    QFETCH(int, lxFamily);
+    QFETCH(QString, range);
+    QFETCH(bool, familyFirst);
+    Settings& settings = Settings::instance();
+    settings.setTemperatureUnit(unit);
+    settings.setTemperaturePrecision(precision);
+    settings.setLxFamily(lxFamily);
+    const QString rom = demoDs1921(run({ QStringLiteral("list"), QStringLiteral("--port"), DemoPort }).out);
+    const QString folder = QStringLiteral("units-%1").arg(QTest::currentDataTag());
+    const Run r = run(
+        { QStringLiteral("read"), rom, QStringLiteral("--port"), DemoPort, QStringLiteral("--csv"), folder });
+    settings.setTemperatureUnit(0);
+    settings.setTemperaturePrecision(3);
+    settings.setLxFamily(1);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(rom.startsWith(QStringLiteral("21")), familyFirst);
+
+    QFile csv(path(r.out.trimmed()));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(csv.readAll());
+    QVERIFY2(
+        text.contains(QStringLiteral("Температурный диапазон;%1\n").arg(range)), qPrintable(text.left(1200)));
+    QVERIFY(text.contains(QStringLiteral("Серийный номер;'%1'\n").arg(rom)));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
