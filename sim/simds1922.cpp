@@ -700,6 +700,12 @@ void SimDS1922::startDemoMission()
     mem[kTempAlarmEnable] = char(AlarmLow | AlarmHigh);
     mem[kTempLowAlarm] = char(uint8_t(temperatureCode(0) >> 8));
     mem[kTempHighAlarm] = char(uint8_t(temperatureCode(8) >> 8));
+    if (humidity) {
+        // A store kept between 30 and 80 %RH, so the demo shows humidity alarms that mean something.
+        mem[kHumAlarmEnable] = char(AlarmLow | AlarmHigh);
+        mem[kHumLowAlarm] = char(uint8_t(humidityCode(30, 25) >> 8));
+        mem[kHumHighAlarm] = char(uint8_t(humidityCode(80, 25) >> 8));
+    }
     for (int a = kStartDelay; a < kStartDelay + 3; ++a)
         mem[a] = 0;
     for (int a = kStamp; a < kStamp + 6; ++a)
