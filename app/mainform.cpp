@@ -1,12 +1,14 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainform.h"
 
+#include "core/displaysettings.h"
 #include "core/version.h"
 
 MainForm::MainForm(QWidget* parent)
     : QMainWindow(parent)
 {
     setWindowTitle(title());
+    DisplaySettings::apply();
     resize(1024, 700);
 }
 

@@ -2,7 +2,7 @@
 // zelkor-cli: the program's files and loggers from a shell, on the same core.
 #include "cli/clicommand.h"
 #include "cli/console.h"
-#include "cli/displaysettings.h"
+#include "core/displaysettings.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -28,6 +28,7 @@ int main(int argc, char* argv[])
     // The line layer and the drivers trace through Qt's debug output; a shell
     // user wants the results. QT_LOGGING_RULES="default.debug=true" shows it.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    DisplaySettings::installTranslation();
     DisplaySettings::apply();
 
     QStringList arguments = app.arguments().mid(1);

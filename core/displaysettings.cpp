@@ -1,5 +1,5 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/displaysettings.h"
+#include "core/displaysettings.h"
 
 #include "core/settings.h"
 #include "core/unitformat.h"
@@ -17,16 +17,19 @@ int DisplaySettings::decimalsOf(int stored)
     return stored >= 1 && stored <= 3 ? stored + 1 : 1;
 }
 
+void DisplaySettings::installTranslation()
+{
+    if (Settings::instance().language() == 0)
+        return;
+    static QTranslator translator;
+    const bool loaded = translator.load(QStringLiteral("Translations/translation_en"));
+    Q_UNUSED(loaded)
+    QCoreApplication::installTranslator(&translator);
+}
+
 void DisplaySettings::apply()
 {
     const Settings& settings = Settings::instance();
-    if (settings.language() != 0) {
-        // Like the program: a missing translation leaves the Russian texts.
-        static QTranslator translator;
-        const bool loaded = translator.load(QStringLiteral("Translations/translation_en"));
-        Q_UNUSED(loaded)
-        QCoreApplication::installTranslator(&translator);
-    }
     temperatureFormat.unit = unitOf(settings.temperatureUnit());
     temperatureFormat.precision = decimalsOf(settings.temperaturePrecision());
     humidityFormat.precision = decimalsOf(settings.humidityPrecision());
