@@ -15,7 +15,7 @@ namespace {
 // Builds the expected file byte by byte from the layout of Settings.bin, with
 // no help from QDataStream: little-endian integers, UTF-16 strings with a byte
 // length, 64-bit doubles, bools as one byte, date-times as Julian day,
-// milliseconds of the day and time spec.
+// milliseconds of the day and the time-zone kind.
 class Bytes
 {
 public:
