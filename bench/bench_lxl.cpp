@@ -5,6 +5,7 @@
 // line and saved as LXL. Timed: loading the file to a logger image (decipher
 // and check, driver decode, image copy), each step alone, writing it again,
 // and the CSV export. Best and median of several runs, in milliseconds.
+#include "bench/support/fullds1925.h"
 #include "core/clock.h"
 #include "core/unitformat.h"
 #include "data/tabletdevice_data.h"
@@ -30,43 +31,6 @@ namespace
 {
 
 constexpr int Runs = 15;
-
-// A full DS1925L log read through the driver, as a logger image.
-std::unique_ptr<TabletDevice_Data> fullDs1925()
-{
-    std::unique_ptr<TabletDevice_Data> image;
-    sim::VirtualClock clock;
-    Clock::install(&clock);
-    auto line = std::make_shared<sim::SimLine>();
-    LinePortRegistry::setTestPort(line);
-    line->addDevice(new sim::SimAdapterId());
-    auto* chip = new sim::SimDS1925(sim::SimDevice::makeRom(0x53, 42));
-    line->addDevice(chip);
-    {
-        AdapterSession session;
-        session.poll();
-        const int index = session.indexOfRom(Rom::fromBytes(chip->rom()));
-        TabletDevice* logger = index < 0 ? nullptr : session.loggers().at(index);
-        if (logger && logger->readState() && logger->prepareWriteAccess()) {
-            logger->setNewTemperatureHighResolution(0);
-            logger->setNewSampleInterval(180);
-            if (logger->startMission()) {
-                clock.advanceMs(qint64(logger->newLogCapacity()) * 180 * 1000);
-                logger->clearData();
-                bool finished = false;
-                bool ok = logger->identify();
-                while (ok && !finished)
-                    ok = logger->readMemoryStep(&finished, nullptr);
-                logger->decode();
-                if (ok)
-                    image.reset(TabletDevice_Data::fromDevice(logger));
-            }
-        }
-    }
-    LinePortRegistry::setTestPort(nullptr);
-    Clock::install(nullptr);
-    return image;
-}
 
 struct Timing {
     double best = 0;
@@ -102,7 +66,7 @@ int main(int argc, char** argv)
     qSetMessagePattern(QStringLiteral("%{if-warning}%{message}%{endif}"));
     temperatureFormat.precision = 4;
 
-    const std::unique_ptr<TabletDevice_Data> image = fullDs1925();
+    const std::unique_ptr<TabletDevice_Data> image = bench::fullDs1925Image();
     if (!image || !image->series(0)) {
         std::printf("could not build the DS1925L image\n");
         return 1;

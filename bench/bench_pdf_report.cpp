@@ -7,6 +7,7 @@
 #include "tests/pdfcheck.h"
 #include "tests/pdffakelogger.h"
 
+#include "bench/support/fullds1925.h"
 #include "core/clock.h"
 #include "data/tabletdevice_data.h"
 #include "onewire/adaptersession.h"
@@ -123,44 +124,6 @@ double zlibMs(const QList<QByteArray>& chunks)
 }
 
 // One log size in a process of its own, so that peak memory belongs to it.
-// A full DS1925L log (125440 8-bit samples every 3 minutes) read through the
-// driver on the simulated line, as a logger image.
-std::unique_ptr<TabletDevice_Data> simulatedDs1925()
-{
-    std::unique_ptr<TabletDevice_Data> image;
-    sim::VirtualClock clock;
-    Clock::install(&clock);
-    auto line = std::make_shared<sim::SimLine>();
-    LinePortRegistry::setTestPort(line);
-    line->addDevice(new sim::SimAdapterId());
-    auto* chip = new sim::SimDS1925(sim::SimDevice::makeRom(0x53, 42));
-    line->addDevice(chip);
-    {
-        AdapterSession session;
-        session.poll();
-        const int index = session.indexOfRom(Rom::fromBytes(chip->rom()));
-        TabletDevice* logger = index < 0 ? nullptr : session.loggers().at(index);
-        if (logger && logger->readState() && logger->prepareWriteAccess()) {
-            logger->setNewTemperatureHighResolution(0);
-            logger->setNewSampleInterval(180);
-            if (logger->startMission()) {
-                clock.advanceMs(qint64(logger->newLogCapacity()) * 180 * 1000);
-                logger->clearData();
-                bool finished = false;
-                bool ok = logger->identify();
-                while (ok && !finished)
-                    ok = logger->readMemoryStep(&finished, nullptr);
-                logger->decode();
-                if (ok)
-                    image.reset(TabletDevice_Data::fromDevice(logger));
-            }
-        }
-    }
-    LinePortRegistry::setTestPort(nullptr);
-    Clock::install(nullptr);
-    return image;
-}
-
 int measure(const TabletDevice& logger, const QString& label)
 {
     QTemporaryDir dir;
@@ -201,7 +164,7 @@ int main(int argc, char** argv)
     if (argc == 3 && qstrcmp(argv[1], "--samples") == 0)
         return measure(*ds1925(QByteArray(argv[2]).toInt()), QStringLiteral("synthetic"));
     if (argc == 2 && qstrcmp(argv[1], "--simulated") == 0) {
-        const auto image = simulatedDs1925();
+        const auto image = bench::fullDs1925Image();
         if (!image) {
             std::fprintf(stderr, "could not read the simulated DS1925L\n");
             return 1;
