@@ -156,17 +156,24 @@ bool TabletDevice_DS1922::readPageBytes(uint16_t crc)
     return true;
 }
 
-bool TabletDevice_DS1922::readPageStream(int address)
+bool TabletDevice_DS1922::sendReadMemory(int address, QByteArray* command)
 {
-    if (!select())
-        return false;
-    const QByteArray command = bytesOf({ReadMemory, lowByte(address), lowByte(address >> 8)});
-    for (char c : command)
+    // The read password follows the command; it is not part of the CRC the chip sends.
+    *command = bytesOf({ReadMemory, lowByte(address), lowByte(address >> 8)});
+    for (char c : *command)
         if (!writeByte(quint8(c)))
             return false;
     for (char c : passwords.readBytes())
         if (!writeByte(quint8(c)))
             return false;
+    return true;
+}
+
+bool TabletDevice_DS1922::readPageStream(int address)
+{
+    QByteArray command;
+    if (!select() || !sendReadMemory(address, &command))
+        return false;
     return readPageBytes(Checksum::crc16OneWire(command));
 }
 
@@ -180,15 +187,9 @@ bool TabletDevice_DS1922::readBlock(int address, int count, QByteArray* out)
     out->clear();
     if (count < 1)
         return true;
-    if (!reselect())
+    QByteArray command;
+    if (!reselect() || !sendReadMemory(address, &command))
         return false;
-    const QByteArray command = bytesOf({ReadMemory, lowByte(address), lowByte(address >> 8)});
-    for (char c : command)
-        if (!writeByte(quint8(c)))
-            return false;
-    for (char c : passwords.readBytes())
-        if (!writeByte(quint8(c)))
-            return false;
     uint16_t crc = Checksum::crc16OneWire(command);
     for (int i = 0; i < count; ++i) {
         quint8 byte = 0;

@@ -124,6 +124,8 @@ private:
     bool probeModel();
 
     // Transfers
+    /// Read Memory with the address and the read password; *command gets the bytes the CRC covers.
+    bool sendReadMemory(int address, QByteArray* command);
     bool readPageStream(int address);
     bool readPageContinue();
     bool readPageBytes(uint16_t crc);
