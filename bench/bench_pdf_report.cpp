@@ -57,19 +57,6 @@ std::unique_ptr<FakeLogger> ds1925(int samples)
     return logger;
 }
 
-class MemoryStream : public WOStream
-{
-public:
-    qint64 write(const char* data, qint64 n) override
-    {
-        bytes.append(data, int(n));
-        return n;
-    }
-    using WOStream::write;
-    qint64 position() const override { return bytes.size(); }
-    QByteArray bytes;
-};
-
 class Doc : public DynamicPdf::Document
 {
 public:
@@ -94,7 +81,7 @@ private:
 QList<QByteArray> contentChunks(const TabletDevice& logger)
 {
     Doc doc(logger);
-    MemoryStream out;
+    pdfcheck::MemoryStream out;
     doc.write(&out, 10240);
     QList<QByteArray> chunks;
     const auto objs = pdfcheck::objects(out.bytes);

@@ -1,6 +1,8 @@
 // Zelkor: helpers that read back PDF files in tests. SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "report/wostream.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QProcess>
@@ -110,5 +112,19 @@ inline QByteArray pageContent(const QMap<int, QByteArray>& objs, int page)
         out += inflate(streamData(objs.value(c)));
     return out;
 }
+
+// A document's output kept in memory, for reading it back.
+class MemoryStream : public WOStream
+{
+public:
+    qint64 write(const char* data, qint64 n) override
+    {
+        bytes.append(data, int(n));
+        return n;
+    }
+    using WOStream::write;
+    qint64 position() const override { return bytes.size(); }
+    QByteArray bytes;
+};
 
 } // namespace pdfcheck

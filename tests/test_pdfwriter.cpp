@@ -14,19 +14,6 @@
 namespace
 {
 
-class MemoryStream : public WOStream
-{
-public:
-    qint64 write(const char* data, qint64 n) override
-    {
-        bytes.append(data, int(n));
-        return n;
-    }
-    using WOStream::write;
-    qint64 position() const override { return bytes.size(); }
-    QByteArray bytes;
-};
-
 class TestDocument : public DynamicPdf::Document
 {
 public:
@@ -34,7 +21,7 @@ public:
 
     QByteArray render(int bufferSize = 10240)
     {
-        MemoryStream out;
+        pdfcheck::MemoryStream out;
         write(&out, bufferSize);
         return out.bytes;
     }
