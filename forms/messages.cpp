@@ -1,11 +1,12 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/messages.h"
 
+#include "forms/dialoghandler.h"
+
 #include <QMessageBox>
 #include <QObject>
 #include <QPushButton>
 
-#include <memory>
 
 QMessageBox* createMessageBox(const QString& text, int kind)
 {
@@ -38,15 +39,47 @@ QMessageBox* createQuestionBox(const QString& text)
     return box;
 }
 
+QMessageBox* createChoiceBox(const QString& text, const QStringList& buttons, int defaultIndex,
+                             int escapeIndex)
+{
+    auto* box = new QMessageBox(QMessageBox::Question, QObject::tr("Действие"), text, QMessageBox::NoButton);
+    for (int i = 0; i < buttons.size(); ++i) {
+        QPushButton* button = box->addButton(buttons.at(i), QMessageBox::ActionRole);
+        if (i == defaultIndex)
+            box->setDefaultButton(button);
+        if (i == escapeIndex)
+            box->setEscapeButton(button);
+    }
+    return box;
+}
+
 void showMessage(const QString& text, int kind)
 {
-    std::unique_ptr<QMessageBox> box(createMessageBox(text, kind));
-    box->exec();
+    DialogHandler::current().message(text, kind);
 }
 
 bool askQuestion(const QString& text)
 {
-    std::unique_ptr<QMessageBox> box(createQuestionBox(text));
-    box->exec();
-    return box->clickedButton() == box->defaultButton();
+    return DialogHandler::current().question(text);
+}
+
+int askChoice(const QString& text, const QStringList& buttons, int defaultIndex, int escapeIndex)
+{
+    return DialogHandler::current().choice(text, buttons, defaultIndex, escapeIndex);
+}
+
+QString askSaveFileName(const QString& caption, const QString& folder, const QString& filter,
+                        QString* selectedFilter)
+{
+    return DialogHandler::current().saveFileName(caption, folder, filter, selectedFilter);
+}
+
+QString askOpenFileName(const QString& caption, const QString& folder, const QString& filter)
+{
+    return DialogHandler::current().openFileName(caption, folder, filter);
+}
+
+QString askExistingFolder(const QString& caption, const QString& folder)
+{
+    return DialogHandler::current().existingFolder(caption, folder);
 }

@@ -1,12 +1,15 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The program's message and question boxes. Pages report failures through
-// showMessage with a kind: 0 or 1 information, 2 warning, 3 error.
+// The program's message boxes, questions and file dialogs. Pages report
+// failures through showMessage with a kind: 0 or 1 information, 2 warning,
+// 3 error. Each call goes through the DialogHandler in force, so tests answer
+// them from a script.
 
 #include "core/units.h"
 
 #include <QString>
+#include <QStringList>
 
 class QMessageBox;
 
@@ -15,8 +18,19 @@ void showMessage(const QString& text, int kind);
 /// Asks with "Да" (the default) and "Нет"; the box has no escape button, so
 /// it closes only by an answer. True for "Да".
 bool askQuestion(const QString& text);
+/// Asks with one button per entry; returns the index chosen, `escapeIndex`
+/// when the box was closed.
+int askChoice(const QString& text, const QStringList& buttons, int defaultIndex, int escapeIndex);
+/// The file dialogs, without parent; empty text when cancelled.
+QString askSaveFileName(const QString& caption, const QString& folder, const QString& filter,
+                        QString* selectedFilter = nullptr);
+QString askOpenFileName(const QString& caption, const QString& folder, const QString& filter);
+QString askExistingFolder(const QString& caption, const QString& folder);
 
 /// The box showMessage runs, built but not shown (the caller owns it).
 QMessageBox* createMessageBox(const QString& text, int kind);
 /// The box askQuestion runs, built but not shown (the caller owns it).
 QMessageBox* createQuestionBox(const QString& text);
+/// The box askChoice runs, built but not shown (the caller owns it).
+QMessageBox* createChoiceBox(const QString& text, const QStringList& buttons, int defaultIndex,
+                             int escapeIndex);

@@ -12,6 +12,7 @@ namespace {
 
 struct Registry {
     QMap<QString, LinePortRegistry::Creator> creators;
+    QMap<QString, LinePortRegistry::Lister> listers;
     QString portName;
     std::shared_ptr<LinePort> testPort;
 };
@@ -24,11 +25,22 @@ Registry& registry()
 
 }  // namespace
 
-void LinePortRegistry::addScheme(const QString& scheme, Creator creator)
+void LinePortRegistry::addScheme(const QString& scheme, Creator creator, Lister lister)
 {
     Registry& r = registry();
-    if (!r.creators.contains(scheme))
-        r.creators.insert(scheme, std::move(creator));
+    if (r.creators.contains(scheme))
+        return;
+    r.creators.insert(scheme, std::move(creator));
+    if (lister)
+        r.listers.insert(scheme, std::move(lister));
+}
+
+QStringList LinePortRegistry::availablePorts()
+{
+    QStringList ports;
+    for (const Lister& lister : qAsConst(registry().listers))
+        ports += lister();
+    return ports;
 }
 
 bool LinePortRegistry::hasScheme(const QString& scheme)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -21,9 +22,17 @@ public:
     /// none. A back end may hand out the same port for the same address.
     using Creator = std::function<std::shared_ptr<LinePort>(const QString& address)>;
 
-    /// The first registration of a scheme wins.
-    static void addScheme(const QString& scheme, Creator creator);
+    /// Names the ports of a scheme that can be used now ("usb:1-4",
+    /// "sim:demo"), for the operator to choose from.
+    using Lister = std::function<QStringList()>;
+
+    /// The first registration of a scheme wins. A scheme without a lister
+    /// offers no ports of its own.
+    static void addScheme(const QString& scheme, Creator creator, Lister lister = nullptr);
     static bool hasScheme(const QString& scheme);
+    /// Every port the registered schemes find now, scheme by scheme in
+    /// alphabetical order.
+    static QStringList availablePorts();
 
     /// The port of a full name, nullptr for an unknown scheme or address.
     static std::shared_ptr<LinePort> create(const QString& portName);

@@ -37,8 +37,24 @@ const bool registered = (SimPorts::registerScheme(), true);
 
 void SimPorts::registerScheme()
 {
-    LinePortRegistry::addScheme(QStringLiteral("sim"),
-                                [](const QString& address) -> std::shared_ptr<LinePort> { return line(address); });
+    LinePortRegistry::addScheme(
+        QStringLiteral("sim"), [](const QString& address) -> std::shared_ptr<LinePort> { return line(address); },
+        &SimPorts::availablePorts);
+}
+
+QStringList SimPorts::availablePorts()
+{
+    QStringList ports{QStringLiteral("sim:") + DemoAddress};
+    const QDir folder(linesFolder());
+    const QStringList files = folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    for (const QString& file : files)
+        ports.append(QStringLiteral("sim:") + folder.filePath(file));
+    return ports;
+}
+
+QString SimPorts::linesFolder()
+{
+    return QDir::homePath() + QStringLiteral("/Zelkor/Lines");
 }
 
 std::shared_ptr<SimLine> SimPorts::line(const QString& address)

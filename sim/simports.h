@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -18,6 +19,10 @@ class SimPorts
 {
 public:
     static void registerScheme();
+    /// "sim:demo" and one port per line file in linesFolder().
+    static QStringList availablePorts();
+    /// Where line files are looked for when the operator picks a port.
+    static QString linesFolder();
     /// The line for the address part of a "sim:" name; nullptr for an empty address.
     static std::shared_ptr<SimLine> line(const QString& address);
     /// Puts the demo devices on `line`: adapter ID chip, then one logger of each type.

@@ -1,0 +1,58 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+// Renders the program's windows and pages to PNG files, offscreen, on
+// simulated lines at a fixed time, in Russian or English:
+//     zelkor-screenshots --lang en --out DIR [--only AREA]
+#include "core/settings.h"
+#include "shots/shotregistry.h"
+#include "tests/support/scripteddialogs.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTextStream>
+#include <QTranslator>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption langOption(QStringLiteral("lang"), QStringLiteral("ru or en"), QStringLiteral("lang"),
+                                        QStringLiteral("ru"));
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("output folder"), QStringLiteral("dir"));
+    const QCommandLineOption onlyOption(QStringLiteral("only"), QStringLiteral("areas whose name contains this"),
+                                        QStringLiteral("area"));
+    parser.addOptions({langOption, outOption, onlyOption});
+    parser.process(app);
+
+    QTextStream err(stderr);
+    const QString lang = parser.value(langOption);
+    const QString out = parser.value(outOption);
+    if (out.isEmpty() || (lang != QLatin1String("ru") && lang != QLatin1String("en"))) {
+        err << "usage: zelkor-screenshots --lang ru|en --out DIR [--only AREA]\n";
+        return 2;
+    }
+    if (!QDir().mkpath(out)) {
+        err << "cannot create " << out << "\n";
+        return 1;
+    }
+
+    QTranslator translator;
+    if (lang == QLatin1String("en")) {
+        const QString qm = QCoreApplication::applicationDirPath() + QStringLiteral("/Translations/translation_en");
+        if (!translator.load(qm)) {
+            err << "cannot load " << qm << ".qm\n";
+            return 1;
+        }
+        QCoreApplication::installTranslator(&translator);
+        Settings::instance().setLanguage(1);
+    }
+
+    // No page may stop on a real box while pictures are taken.
+    ScriptedDialogs dialogs;
+    ShotContext context(out, lang);
+    ShotRegistry::run(context, parser.value(onlyOption));
+    for (const QString& file : context.saved())
+        QTextStream(stdout) << file << "\n";
+    return 0;
+}
