@@ -6,6 +6,18 @@ TabletProgSettings::TabletProgSettings()
 {
 }
 
+int TabletProgSettings::clockShiftSeconds(int pcOffsetSeconds) const
+{
+    return zoneShiftSeconds(mPcTz, pcOffsetSeconds);
+}
+
+int TabletProgSettings::zoneShiftSeconds(int zoneHours, int pcOffsetSeconds)
+{
+    if (zoneHours == pcOffsetSeconds / 3600)
+        return 0;
+    return zoneHours * 3600 - pcOffsetSeconds;
+}
+
 bool TabletProgSettings::operator==(const TabletProgSettings& o) const
 {
     return progMode == o.progMode && tMode == o.tMode && tHigh == o.tHigh && tLow == o.tLow

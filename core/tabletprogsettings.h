@@ -28,6 +28,14 @@ struct TabletProgSettings
     QString cValue;
     QString name;
 
+    /// Seconds to add to the PC's local time to get the time in zone `mPcTz`.
+    /// A zone equal to the PC's own offset in whole hours means the PC's time
+    /// exactly: zones such as +05:30 cannot be written in whole hours, and the
+    /// preset made there must not set clocks half an hour off.
+    int clockShiftSeconds(int pcOffsetSeconds) const;
+    /// The same rule for any zone in whole hours.
+    static int zoneShiftSeconds(int zoneHours, int pcOffsetSeconds);
+
     bool operator==(const TabletProgSettings& other) const;
     bool operator!=(const TabletProgSettings& other) const { return !(*this == other); }
 };
