@@ -21,6 +21,63 @@
     </message>
 </context>
 <context>
+    <name>CalendarForm</name>
+    <message>
+        <source>Выбор даты начала измерений</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Завершить выбор</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CommentProgForm</name>
+    <message>
+        <source>Ввод комментария</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Регистратор:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Серийный номер:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Комментарий:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Максимальный размер комментария: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Прервать запуск миссии?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MsgForm</name>
+    <message>
+        <source>Информация</source>
+        <translation type="unfinished">Information</translation>
+    </message>
+</context>
+<context>
     <name>PdfReport</name>
     <message>
         <source>Ошибка при записи файла</source>
@@ -432,6 +489,322 @@ The memory is probably damaged</translation>
     <message>
         <source>---Время---;---Значение[%1]---</source>
         <translation>---Time---;---Value[%1]---</translation>
+    </message>
+    <message>
+        <source>Нижний порог температуры должен быть ниже верхнего</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Нижний порог влажности должен быть ниже верхнего</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Максимальный размер комментария: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Интервал измерений не может быть меньше секунды</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TabletProgSettingsForm</name>
+    <message>
+        <source>Параметры программирования регистраторов</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Режим программирования</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не выбрано</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Запуск новой миссии</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Останов миссии</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Консервация</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Температура</source>
+        <translation type="unfinished">Temperature</translation>
+    </message>
+    <message>
+        <source>Точность измерений:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Обычная точность</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Повышенная точность</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Нижний порог:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Верхний порог:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Влажность</source>
+        <translation type="unfinished">Humidity</translation>
+    </message>
+    <message>
+        <source>Выполнять измерение:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Измерения</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Начать измерения сразу:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Начало измерений:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>yyyy-MM-dd HH:mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Календарь</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Интервал измерений:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Часы:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Минуты:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Секунды:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Режим буфера:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Однократный</source>
+        <translation type="unfinished">Stop when full</translation>
+    </message>
+    <message>
+        <source>Кольцевой</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Установить время с ПК:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Время на ПК:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UTC:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Комментарий</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Способ установки комментария:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Оставить без изменений</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Записать фиксированный</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Вводить при запуске миссии</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Текст комментария:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сохранить набор настроек</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Загрузить набор настроек</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Дата отложенного запуска не может быть меньше текущей даты</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Дата отложенного запуска меньше текущей даты.
+Продолжить?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Установка интервала меньше одной минуты приводит к повышенному износу батарейки регистратора, что может привести его к быстрому выходу из строя.
+
+Данный случай не может считаться гарантийным.
+
+Продолжить?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TabletProgSettingsPoolForm</name>
+    <message>
+        <source>Загрузка настроек</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Список сохранённых наборов настроек:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Вверх</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Вниз</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Загрузить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сохранение настроек</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Набор настроек 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Удалить набор настроек?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не выбран набор настроек для загрузки.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Необходимо ввести название для сохраняемого набора настроек.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Набор настроек с таким названием уже существует. Перезаписать?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TabletSaveSettingsForm</name>
+    <message>
+        <source>Параметры сохранения регистраторов</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Путь сохранения:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Путь:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Изменить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Открыть папку</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Формат сохранения:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LXL - Сырые данные с регистратора</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF - Международный формат «Portable Document Format»</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV - Текстовый файл с табличной разметкой</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Путь `%1` не существует.
+Создать?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не удалось создать путь!
+Вернуть путь по умолчанию?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Выбор папки</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка: Путь `%1` недоступен!</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
