@@ -24,57 +24,57 @@
     <name>CalendarForm</name>
     <message>
         <source>Выбор даты начала измерений</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose the start date</translation>
     </message>
     <message>
         <source>Завершить выбор</source>
-        <translation type="unfinished"></translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source>Отмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
     <name>CommentProgForm</name>
     <message>
         <source>Ввод комментария</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter comment</translation>
     </message>
     <message>
         <source>Регистратор:</source>
-        <translation type="unfinished"></translation>
+        <translation>Logger:</translation>
     </message>
     <message>
         <source>Серийный номер:</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial number:</translation>
     </message>
     <message>
         <source>Комментарий:</source>
-        <translation type="unfinished"></translation>
+        <translation>Comment:</translation>
     </message>
     <message>
         <source>Применить</source>
-        <translation type="unfinished"></translation>
+        <translation>Apply</translation>
     </message>
     <message>
         <source>Отмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Максимальный размер комментария: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximum comment length: %1</translation>
     </message>
     <message>
         <source>Прервать запуск миссии?</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel the mission start?</translation>
     </message>
 </context>
 <context>
     <name>MsgForm</name>
     <message>
         <source>Информация</source>
-        <translation type="unfinished">Information</translation>
+        <translation>Information</translation>
     </message>
 </context>
 <context>
@@ -492,187 +492,180 @@ The memory is probably damaged</translation>
     </message>
     <message>
         <source>Нижний порог температуры должен быть ниже верхнего</source>
-        <translation type="unfinished"></translation>
+        <translation>The low temperature threshold must be below the high one</translation>
     </message>
     <message>
         <source>Нижний порог влажности должен быть ниже верхнего</source>
-        <translation type="unfinished"></translation>
+        <translation>The low humidity threshold must be below the high one</translation>
     </message>
     <message>
         <source>Максимальный размер комментария: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximum comment length: %1</translation>
     </message>
     <message>
         <source>Интервал измерений не может быть меньше секунды</source>
-        <translation type="unfinished"></translation>
+        <translation>The sampling interval cannot be less than one second</translation>
     </message>
 </context>
 <context>
     <name>TabletProgSettingsForm</name>
     <message>
         <source>Параметры программирования регистраторов</source>
-        <translation type="unfinished"></translation>
+        <translation>Logger programming settings</translation>
     </message>
     <message>
         <source>Режим программирования</source>
-        <translation type="unfinished"></translation>
+        <translation>Programming mode</translation>
     </message>
     <message>
         <source>Не выбрано</source>
-        <translation type="unfinished"></translation>
+        <translation>None</translation>
     </message>
     <message>
         <source>Запуск новой миссии</source>
-        <translation type="unfinished"></translation>
+        <translation>Start a new mission</translation>
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop the mission</translation>
     </message>
     <message>
         <source>Консервация</source>
-        <translation type="unfinished"></translation>
+        <translation>Storage (clock stop)</translation>
     </message>
     <message>
         <source>Температура</source>
-        <translation type="unfinished">Temperature</translation>
+        <translation>Temperature</translation>
     </message>
     <message>
         <source>Точность измерений:</source>
-        <translation type="unfinished"></translation>
+        <translation>Resolution:</translation>
     </message>
     <message>
         <source>Обычная точность</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal resolution</translation>
     </message>
     <message>
         <source>Повышенная точность</source>
-        <translation type="unfinished"></translation>
+        <translation>High resolution</translation>
     </message>
     <message>
         <source>Нижний порог:</source>
-        <translation type="unfinished"></translation>
+        <translation>Low threshold:</translation>
     </message>
     <message>
         <source>Верхний порог:</source>
-        <translation type="unfinished"></translation>
+        <translation>High threshold:</translation>
     </message>
     <message>
         <source>Влажность</source>
-        <translation type="unfinished">Humidity</translation>
+        <translation>Humidity</translation>
     </message>
     <message>
         <source>Выполнять измерение:</source>
-        <translation type="unfinished"></translation>
+        <translation>Log humidity:</translation>
     </message>
     <message>
         <source>Измерения</source>
-        <translation type="unfinished"></translation>
+        <translation>Sampling</translation>
     </message>
     <message>
         <source>Начать измерения сразу:</source>
-        <translation type="unfinished"></translation>
+        <translation>Start sampling at once:</translation>
     </message>
     <message>
         <source>Начало измерений:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>yyyy-MM-dd HH:mm</source>
-        <translation type="unfinished"></translation>
+        <translation>Sampling start:</translation>
     </message>
     <message>
         <source>Календарь</source>
-        <translation type="unfinished"></translation>
+        <translation>Calendar</translation>
     </message>
     <message>
         <source>Интервал измерений:</source>
-        <translation type="unfinished"></translation>
+        <translation>Sampling interval:</translation>
     </message>
     <message>
         <source>Часы:</source>
-        <translation type="unfinished"></translation>
+        <translation>Hours:</translation>
     </message>
     <message>
         <source>Минуты:</source>
-        <translation type="unfinished"></translation>
+        <translation>Minutes:</translation>
     </message>
     <message>
         <source>Секунды:</source>
-        <translation type="unfinished"></translation>
+        <translation>Seconds:</translation>
     </message>
     <message>
         <source>Режим буфера:</source>
-        <translation type="unfinished"></translation>
+        <translation>Buffer mode:</translation>
     </message>
     <message>
         <source>Однократный</source>
-        <translation type="unfinished">Stop when full</translation>
+        <translation>Stop when full</translation>
     </message>
     <message>
         <source>Кольцевой</source>
-        <translation type="unfinished"></translation>
+        <translation>Rollover</translation>
     </message>
     <message>
         <source>Установить время с ПК:</source>
-        <translation type="unfinished"></translation>
+        <translation>Set the clock from the PC:</translation>
     </message>
     <message>
         <source>Время на ПК:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>UTC:</source>
-        <translation type="unfinished"></translation>
+        <translation>PC time:</translation>
     </message>
     <message>
         <source>Комментарий</source>
-        <translation type="unfinished"></translation>
+        <translation>Comment</translation>
     </message>
     <message>
         <source>Способ установки комментария:</source>
-        <translation type="unfinished"></translation>
+        <translation>Comment:</translation>
     </message>
     <message>
         <source>Оставить без изменений</source>
-        <translation type="unfinished"></translation>
+        <translation>Keep unchanged</translation>
     </message>
     <message>
         <source>Записать фиксированный</source>
-        <translation type="unfinished"></translation>
+        <translation>Write a fixed text</translation>
     </message>
     <message>
         <source>Вводить при запуске миссии</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter at mission start</translation>
     </message>
     <message>
         <source>Текст комментария:</source>
-        <translation type="unfinished"></translation>
+        <translation>Comment text:</translation>
     </message>
     <message>
         <source>Сохранить набор настроек</source>
-        <translation type="unfinished"></translation>
+        <translation>Save preset</translation>
     </message>
     <message>
         <source>Загрузить набор настроек</source>
-        <translation type="unfinished"></translation>
+        <translation>Load preset</translation>
     </message>
     <message>
         <source>Применить</source>
-        <translation type="unfinished"></translation>
+        <translation>Apply</translation>
     </message>
     <message>
         <source>Отмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Дата отложенного запуска не может быть меньше текущей даты</source>
-        <translation type="unfinished"></translation>
+        <translation>The delayed start cannot be earlier than the current date</translation>
     </message>
     <message>
         <source>Дата отложенного запуска меньше текущей даты.
 Продолжить?</source>
-        <translation type="unfinished"></translation>
+        <translation>The delayed start is earlier than the current date.
+Continue?</translation>
     </message>
     <message>
         <source>Установка интервала меньше одной минуты приводит к повышенному износу батарейки регистратора, что может привести его к быстрому выходу из строя.
@@ -680,131 +673,137 @@ The memory is probably damaged</translation>
 Данный случай не может считаться гарантийным.
 
 Продолжить?</source>
-        <translation type="unfinished"></translation>
+        <translation>An interval of less than one minute drains the logger&apos;s battery faster and may make it fail early.
+
+Such a failure is not covered by the warranty.
+
+Continue?</translation>
     </message>
 </context>
 <context>
     <name>TabletProgSettingsPoolForm</name>
     <message>
         <source>Загрузка настроек</source>
-        <translation type="unfinished"></translation>
+        <translation>Load preset</translation>
     </message>
     <message>
         <source>Список сохранённых наборов настроек:</source>
-        <translation type="unfinished"></translation>
+        <translation>Stored presets:</translation>
     </message>
     <message>
         <source>Вверх</source>
-        <translation type="unfinished"></translation>
+        <translation>Up</translation>
     </message>
     <message>
         <source>Вниз</source>
-        <translation type="unfinished"></translation>
+        <translation>Down</translation>
     </message>
     <message>
         <source>Удалить</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>Сохранить</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>Загрузить</source>
-        <translation type="unfinished"></translation>
+        <translation>Load</translation>
     </message>
     <message>
         <source>Закрыть</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Сохранение настроек</source>
-        <translation type="unfinished"></translation>
+        <translation>Save preset</translation>
     </message>
     <message>
         <source>Набор настроек 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Preset 1</translation>
     </message>
     <message>
         <source>Удалить набор настроек?</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete the preset?</translation>
     </message>
     <message>
         <source>Не выбран набор настроек для загрузки.</source>
-        <translation type="unfinished"></translation>
+        <translation>No preset is selected to load.</translation>
     </message>
     <message>
         <source>Необходимо ввести название для сохраняемого набора настроек.</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter a name for the preset to save.</translation>
     </message>
     <message>
         <source>Набор настроек с таким названием уже существует. Перезаписать?</source>
-        <translation type="unfinished"></translation>
+        <translation>A preset with this name already exists. Overwrite it?</translation>
     </message>
 </context>
 <context>
     <name>TabletSaveSettingsForm</name>
     <message>
         <source>Параметры сохранения регистраторов</source>
-        <translation type="unfinished"></translation>
+        <translation>Logger save settings</translation>
     </message>
     <message>
         <source>Путь сохранения:</source>
-        <translation type="unfinished"></translation>
+        <translation>Save folder:</translation>
     </message>
     <message>
         <source>Путь:</source>
-        <translation type="unfinished"></translation>
+        <translation>Folder:</translation>
     </message>
     <message>
         <source>Изменить</source>
-        <translation type="unfinished"></translation>
+        <translation>Change</translation>
     </message>
     <message>
         <source>Открыть папку</source>
-        <translation type="unfinished"></translation>
+        <translation>Open folder</translation>
     </message>
     <message>
         <source>Формат сохранения:</source>
-        <translation type="unfinished"></translation>
+        <translation>Save format:</translation>
     </message>
     <message>
         <source>LXL - Сырые данные с регистратора</source>
-        <translation type="unfinished"></translation>
+        <translation>LXL - raw data from the logger</translation>
     </message>
     <message>
         <source>PDF - Международный формат «Portable Document Format»</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF - Portable Document Format</translation>
     </message>
     <message>
         <source>CSV - Текстовый файл с табличной разметкой</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV - text table</translation>
     </message>
     <message>
         <source>Применить</source>
-        <translation type="unfinished"></translation>
+        <translation>Apply</translation>
     </message>
     <message>
         <source>Отмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Путь `%1` не существует.
 Создать?</source>
-        <translation type="unfinished"></translation>
+        <translation>The folder `%1` does not exist.
+Create it?</translation>
     </message>
     <message>
         <source>Не удалось создать путь!
 Вернуть путь по умолчанию?</source>
-        <translation type="unfinished"></translation>
+        <translation>The folder could not be created!
+Use the default folder?</translation>
     </message>
     <message>
         <source>Выбор папки</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose folder</translation>
     </message>
     <message>
         <source>Ошибка: Путь `%1` недоступен!</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: the folder `%1` is not accessible!</translation>
     </message>
 </context>
 </TS>
