@@ -11,6 +11,10 @@ const QVector<CliCommand>& CliCommand::all()
         { "info", "print a summary of an LXL file", Commands::info },
         { "list", "list the loggers on the configured 1-Wire port", Commands::list },
         { "read", "read loggers fully and save them as LXL, PDF and CSV", Commands::read },
+        { "presets", "list the stored programming presets", Commands::presets },
+        { "program", "start a new mission on loggers from a stored preset", Commands::program },
+        { "stop", "stop the mission of loggers", Commands::stop },
+        { "hibernate", "stop the clock of loggers for storage", Commands::hibernate },
     };
     return commands;
 }

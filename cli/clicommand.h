@@ -27,4 +27,8 @@ int exportFile(const QStringList& arguments);
 int info(const QStringList& arguments);
 int list(const QStringList& arguments);
 int read(const QStringList& arguments);
+int presets(const QStringList& arguments);
+int program(const QStringList& arguments);
+int stop(const QStringList& arguments);
+int hibernate(const QStringList& arguments);
 } // namespace Commands

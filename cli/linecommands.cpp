@@ -3,6 +3,7 @@
 #include "cli/cliargs.h"
 #include "cli/clicommand.h"
 #include "cli/console.h"
+#include "cli/lineaccess.h"
 #include "data/autofilename.h"
 #include "data/tabletdevice_data.h"
 #include "onewire/adaptersession.h"
@@ -14,66 +15,6 @@
 
 namespace
 {
-
-const QString PortOption = QStringLiteral("port");
-
-void addPortOption(CliArgs& args)
-{
-    args.addOption({ PortOption,
-        QStringLiteral("1-Wire port, e.g. sim:demo; default: $ZELKOR_PORT, then the first line "
-                       "of ~/Zelkor/port.txt."),
-        QStringLiteral("NAME") });
-}
-
-// Opens the line; null (with the reason printed) when there is no usable adapter.
-std::unique_ptr<AdapterSession> openLine(const CliArgs& args, const QString& command)
-{
-    if (args.isSet(PortOption))
-        LinePortRegistry::setPortName(args.value(PortOption));
-    auto session = std::make_unique<AdapterSession>();
-    session->poll();
-    if (session->state() != AdapterSession::Found) {
-        const QString port = LinePortRegistry::defaultPortName();
-        Console::err(QStringLiteral("%1: %2 (port: %3)")
-                         .arg(command, AdapterSession::stateText(session->state()),
-                             port.isEmpty() ? QStringLiteral("none configured") : port));
-        return nullptr;
-    }
-    return session;
-}
-
-bool matchesRom(const TabletDevice& logger, const QString& text)
-{
-    return text.compare(logger.romText(), Qt::CaseInsensitive) == 0
-        || text.compare(Rom::toHex(logger.romCode()), Qt::CaseInsensitive) == 0;
-}
-
-// identify, every memory step with its percentage on stderr, decode.
-bool readLogger(TabletDevice* logger, const QString& name)
-{
-    logger->clearData();
-    if (!logger->identify()) {
-        Console::err(
-            QStringLiteral("%1: the logger does not answer or is protected by a password").arg(name));
-        return false;
-    }
-    bool finished = false;
-    int percent = 0;
-    int shown = -1;
-    while (!finished) {
-        if (!logger->readMemoryStep(&finished, &percent)) {
-            Console::endProgress();
-            Console::err(QStringLiteral("%1: read failed").arg(name));
-            return false;
-        }
-        if (percent != shown)
-            Console::progress(QStringLiteral("%1: %2%").arg(name).arg(percent), percent);
-        shown = percent;
-    }
-    Console::endProgress();
-    logger->decode();
-    return true;
-}
 
 bool saveImage(TabletDevice_Data* image, const CliArgs& args)
 {
@@ -110,12 +51,12 @@ int Commands::list(const QStringList& arguments)
     CliArgs args(QStringLiteral("list"), QStringLiteral("[--port NAME]"),
         QStringLiteral("Lists the loggers on the 1-Wire line: ROM text (as the program shows it)\n"
                        "and model, one per line."));
-    addPortOption(args);
+    LineAccess::addPortOption(args);
     if (const int stop = args.parse(arguments); stop >= 0)
         return stop;
     if (!args.positional().isEmpty())
         return args.usageError(QStringLiteral("unexpected argument '%1'").arg(args.positional().first()));
-    const std::unique_ptr<AdapterSession> session = openLine(args, QStringLiteral("list"));
+    const std::unique_ptr<AdapterSession> session = LineAccess::openLine(args, QStringLiteral("list"));
     if (!session)
         return Console::Failure;
     for (const TabletDevice* logger : session->loggers())
@@ -138,7 +79,7 @@ int Commands::read(const QStringList& arguments)
         { QStringLiteral("pdf"), QStringLiteral("Folder for PDF reports."), QStringLiteral("DIR") });
     args.addOption(
         { QStringLiteral("csv"), QStringLiteral("Folder for CSV tables."), QStringLiteral("DIR") });
-    addPortOption(args);
+    LineAccess::addPortOption(args);
     if (const int stop = args.parse(arguments); stop >= 0)
         return stop;
     const bool all = args.isSet(QStringLiteral("all"));
@@ -148,22 +89,16 @@ int Commands::read(const QStringList& arguments)
         && !args.isSet(QStringLiteral("csv")))
         return args.usageError(QStringLiteral("nothing to save: give --lxl, --pdf and/or --csv"));
 
-    const std::unique_ptr<AdapterSession> session = openLine(args, QStringLiteral("read"));
+    const std::unique_ptr<AdapterSession> session = LineAccess::openLine(args, QStringLiteral("read"));
     if (!session)
         return Console::Failure;
-    QList<TabletDevice*> chosen;
-    for (TabletDevice* logger : session->loggers())
-        if (all || matchesRom(*logger, args.positional().first()))
-            chosen.append(logger);
-    if (chosen.isEmpty()) {
-        Console::err(all ? QStringLiteral("read: no logger on the line")
-                         : QStringLiteral("read: no logger %1 on the line").arg(args.positional().first()));
+    const QList<TabletDevice*> chosen = LineAccess::chosenLoggers(*session, args, QStringLiteral("read"));
+    if (chosen.isEmpty())
         return Console::Failure;
-    }
     bool ok = true;
     for (TabletDevice* logger : chosen) {
         const QString name = logger->romText();
-        if (!readLogger(logger, name)) {
+        if (!LineAccess::readLogger(logger, name)) {
             ok = false;
             continue;
         }

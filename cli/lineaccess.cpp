@@ -1,0 +1,123 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/lineaccess.h"
+
+#include "cli/cliargs.h"
+#include "cli/console.h"
+#include "core/settings.h"
+#include "loggers/tabletdevice.h"
+#include "onewire/adaptersession.h"
+#include "onewire/lineportregistry.h"
+
+#include <QFile>
+
+namespace LineAccess
+{
+
+static const QString PortOption = QStringLiteral("port");
+
+void addPortOption(CliArgs& args)
+{
+    args.addOption({ PortOption,
+        QStringLiteral("1-Wire port, e.g. sim:demo; default: $ZELKOR_PORT, then the first line "
+                       "of ~/Zelkor/port.txt."),
+        QStringLiteral("NAME") });
+}
+
+// Opens the line; null (with the reason printed) when there is no usable adapter.
+std::unique_ptr<AdapterSession> openLine(const CliArgs& args, const QString& command)
+{
+    if (args.isSet(PortOption))
+        LinePortRegistry::setPortName(args.value(PortOption));
+    auto session = std::make_unique<AdapterSession>();
+    session->poll();
+    if (session->state() != AdapterSession::Found) {
+        const QString port = LinePortRegistry::defaultPortName();
+        Console::err(QStringLiteral("%1: %2 (port: %3)")
+                         .arg(command, AdapterSession::stateText(session->state()),
+                             port.isEmpty() ? QStringLiteral("none configured") : port));
+        return nullptr;
+    }
+    return session;
+}
+
+bool matchesRom(const TabletDevice& logger, const QString& text)
+{
+    return text.compare(logger.romText(), Qt::CaseInsensitive) == 0
+        || text.compare(Rom::toHex(logger.romCode()), Qt::CaseInsensitive) == 0;
+}
+
+// identify, every memory step with its percentage on stderr, decode.
+bool readLogger(TabletDevice* logger, const QString& name)
+{
+    logger->clearData();
+    if (!logger->identify()) {
+        Console::err(
+            QStringLiteral("%1: the logger does not answer or is protected by a password").arg(name));
+        return false;
+    }
+    bool finished = false;
+    int percent = 0;
+    int shown = -1;
+    while (!finished) {
+        if (!logger->readMemoryStep(&finished, &percent)) {
+            Console::endProgress();
+            Console::err(QStringLiteral("%1: read failed").arg(name));
+            return false;
+        }
+        if (percent != shown)
+            Console::progress(QStringLiteral("%1: %2%").arg(name).arg(percent), percent);
+        shown = percent;
+    }
+    Console::endProgress();
+    logger->decode();
+    return true;
+}
+
+} // namespace LineAccess
+
+namespace LineAccess
+{
+
+QList<TabletDevice*> chosenLoggers(const AdapterSession& session, const CliArgs& args, const QString& command)
+{
+    const bool all = args.isSet(QStringLiteral("all"));
+    QList<TabletDevice*> chosen;
+    for (TabletDevice* logger : session.loggers())
+        if (all || matchesRom(*logger, args.positional().first()))
+            chosen.append(logger);
+    if (chosen.isEmpty())
+        Console::err(all ? QStringLiteral("%1: no logger on the line").arg(command)
+                         : QStringLiteral("%1: no logger %2 on the line").arg(command, args.positional().first()));
+    return chosen;
+}
+
+void addPasswordOption(CliArgs& args)
+{
+    args.addOption({ QStringLiteral("password-stdin"),
+        QStringLiteral("Read the loggers' access password from the first line of standard input\n"
+                       "(never give it as an argument: other users can see those).") });
+}
+
+bool takePassword(const CliArgs& args, const QString& command)
+{
+    if (!args.isSet(QStringLiteral("password-stdin")))
+        return true;
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly)) {
+        Console::err(QStringLiteral("%1: cannot read standard input").arg(command));
+        return false;
+    }
+    QString line = QString::fromLocal8Bit(in.readLine(256));
+    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    if (line.size() > 8) {
+        Console::err(QStringLiteral("%1: a logger password has at most 8 characters").arg(command));
+        return false;
+    }
+    const QByteArray bytes = TabletDevice::passwordBytes(line);
+    Settings::instance().setPasswordEnabled(!line.isEmpty());
+    Settings::instance().setPassword(reinterpret_cast<const uint8_t*>(bytes.constData()));
+    return true;
+}
+
+} // namespace LineAccess

@@ -1,0 +1,192 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+// Commands that program loggers: presets, program, stop, hibernate.
+#include "cli/cliargs.h"
+#include "cli/clicommand.h"
+#include "cli/console.h"
+#include "cli/lineaccess.h"
+#include "core/clock.h"
+#include "core/settings.h"
+#include "loggers/presetprogrammer.h"
+#include "loggers/tabletdevice.h"
+#include "onewire/adaptersession.h"
+
+#include <QSet>
+#include <QThread>
+
+#include <atomic>
+#include <csignal>
+#include <memory>
+
+namespace
+{
+
+enum class Action { Program, Stop, Hibernate };
+
+std::atomic<bool> interrupted { false };
+
+void onInterrupt(int)
+{
+    interrupted = true;
+}
+
+int pcOffsetSeconds()
+{
+    return QDateTime::currentDateTime().offsetFromUtc();
+}
+
+// identify + state; then the action. One result line per logger.
+bool handle(TabletDevice* logger, Action action, const PresetProgrammer& programmer, const QString& comment)
+{
+    const QString name = logger->romText();
+    logger->clearData();
+    PresetProgrammer::Result result;
+    if (!logger->identify())
+        result.status = QObject::tr("Ошибка: Возможно, защищено паролем");
+    else if (!logger->readState())
+        result.status = QObject::tr("Ошибка чтения!");
+    else if (!logger->prepareWriteAccess())
+        result.status = QObject::tr("Ошибка программирования: Возможно, защищено паролем");
+    else if (action == Action::Program)
+        result = programmer.startNewMission(*logger, comment, PresetProgrammer::blockingWaiter());
+    else if (action == Action::Stop)
+        result = programmer.stopMission(*logger);
+    else
+        result = programmer.hibernate(*logger);
+    logger->clearData();
+    Console::out(QStringLiteral("%1  %2  %3").arg(name, logger->modelName(), result.status));
+    return result.good;
+}
+
+// The loggers attached from now on, each once, until interrupted or `limit`
+// (0: none) have been handled.
+bool watch(AdapterSession& session, Action action, const PresetProgrammer& programmer, const QString& comment,
+           int limit)
+{
+    QSet<QString> known;
+    for (const TabletDevice* logger : session.loggers())
+        known.insert(logger->romText());
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+    Console::err(QStringLiteral("waiting for loggers; Ctrl+C ends"));
+    bool ok = true;
+    int handled = 0;
+    while (!interrupted && (limit == 0 || handled < limit)) {
+        session.poll();
+        for (TabletDevice* logger : session.loggers()) {
+            const QString rom = logger->romText();
+            if (known.contains(rom))
+                continue;
+            known.insert(rom);
+            ok = handle(logger, action, programmer, comment) && ok;
+            ++handled;
+            break;  // the list may have changed while it was handled
+        }
+        Clock::delayMs(1000);
+    }
+    return ok;
+}
+
+int run(const QStringList& arguments, Action action)
+{
+    const QString command = action == Action::Program ? QStringLiteral("program")
+        : action == Action::Stop                      ? QStringLiteral("stop")
+                                                      : QStringLiteral("hibernate");
+    const QString what = action == Action::Program
+        ? QStringLiteral("Starts a new mission on loggers from a stored preset (see 'presets'): the\n"
+                         "settings the preset holds, the clock set as the preset says, no passwords.\n"
+                         "A logger that cannot take a setting as given is not started.")
+        : action == Action::Stop ? QStringLiteral("Stops the mission of loggers.")
+                                 : QStringLiteral("Stops the clock of loggers for storage.");
+    CliArgs args(command,
+        QStringLiteral("(ROM|--all|--watch)%1 [--port NAME] [--password-stdin]")
+            .arg(action == Action::Program ? QStringLiteral(" --preset NAME [--comment TEXT]") : QString()),
+        what + QStringLiteral("\nOne line per logger: ROM text, model, result. Exit 1 when any failed."));
+    args.addPositional(QStringLiteral("ROM"), QStringLiteral("Logger to program."), QStringLiteral("ROM"));
+    args.addOption({ QStringLiteral("all"), QStringLiteral("Every logger on the line.") });
+    args.addOption({ QStringLiteral("watch"),
+        QStringLiteral("Keep running and handle each logger attached from now on, until Ctrl+C.") });
+    args.addOption({ QStringLiteral("max"), QStringLiteral("With --watch: stop after N loggers."),
+        QStringLiteral("N") });
+    if (action == Action::Program) {
+        args.addOption({ QStringLiteral("preset"), QStringLiteral("Name of the stored preset."),
+            QStringLiteral("NAME") });
+        args.addOption({ QStringLiteral("comment"),
+            QStringLiteral("Comment to write (for presets that ask for it at the start)."),
+            QStringLiteral("TEXT") });
+    }
+    LineAccess::addPortOption(args);
+    LineAccess::addPasswordOption(args);
+    if (const int stop = args.parse(arguments); stop >= 0)
+        return stop;
+    const bool all = args.isSet(QStringLiteral("all"));
+    const bool watching = args.isSet(QStringLiteral("watch"));
+    if (int(all) + int(watching) + args.positional().size() != 1)
+        return args.usageError(QStringLiteral("give one ROM code, --all or --watch"));
+
+    TabletProgSettings preset;
+    if (action == Action::Program) {
+        const int index = Settings::instance().presetIndex(args.value(QStringLiteral("preset")));
+        if (!args.isSet(QStringLiteral("preset")) || index < 0)
+            return args.usageError(QStringLiteral("no stored preset named '%1' (see 'presets')")
+                                       .arg(args.value(QStringLiteral("preset"))));
+        preset = Settings::instance().preset(index);
+        preset.progMode = 1;
+        if (preset.cMode == 2 && !args.isSet(QStringLiteral("comment")))
+            return args.usageError(QStringLiteral("the preset asks for the comment: give --comment"));
+    }
+    if (!LineAccess::takePassword(args, command))
+        return Console::Failure;
+
+    const std::unique_ptr<AdapterSession> session = LineAccess::openLine(args, command);
+    if (!session)
+        return Console::Failure;
+    const PresetProgrammer programmer(preset, pcOffsetSeconds());
+    const QString comment = args.value(QStringLiteral("comment"));
+    if (watching)
+        return watch(*session, action, programmer, comment, args.value(QStringLiteral("max")).toInt())
+            ? Console::Success
+            : Console::Failure;
+    const QList<TabletDevice*> chosen = LineAccess::chosenLoggers(*session, args, command);
+    if (chosen.isEmpty())
+        return Console::Failure;
+    bool ok = true;
+    for (TabletDevice* logger : chosen)
+        ok = handle(logger, action, programmer, comment) && ok;
+    return ok ? Console::Success : Console::Failure;
+}
+
+} // namespace
+
+int Commands::presets(const QStringList& arguments)
+{
+    CliArgs args(QStringLiteral("presets"), QString(),
+        QStringLiteral("Lists the stored programming presets: name, interval, thresholds."));
+    if (const int stop = args.parse(arguments); stop >= 0)
+        return stop;
+    const Settings& settings = Settings::instance();
+    for (int i = 0; i < settings.presetCount(); ++i) {
+        const TabletProgSettings p = settings.preset(i);
+        QString line = QStringLiteral("%1  interval %2 s  T %3..%4 °C").arg(p.name).arg(p.mInterval).arg(p.tLow).arg(p.tHigh);
+        if (p.hMode != 0)
+            line += QStringLiteral("  RH %1..%2 %").arg(p.hLow).arg(p.hHigh);
+        if (!p.mStartDtDisable)
+            line += QStringLiteral("  start %1").arg(p.mStartDt.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+        Console::out(line);
+    }
+    return Console::Success;
+}
+
+int Commands::program(const QStringList& arguments)
+{
+    return run(arguments, Action::Program);
+}
+
+int Commands::stop(const QStringList& arguments)
+{
+    return run(arguments, Action::Stop);
+}
+
+int Commands::hibernate(const QStringList& arguments)
+{
+    return run(arguments, Action::Hibernate);
+}
