@@ -126,7 +126,7 @@ int run(const QStringList& arguments, Action action)
     TabletProgSettings preset;
     if (action == Action::Program) {
         const int index = Settings::instance().presetIndex(args.value(QStringLiteral("preset")));
-        if (!args.isSet(QStringLiteral("preset")) || index < 0)
+        if (!args.isSet(QStringLiteral("preset")) || index >= Settings::instance().presetCount())
             return args.usageError(QStringLiteral("no stored preset named '%1' (see 'presets')")
                                        .arg(args.value(QStringLiteral("preset"))));
         preset = Settings::instance().preset(index);

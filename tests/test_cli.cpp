@@ -3,6 +3,11 @@
 #include "core/settings.h"
 #include "data/lxlfile.h"
 #include "data/lxlkey.h"
+#include "loggers/tabletdevice.h"
+#include "onewire/adaptersession.h"
+#include "onewire/lineportregistry.h"
+#include "sim/simdevice.h"
+#include "sim/simfileline.h"
 
 #include <QtTest>
 
@@ -34,6 +39,7 @@ private slots:
     void packRebuildsTheSameFile();
     void storedDisplaySettingsApply_data();
     void storedDisplaySettingsApply();
+    void programStopAndStorageOnALineFile();
 
 private:
     Run run(const QStringList& arguments);
@@ -316,6 +322,75 @@ void TestCli::storedDisplaySettingsApply()
     QVERIFY2(
         text.contains(QStringLiteral("Температурный диапазон;%1\n").arg(range)), qPrintable(text.left(1200)));
     QVERIFY(text.contains(QStringLiteral("Серийный номер;'%1'\n").arg(rom)));
+}
+
+namespace
+{
+
+// Reads every logger of a line file in this process; model → running, interval.
+QMap<QString, QPair<bool, int>> missionsOn(const QString& lineFile)
+{
+    LinePortRegistry::setTestPort(std::make_shared<sim::SimFileLine>(lineFile));
+    QMap<QString, QPair<bool, int>> missions;
+    {
+        AdapterSession session;
+        session.poll();
+        for (TabletDevice* logger : session.loggers()) {
+            bool finished = false;
+            int percent = 0;
+            if (!logger->identify())
+                continue;
+            while (!finished && logger->readMemoryStep(&finished, &percent)) { }
+            logger->decode();
+            missions.insert(logger->familyName(), { logger->isMissionRunning(), logger->sampleInterval() });
+        }
+    }
+    LinePortRegistry::setTestPort(nullptr);
+    return missions;
+}
+
+} // namespace
+
+void TestCli::programStopAndStorageOnALineFile()
+{
+    writeFile(QStringLiteral("line.json"),
+        R"({ "devices": [ { "type": "AdapterId" }, { "type": "DS1921G" }, { "type": "DS1923" },
+                          { "type": "DS1925L" } ] })");
+    const QString port = QStringLiteral("sim:") + path(QStringLiteral("line.json"));
+    TabletProgSettings preset;
+    preset.name = QStringLiteral("Cold room");
+    preset.tLow = 2;
+    preset.tHigh = 8;
+    preset.mInterval = 600;
+    Settings::instance().storePreset(preset);
+
+    Run r = run({ QStringLiteral("presets") });
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.startsWith(QStringLiteral("Cold room  interval 600 s")), qPrintable(r.out));
+    QCOMPARE(run({ QStringLiteral("program"), QStringLiteral("--all"), QStringLiteral("--preset"),
+                   QStringLiteral("nothing such"), QStringLiteral("--port"), port }).exitCode,
+        2);
+
+    r = run({ QStringLiteral("program"), QStringLiteral("--all"), QStringLiteral("--preset"),
+        QStringLiteral("Cold room"), QStringLiteral("--port"), port });
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out.count(QStringLiteral("Миссия запущена")), 3);
+    QMap<QString, QPair<bool, int>> missions = missionsOn(path(QStringLiteral("line.json")));
+    QCOMPARE(missions.size(), 3);
+    for (const QPair<bool, int>& mission : missions)
+        QCOMPARE(mission, qMakePair(true, 600));
+
+    r = run({ QStringLiteral("stop"), QStringLiteral("--all"), QStringLiteral("--port"), port });
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out.count(QStringLiteral("Миссия остановлена")), 3);
+    missions = missionsOn(path(QStringLiteral("line.json")));
+    for (const QPair<bool, int>& mission : missions)
+        QVERIFY(!mission.first);
+
+    // Not every logger can stop its clock: those fail, and so does the command.
+    r = run({ QStringLiteral("hibernate"), QStringLiteral("--all"), QStringLiteral("--port"), port });
+    QVERIFY2(r.out.contains(QStringLiteral("Консервация выполнена")), qPrintable(r.out));
+    QCOMPARE(r.exitCode, r.out.contains(QStringLiteral("не поддерживает консервацию")) ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -506,6 +506,86 @@ The memory is probably damaged</translation>
         <source>Интервал измерений не может быть меньше секунды</source>
         <translation>The sampling interval cannot be less than one second</translation>
     </message>
+    <message>
+        <source>Внутренняя ошибка программы</source>
+        <translation>Internal program error</translation>
+    </message>
+    <message>
+        <source>Регистратор не поддерживает интервал измерений %1 с</source>
+        <translation>The logger cannot sample every %1 s</translation>
+    </message>
+    <message>
+        <source>Выбранный режим буфера не поддерживается данным регистратором</source>
+        <translation>This logger does not support the chosen buffer mode</translation>
+    </message>
+    <message>
+        <source>Ошибка записи в регистратор</source>
+        <translation>Error writing to the logger</translation>
+    </message>
+    <message>
+        <source>Прервано пользователем</source>
+        <translation>Cancelled by the operator</translation>
+    </message>
+    <message>
+        <source>Время отложенного запуска уже прошло</source>
+        <translation>The delayed start time has already passed</translation>
+    </message>
+    <message>
+        <source>Неизвестная ошибка при работе с регистратором</source>
+        <translation>Unknown error while working with the logger</translation>
+    </message>
+    <message>
+        <source>Миссия запущена</source>
+        <translation>Mission started</translation>
+    </message>
+    <message>
+        <source>Регистратор не поддерживает консервацию</source>
+        <translation>The logger cannot stop its clock for storage</translation>
+    </message>
+    <message>
+        <source>Консервация выполнена</source>
+        <translation>Clock stopped for storage</translation>
+    </message>
+    <message>
+        <source>Внутренняя программная ошибка!</source>
+        <translation>Internal program error!</translation>
+    </message>
+    <message>
+        <source>Ошибка при создании пути</source>
+        <translation>Error creating the folder</translation>
+    </message>
+    <message>
+        <source>Сохранено в формате LXL</source>
+        <translation>Saved as LXL</translation>
+    </message>
+    <message>
+        <source>Ошибка сохранения LXL</source>
+        <translation>Error saving LXL</translation>
+    </message>
+    <message>
+        <source>Сохранено в формате PDF</source>
+        <translation>Saved as PDF</translation>
+    </message>
+    <message>
+        <source>Ошибка сохранения PDF</source>
+        <translation>Error saving PDF</translation>
+    </message>
+    <message>
+        <source>Сохранено в формате CSV</source>
+        <translation>Saved as CSV</translation>
+    </message>
+    <message>
+        <source>Ошибка сохранения CSV</source>
+        <translation>Error saving CSV</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения!</source>
+        <translation>Read error!</translation>
+    </message>
+    <message>
+        <source>Ошибка программирования: Возможно, защищено паролем</source>
+        <translation>Programming error: the logger may be password-protected</translation>
+    </message>
 </context>
 <context>
     <name>TabletProgSettingsForm</name>
