@@ -3,10 +3,21 @@
 
 #include <QWidget>
 
-class TabletDevice;
+namespace Ui {
+class StateForm;
+}
 
-/// The full state page of a logger. Placeholder until the page is built: it
-/// holds the logger it is given.
+class LoggerCommandHost;
+class MsgForm;
+class StateForm_SetComment;
+class TabletDevice;
+class QLabel;
+class QLineEdit;
+
+/// The full state page of a logger: the logger, its mission, its log and the
+/// statistics of each logged quantity, with the commands that act on a
+/// connected logger at once (supply voltage, comment, clock stop and start).
+/// A stored file shows the same page without the device-only controls.
 class StateForm : public QWidget
 {
     Q_OBJECT
@@ -15,9 +26,16 @@ public:
     explicit StateForm(QWidget* parent = nullptr);
     ~StateForm() override;
 
-    /// Borrowed; null empties the page.
+    /// Borrowed; refills the page; null empties it. Another logger (or none)
+    /// closes the comment window.
     void setDevice(TabletDevice* logger);
     TabletDevice* device() const { return logger; }
+    /// The panel that owns the line (borrowed): its commands hold polling off
+    /// and find the logger again after each question. None for stored files.
+    void setCommandHost(LoggerCommandHost* host) { commandHost = host; }
+
+    StateForm_SetComment* commentWindow() const { return commentForm; }
+    MsgForm* noteWindow() const { return note; }
 
 signals:
     void sg_showRealTime();
@@ -27,6 +45,29 @@ signals:
     /// The logger was changed and must be read again.
     void sg_unselectDevice();
 
+public slots:
+    void on_bt_state_getVoltage_clicked();
+    void on_bt_state_setComment_clicked();
+    void sl_commentComplite(const QString& text);
+    void on_bt_hibernate_off_clicked();
+    void on_bt_hibernate_on_clicked();
+
 private:
+    void fill();
+    void fillEmpty();
+    void fillLog();
+    /// One of the two quantity groups; `prefix` "temperature" or "humidity".
+    void fillQuantity(const QString& prefix, int kind);
+    void setClock(bool stop);
+    void commentWindowClosed();
+    QLineEdit* field(const QString& group, const QString& name) const;
+    QLabel* label(const QString& group, const QString& name) const;
+
+    Ui::StateForm* ui;
     TabletDevice* logger = nullptr;
+    LoggerCommandHost* commandHost = nullptr;
+    StateForm_SetComment* commentForm = nullptr;
+    MsgForm* note = nullptr;
+    /// The comment window holds a command open while it is shown.
+    bool commentCommandOpen = false;
 };

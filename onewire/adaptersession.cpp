@@ -91,6 +91,11 @@ bool AdapterSession::adapterCheckAndReconcile(QList<RomCode>& found)
     for (const RomCode& rom : found) {
         if ((rom[0] & 0xFF) == AdapterIdFamily) {
             adapterRomCode = rom;
+            // A search that found our adapter is the only proof that a
+            // logger has left: forget the codes it did not find.
+            for (int i = deliveredRoms.size() - 1; i >= 0; --i)
+                if (!found.contains(deliveredRoms.at(i)))
+                    deliveredRoms.removeAt(i);
             return reconcile(found);
         }
     }
@@ -108,8 +113,6 @@ bool AdapterSession::reconcile(QList<RomCode>& found)
             ++i;
             continue;
         }
-        if (i <= lastDelivered)
-            --lastDelivered;
         delete loggerList.takeAt(i);
         changed = true;
     }
@@ -144,22 +147,26 @@ int AdapterSession::indexOfRom(const RomCode& rom) const
 
 void AdapterSession::markAllDelivered()
 {
-    lastDelivered = loggerList.size() - 1;
+    for (const TabletDevice* logger : qAsConst(loggerList))
+        if (!deliveredRoms.contains(logger->romCode()))
+            deliveredRoms.append(logger->romCode());
 }
 
 TabletDevice* AdapterSession::nextNewLogger()
 {
-    if (lastDelivered + 1 >= loggerList.size())
-        return nullptr;
-    ++lastDelivered;
-    return loggerList[lastDelivered];
+    for (TabletDevice* logger : qAsConst(loggerList)) {
+        if (!deliveredRoms.contains(logger->romCode())) {
+            deliveredRoms.append(logger->romCode());
+            return logger;
+        }
+    }
+    return nullptr;
 }
 
 void AdapterSession::clearLoggers()
 {
     qDeleteAll(loggerList);
     loggerList.clear();
-    lastDelivered = -1;
 }
 
 void AdapterSession::endSession()

@@ -31,10 +31,16 @@ public:
     int indexOf(const TabletDevice* logger) const;
     int indexOfRom(const RomCode& rom) const;
 
-    /// Only loggers connected from now on count as new.
+    /// Only loggers connected from now on count as new: the ROM codes of the
+    /// loggers listed now are noted as known.
     void markAllDelivered();
-    /// The next logger after the last one delivered, or nullptr.
+    /// The first logger in list order whose ROM code is not known yet, now
+    /// noted as known; nullptr when there is none. "New" goes by ROM code, not
+    /// by list position: a code is forgotten only when a search that found
+    /// the adapter no longer finds it, so losing the adapter for a while does
+    /// not make the loggers still on the line new again.
     TabletDevice* nextNewLogger();
+    /// Deletes every logger object; the known ROM codes are kept.
     void clearLoggers();
     void endSession();
 
@@ -59,6 +65,7 @@ private:
     unsigned char buffer[TMStateBufferSize];
     RomCode adapterRomCode;
     QList<TabletDevice*> loggerList;
-    int lastDelivered = -1;
+    /// ROM codes already handed over or marked as known.
+    QList<RomCode> deliveredRoms;
     AdapterState adapterState = NotFound;
 };

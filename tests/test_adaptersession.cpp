@@ -64,6 +64,8 @@ private slots:
     void stateTransitions();
     void loggersComeAndGo();
     void newLoggersInSearchOrder();
+    void knownLoggersSurviveAdapterTrouble_data();
+    void knownLoggersSurviveAdapterTrouble();
     void badCrcNeverListed();
     void selectRetryOnDepartedLogger();
     void fileLoggerHasNoLine();
@@ -243,6 +245,46 @@ void TestAdapterSession::newLoggersInSearchOrder()
     QVERIFY(session.poll());
     QCOMPARE(serialsOf(session), (QList<quint64>{2, 1, 4}));
     QCOMPARE(session.nextNewLogger(), session.loggers().at(2));
+}
+
+void TestAdapterSession::knownLoggersSurviveAdapterTrouble_data()
+{
+    // What happens to the line between marking the loggers as known and the
+    // next polls; the logger that stays on the line must not come back as new.
+    QTest::addColumn<QString>("trouble");
+    QTest::newRow("adapter unplugged") << "unplugged";
+    QTest::newRow("line shorted") << "shorted";
+    QTest::newRow("adapter ID chip missing") << "unknown";
+}
+
+void TestAdapterSession::knownLoggersSurviveAdapterTrouble()
+{
+    QFETCH(QString, trouble);
+    SimTestLine bus;
+    bus.add(new sim::SimIdChip(loggerRom(1)));
+    AdapterSession session;
+    session.poll();
+    session.markAllDelivered();
+
+    if (trouble == QLatin1String("unplugged"))
+        bus.line().setAdapterPresent(false);
+    else if (trouble == QLatin1String("shorted"))
+        bus.line().setShorted(true);
+    else
+        bus.adapterId()->setAttached(false);
+    session.poll();
+    QVERIFY(session.state() != AdapterSession::Found);
+    bus.line().setAdapterPresent(true);
+    bus.line().setShorted(false);
+    bus.adapterId()->setAttached(true);
+    // A logger put on the line meanwhile is the only new one.
+    bus.add(new sim::SimIdChip(loggerRom(2)));
+    session.poll();
+    QCOMPARE(session.state(), AdapterSession::Found);
+    QCOMPARE(session.loggers().size(), 2);
+    TabletDevice* fresh = session.loggers().at(session.indexOfRom(Rom::fromBytes(loggerRom(2))));
+    QCOMPARE(session.nextNewLogger(), fresh);
+    QCOMPARE(session.nextNewLogger(), nullptr);
 }
 
 void TestAdapterSession::badCrcNeverListed()
