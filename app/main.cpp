@@ -1,10 +1,12 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainform.h"
+#include "core/displaysettings.h"
 #include "core/settings.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -32,10 +34,14 @@ int main(int argc, char* argv[])
     QTranslator translator;
     const Settings& settings = Settings::instance();  // loads Settings.bin
     if (settings.language() != 0) {
+        // Looked up beside the executable too: a launcher starts us in HOME.
         // A missing translation leaves the interface in Russian; nothing to report.
-        (void)translator.load(QStringLiteral("Translations/translation_en"));
+        (void)translator.load(DisplaySettings::translationFile());
         QCoreApplication::installTranslator(&translator);
     }
+    // Month and day names of the calendars follow the chosen language, not
+    // the desktop's.
+    QLocale::setDefault(DisplaySettings::localeOf(settings.language()));
     MainForm window;
     window.show();
     return app.exec();

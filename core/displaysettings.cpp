@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/displaysettings.h"
 
+#include "core/resourcelocator.h"
 #include "core/settings.h"
 #include "core/unitformat.h"
 
@@ -17,12 +18,23 @@ int DisplaySettings::decimalsOf(int stored)
     return stored >= 1 && stored <= 3 ? stored + 1 : 1;
 }
 
+QLocale DisplaySettings::localeOf(int language)
+{
+    return language == 0 ? QLocale(QLocale::Russian, QLocale::Russia)
+                         : QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+QString DisplaySettings::translationFile()
+{
+    return ResourceLocator::find(QStringLiteral("Translations/translation_en.qm"));
+}
+
 void DisplaySettings::installTranslation()
 {
     if (Settings::instance().language() == 0)
         return;
     static QTranslator translator;
-    const bool loaded = translator.load(QStringLiteral("Translations/translation_en"));
+    const bool loaded = translator.load(translationFile());
     Q_UNUSED(loaded)
     QCoreApplication::installTranslator(&translator);
 }

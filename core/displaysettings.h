@@ -1,6 +1,9 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QLocale>
+#include <QString>
+
 /// Applies the stored display settings to temperatureFormat and
 /// humidityFormat, mapping out-of-range values to the first menu choice, so the
 /// program and the command-line tool write values the same way. The stored
@@ -17,4 +20,11 @@ public:
     static int unitOf(int stored);
     /// A stored precision index as decimals: 1..3 give 2..4, anything else 1.
     static int decimalsOf(int stored);
+    /// The locale of a stored language (0 Russian, anything else English), made
+    /// the default at start so calendars and dates speak the same language as
+    /// the rest of the window.
+    static QLocale localeOf(int language);
+    /// The English translation file as the resource lookup finds it; empty
+    /// when there is none.
+    static QString translationFile();
 };

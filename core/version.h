@@ -8,3 +8,9 @@ inline QString programVersion()
 {
     return QStringLiteral("1.16");
 }
+
+/// The date this version was released, shown beside it.
+inline QString programReleaseDate()
+{
+    return QStringLiteral("2022-06-03");
+}

@@ -2,6 +2,7 @@
 #include "onewire/adaptersession.h"
 
 #include "loggers/tabletdevice.h"
+#include "onewire/lineportregistry.h"
 #include "onewire/tabletdevicefactory.h"
 
 #include <QCoreApplication>
@@ -29,20 +30,28 @@ AdapterSession::~AdapterSession()
 
 bool AdapterSession::poll()
 {
+    // The operator chose another port: its line has other loggers, so none of
+    // the old objects may stand for one of them.
+    bool portChanged = false;
+    if (sessionHandle > 0 && LinePortRegistry::defaultPortName() != openedPortName) {
+        portChanged = !loggerList.isEmpty();
+        clearLoggers();
+        endSession();
+    }
     if (sessionHandle <= 0)
         openSession();
 
     QList<RomCode> found;
     if (sessionHandle <= 0) {
         adapterState = NotFound;
-        return reconcile(found);
+        return reconcile(found) || portChanged;
     }
 
     if (TMFirst(sessionHandle, buffer) <= 0) {
         adapterState = LineShort;
         endSession();
         qDebug() << "Device not found";
-        return false;
+        return portChanged;
     }
 
     adapterState = Found;
@@ -61,13 +70,14 @@ bool AdapterSession::poll()
             haveRom = TMRom(sessionHandle, buffer, rom.data()) > 0;
         }
     }
-    return adapterCheckAndReconcile(found);
+    return adapterCheckAndReconcile(found) || portChanged;
 }
 
 void AdapterSession::openSession()
 {
     int16_t portNum = 0;
     int16_t portType = 0;
+    openedPortName = LinePortRegistry::defaultPortName();
     if (TMReadDefaultPort(&portNum, &portType) <= 0)
         return;
     sessionHandle = TMExtendedStartSession(portNum, portType, nullptr);

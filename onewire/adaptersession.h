@@ -24,6 +24,8 @@ public:
 
     /// One poll cycle: open the session when needed, search the line and
     /// reconcile the logger list. True when loggers were added or removed.
+    /// When the configured port is no longer the one the session was opened
+    /// on, the session is ended, its loggers dropped and the new port opened.
     bool poll();
 
     AdapterState state() const { return adapterState; }
@@ -62,6 +64,7 @@ private:
     bool reconcile(QList<RomCode>& found);
 
     TMHandle sessionHandle = 0;
+    QString openedPortName;  ///< the configured port name when the session was opened
     unsigned char buffer[TMStateBufferSize];
     RomCode adapterRomCode;
     QList<TabletDevice*> loggerList;

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QMap>
 #include <QtDebug>
 
@@ -67,11 +69,31 @@ QString LinePortRegistry::defaultPortName()
     const QString env = qEnvironmentVariable("ZELKOR_PORT").trimmed();
     if (!env.isEmpty())
         return env;
+    return storedPortName();
+}
+
+QString LinePortRegistry::storedPortName()
+{
     QFile file(portFilePath());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QString();
     // One short line is all the file may hold; a stray large file is not read whole.
     return QString::fromUtf8(file.readLine(4096)).trimmed();
+}
+
+bool LinePortRegistry::storePortName(const QString& portName)
+{
+    const QString name = portName.trimmed();
+    if (name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
+        return false;
+    const QString path = portFilePath();
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    file.write(name.toUtf8() + '\n');
+    return file.commit();
 }
 
 void LinePortRegistry::setPortName(const QString& portName)

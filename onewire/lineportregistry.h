@@ -44,6 +44,13 @@ public:
     static void setPortName(const QString& portName);
     /// The file the default port is read from.
     static QString portFilePath();
+    /// The name kept in that file (trimmed first line; empty when none),
+    /// whatever overrides it.
+    static QString storedPortName();
+    /// Keeps `portName` in that file for this and later runs (written aside
+    /// and renamed, so a failed write leaves the old choice whole). False when
+    /// the name is not one line or the file cannot be written.
+    static bool storePortName(const QString& portName);
 
     /// A port every new session uses whatever is configured; tests install
     /// their simulated line here. nullptr returns to the configured port.

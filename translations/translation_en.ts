@@ -24,7 +24,7 @@
     <name>CalendarForm</name>
     <message>
         <source>Выбор даты начала измерений</source>
-        <translation>Choose the start date</translation>
+        <translation>Choose the start date of the measurements</translation>
     </message>
     <message>
         <source>Завершить выбор</source>
@@ -884,6 +884,327 @@ Use the default folder?</translation>
     <message>
         <source>Ошибка: Путь `%1` недоступен!</source>
         <translation>Error: the folder `%1` is not accessible!</translation>
+    </message>
+</context>
+<context>
+    <name>CompatibilityForm</name>
+    <message>
+        <source>Совместимые продукты</source>
+        <translation>Compatible products</translation>
+    </message>
+    <message>
+        <source>Портативный считыватель LX Zelkor Reader</source>
+        <translation>LX Zelkor Reader portable reader</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Считыватель LX Zelkor Reader выполняет основную работу этой программы без компьютера:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;считывает регистраторы и хранит их данные в файлах LXL;&lt;/li&gt;&lt;li&gt;запускает и останавливает миссии;&lt;/li&gt;&lt;li&gt;формирует отчёты PDF из файлов LXL.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Регистратор подключается к считывателю, работа с ним ведётся из меню устройства. Считыватель питается от встроенного аккумулятора и подключается к компьютеру как USB-накопитель.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;The LX Zelkor Reader does the main work of this program without a PC:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;it reads loggers and keeps their data as LXL files;&lt;/li&gt;&lt;li&gt;it starts and stops missions;&lt;/li&gt;&lt;li&gt;it makes PDF reports from LXL files.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;A logger is attached to the reader and handled from the reader&apos;s menu. The reader runs on its rechargeable battery and shows up on a PC as a USB flash drive.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Показать на сайте</source>
+        <translation>Show on the web site</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>MainForm</name>
+    <message>
+        <source>Регистраторы</source>
+        <translation>Loggers</translation>
+    </message>
+    <message>
+        <source>Сохранённые файлы</source>
+        <translation>Saved files</translation>
+    </message>
+    <message>
+        <source>Параметры</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Тип датчиков</source>
+        <translation>Logger type</translation>
+    </message>
+    <message>
+        <source>Температура</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Влажность</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source>Автоматическое сохранение</source>
+        <translation>Automatic saving</translation>
+    </message>
+    <message>
+        <source>Парольный доступ</source>
+        <translation>Password access</translation>
+    </message>
+    <message>
+        <source>Pdf отчёт: цвет графика</source>
+        <translation>PDF report: plot colour</translation>
+    </message>
+    <message>
+        <source>Адаптер</source>
+        <translation>Adapter</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Главное</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>График</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>Гистограмма</source>
+        <translation>Histogram</translation>
+    </message>
+    <message>
+        <source>Таблица</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Запуск миссии</source>
+        <translation>Start mission</translation>
+    </message>
+    <message>
+        <source>Останов миссии</source>
+        <translation>Stop mission</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Автоматическая обработка</source>
+        <translation>Automatic processing</translation>
+    </message>
+    <message>
+        <source>Открыть файл</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>Экспорт текущего</source>
+        <translation>Export current</translation>
+    </message>
+    <message>
+        <source>Преобразование файлов</source>
+        <translation>Convert files</translation>
+    </message>
+    <message>
+        <source>Проверка подлинности</source>
+        <translation>Check authenticity</translation>
+    </message>
+    <message>
+        <source>Семейство LX</source>
+        <translation>LX family</translation>
+    </message>
+    <message>
+        <source>Цельсий [°C]</source>
+        <translation>Celsius [°C]</translation>
+    </message>
+    <message>
+        <source>Фаренгейт [°F]</source>
+        <translation>Fahrenheit [°F]</translation>
+    </message>
+    <message>
+        <source>Кельвин [K]</source>
+        <translation>Kelvin [K]</translation>
+    </message>
+    <message>
+        <source>Разрядность 0.0</source>
+        <translation>Precision 0.0</translation>
+    </message>
+    <message>
+        <source>Разрядность 0.00</source>
+        <translation>Precision 0.00</translation>
+    </message>
+    <message>
+        <source>Разрядность 0.000</source>
+        <translation>Precision 0.000</translation>
+    </message>
+    <message>
+        <source>Разрядность 0.0000</source>
+        <translation>Precision 0.0000</translation>
+    </message>
+    <message>
+        <source>Добавлять комментарий к имени файла</source>
+        <translation>Add the comment to the file name</translation>
+    </message>
+    <message>
+        <source>Включить парольный доступ</source>
+        <translation>Enable password access</translation>
+    </message>
+    <message>
+        <source>Ввести пароль</source>
+        <translation>Enter password</translation>
+    </message>
+    <message>
+        <source>Чёрно-белый</source>
+        <translation>Black and white</translation>
+    </message>
+    <message>
+        <source>Цветной</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Версия программы</source>
+        <translation>Program version</translation>
+    </message>
+    <message>
+        <source>Поддерживаемые регистраторы</source>
+        <translation>Supported loggers</translation>
+    </message>
+    <message>
+        <source>Метрология</source>
+        <translation>Metrology</translation>
+    </message>
+    <message>
+        <source>Производитель</source>
+        <translation>Manufacturer</translation>
+    </message>
+    <message>
+        <source>Совместимые продукты</source>
+        <translation>Compatible products</translation>
+    </message>
+    <message>
+        <source>Демонстрационная линия</source>
+        <translation>Demo line</translation>
+    </message>
+    <message>
+        <source>Линия из файла %1</source>
+        <translation>Line from file %1</translation>
+    </message>
+    <message>
+        <source>Нет доступных адаптеров</source>
+        <translation>No adapters available</translation>
+    </message>
+    <message>
+        <source>Порт задан переменной окружения ZELKOR_PORT</source>
+        <translation>Port set by the ZELKOR_PORT environment variable</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить выбор адаптера в файл %1</source>
+        <translation>Could not save the adapter choice to %1</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementForm</name>
+    <message>
+        <source>Метрология</source>
+        <translation>Metrology</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Регистраторы серии внесены в государственные реестры средств измерений:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Российской Федерации, № 00000-00;&lt;/li&gt;&lt;li&gt;Республики Беларусь, № РБ 00 00 0000 00;&lt;/li&gt;&lt;li&gt;Республики Казахстан, № KZ.00.00.00000-0000.&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;p&gt;The loggers of this series are entered in the national registers of measuring instruments of:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;the Russian Federation, No. 00000-00;&lt;/li&gt;&lt;li&gt;the Republic of Belarus, No. РБ 00 00 0000 00;&lt;/li&gt;&lt;li&gt;the Republic of Kazakhstan, No. KZ.00.00.00000-0000.&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordForm</name>
+    <message>
+        <source>Ввод пароля</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Введите пароль для работы с подключёнными регистраторами:</source>
+        <translation>Enter the password for the connected loggers:</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Максимально допустимый размер пароля: %1</source>
+        <translation>The password may be at most %1 characters long</translation>
+    </message>
+</context>
+<context>
+    <name>ProgVersionForm</name>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Версия программы:</source>
+        <translation>Program version:</translation>
+    </message>
+    <message>
+        <source>Не определено</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>Дата сборки:</source>
+        <translation>Build date:</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>SupportedListForm</name>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Список поддерживаемых регистраторов:</source>
+        <translation>Supported loggers:</translation>
+    </message>
+    <message>
+        <source>Показать на сайте</source>
+        <translation>Show on the web site</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>VendorForm</name>
+    <message>
+        <source>Производитель</source>
+        <translation>Manufacturer</translation>
+    </message>
+    <message>
+        <source>ООО «Зелькор Инструментс»</source>
+        <translation>Zelkor Instruments LLC</translation>
+    </message>
+    <message>
+        <source>Сайт:</source>
+        <translation>Web site:</translation>
+    </message>
+    <message>
+        <source>Телефон:</source>
+        <translation>Phone:</translation>
+    </message>
+    <message>
+        <source>Почта:</source>
+        <translation>Mail:</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
     </message>
 </context>
 </TS>
