@@ -44,6 +44,15 @@ int pcOffsetSeconds()
     return QDateTime::currentDateTime().offsetFromUtc();
 }
 
+QString zoneText(int offsetSeconds)
+{
+    const int minutes = qAbs(offsetSeconds) / 60;
+    return QStringLiteral("%1%2:%3")
+        .arg(offsetSeconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 }  // namespace
 
 TabletProgSettingsForm::TabletProgSettingsForm(QWidget* parent)
@@ -256,6 +265,13 @@ void TabletProgSettingsForm::on_bt_apply_clicked()
                     return;
             }
         }
+        // A zone other than the PC's shifts every logger's clock: that must
+        // be meant, not a preset stored before a change of daylight saving time.
+        if (p.mSyncDt && p.clockShiftSeconds(pcOffsetSeconds()) != 0
+            && !askQuestion(tr("Часы регистраторов будут установлены по UTC%1, а компьютер работает по "
+                               "UTC%2.\nПродолжить?")
+                                .arg(zoneText(p.mPcTz * 3600), zoneText(pcOffsetSeconds()))))
+            return;
         error = commentIntervalError(p);
         if (!error.isEmpty()) {
             showMessage(error, 3);

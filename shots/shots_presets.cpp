@@ -5,7 +5,16 @@
 #include "forms/tabletprogsettingsform.h"
 #include "forms/tabletprogsettingspoolform.h"
 #include "forms/tabletsavesettingsform.h"
+#include "forms/autoprogform.h"
+#include "forms/deviceform.h"
 #include "shots/shotregistry.h"
+#include "sim/simds1922.h"
+#include "sim/simds1925.h"
+#include "tests/support/simtestline.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -37,6 +46,32 @@ void presetShots(ShotContext& shots)
     save.open();
     shots.save(&save, QStringLiteral("save-settings"));
     save.hide();
+
+    // The page after a good and a bad logger.
+    QTemporaryDir folder;
+    Settings::AutoSave where;
+    where.saveLxl = true;
+    where.saveCsv = true;
+    where.path = folder.path();
+    Settings::instance().setAutoSave(where);
+    preset.mInterval = 600;
+    Settings::instance().setCurrentPreset(preset);
+    SimTestLine bus;
+    DeviceForm panel;
+    panel.resize(900, 520);
+    panel.sl_updateInfoDevice(DeviceForm::AutoProg);
+    auto* page = panel.findChild<AutoProgForm*>();
+    TabletProgSettingsForm* pageEditor = page->presetEditor();
+    pageEditor->open();
+    pageEditor->findChild<QComboBox*>(QStringLiteral("cb_progMode"))->setCurrentIndex(1);
+    pageEditor->findChild<QPushButton*>(QStringLiteral("bt_apply"))->click();
+    panel.sl_poll();
+    bus.add(new sim::SimDS1922(sim::SimDevice::makeRom(0x41, 0x1234), sim::SimDS1922::Model::DS1923));
+    panel.sl_poll();
+    auto* lost = bus.add(new sim::SimDS1925(sim::SimDevice::makeRom(0x53, 0x5678)));
+    bus.line().detachAfterBytes(lost, 400);
+    panel.sl_poll();
+    shots.save(&panel, QStringLiteral("autoprog"));
 }
 
 }  // namespace

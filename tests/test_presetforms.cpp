@@ -176,6 +176,20 @@ private slots:
         }
     }
 
+    void anotherZoneIsAskedFor()
+    {
+        ScriptedDialogs dialogs;
+        TabletProgSettingsForm editor;
+        editor.open();
+        child<QComboBox>(&editor, "cb_progMode")->setCurrentIndex(1);
+        QSpinBox* zone = child<QSpinBox>(&editor, "ed_mPcTz");
+        zone->setValue(zone->value() == 14 ? 13 : zone->value() + 1);
+        click(&editor, "bt_apply");
+        QVERIFY(editor.isVisible());
+        QCOMPARE(dialogs.questionTexts().size(), 1);
+        QVERIFY(dialogs.questionTexts().first().startsWith(QStringLiteral("Часы регистраторов будут установлены по UTC")));
+    }
+
     void zoneOfThePcMeansItsExactTime_data()
     {
         QTest::addColumn<int>("pcOffset");

@@ -21,6 +21,107 @@
     </message>
 </context>
 <context>
+    <name>AutoProgForm</name>
+    <message>
+        <source>Автоматическая обработка регистраторов при подключении:</source>
+        <translation>Automatic processing of loggers as they are connected:</translation>
+    </message>
+    <message>
+        <source>Параметры сохранения</source>
+        <translation>Save settings</translation>
+    </message>
+    <message>
+        <source>Параметры программирования</source>
+        <translation>Programming settings</translation>
+    </message>
+    <message>
+        <source>Очистить список</source>
+        <translation>Clear the list</translation>
+    </message>
+    <message>
+        <source>Сохранение в формате:</source>
+        <translation>Save as:</translation>
+    </message>
+    <message>
+        <source>Не выбрано</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Запуск новой миссии</source>
+        <translation>Start a new mission</translation>
+    </message>
+    <message>
+        <source>Останов миссии</source>
+        <translation>Stop the mission</translation>
+    </message>
+    <message>
+        <source>Консервация</source>
+        <translation>Storage (clock stop)</translation>
+    </message>
+    <message>
+        <source>Режим программирования: </source>
+        <translation>Programming mode: </translation>
+    </message>
+    <message>
+        <source> (часы регистраторов: UTC%1%2)</source>
+        <translation> (logger clocks: UTC%1%2)</translation>
+    </message>
+    <message>
+        <source>Регистратор</source>
+        <translation>Logger</translation>
+    </message>
+    <message>
+        <source>Номер</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Статус</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Регистратор %1 уже обработан.
+Выполнить обработку повторно?</source>
+        <translation>Logger %1 has been processed already.
+Process it again?</translation>
+    </message>
+    <message>
+        <source>Ошибка! Возможно, регистратор защищён паролем</source>
+        <translation>Error! The logger may be password-protected</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения!</source>
+        <translation>Read error!</translation>
+    </message>
+    <message>
+        <source>Чтение было отменено</source>
+        <translation>The read was cancelled</translation>
+    </message>
+    <message>
+        <source>Внутренняя программная ошибка!</source>
+        <translation>Internal program error!</translation>
+    </message>
+    <message>
+        <source>Задача обработки не назначена</source>
+        <translation>No processing task is set</translation>
+    </message>
+    <message>
+        <source>Идёт обработка регистратора...</source>
+        <translation>Processing the logger...</translation>
+    </message>
+    <message>
+        <source>Ошибка: Возможно, защищено паролем</source>
+        <translation>Error: the logger may be password-protected</translation>
+    </message>
+    <message>
+        <source>Ошибка программирования: Возможно, защищено паролем</source>
+        <translation>Programming error: the logger may be password-protected</translation>
+    </message>
+    <message>
+        <source>Прервано пользователем</source>
+        <translation>Cancelled by the operator</translation>
+    </message>
+</context>
+<context>
     <name>CalendarForm</name>
     <message>
         <source>Выбор даты начала измерений</source>
@@ -71,6 +172,360 @@
     </message>
 </context>
 <context>
+    <name>CompatibilityForm</name>
+    <message>
+        <source>Совместимые продукты</source>
+        <translation>Compatible products</translation>
+    </message>
+    <message>
+        <source>Портативный считыватель LX Zelkor Reader</source>
+        <translation>LX Zelkor Reader portable reader</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Считыватель LX Zelkor Reader выполняет основную работу этой программы без компьютера:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;считывает регистраторы и хранит их данные в файлах LXL;&lt;/li&gt;&lt;li&gt;запускает и останавливает миссии;&lt;/li&gt;&lt;li&gt;формирует отчёты PDF из файлов LXL.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Регистратор подключается к считывателю, работа с ним ведётся из меню устройства. Считыватель питается от встроенного аккумулятора и подключается к компьютеру как USB-накопитель.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;The LX Zelkor Reader does the main work of this program without a PC:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;it reads loggers and keeps their data as LXL files;&lt;/li&gt;&lt;li&gt;it starts and stops missions;&lt;/li&gt;&lt;li&gt;it makes PDF reports from LXL files.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;A logger is attached to the reader and handled from the reader&apos;s menu. The reader runs on its rechargeable battery and shows up on a PC as a USB flash drive.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Показать на сайте</source>
+        <translation>Show on the web site</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceForm</name>
+    <message>
+        <source>Идёт поиск адаптера...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Список подключённых регистраторов:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Выбранный регистратор был отключен</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Все семейства</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Не удаётся прочитать регистратор. Возможно, он защищён паролем.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка! Не удаётся прочитать регистратор.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка при чтении данных с регистратора!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Регистратор не выбран</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Перед запуском необходимо считать данные с устройства</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка! Возможно, регистратор защищён паролем</source>
+        <translation>Error! The logger may be password-protected</translation>
+    </message>
+    <message>
+        <source>Запуск новой миссии прервёт выполнение текущей.
+Продолжить?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Запуск новой миссии удалит текущие замеры.
+Продолжить?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Перед остановкой необходимо считать данные регистратора</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Регистратор уже остановлен</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Выполнение миссии будет прервано. Продолжить?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Миссия успешно остановлена</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка: Возможно, защищено паролем</source>
+        <translation>Error: the logger may be password-protected</translation>
+    </message>
+    <message>
+        <source>Ошибка при работе с регистратором</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Перед просмотром необходимо считать данные регистратора</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Бинарный</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Таблица</source>
+        <translation type="unfinished">Table</translation>
+    </message>
+    <message>
+        <source>Перед сохранением необходимо считать данные регистратора</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сохранение не выполнено</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сохранить файл</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Файл %1 уже существует.
+Заменить его?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Сохранение завершено</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LoadingForm</name>
+    <message>
+        <source>Загрузка</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Идёт загрузка данных подключенного регистратора:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>MainForm</name>
+    <message>
+        <source>Регистраторы</source>
+        <translation>Loggers</translation>
+    </message>
+    <message>
+        <source>Сохранённые файлы</source>
+        <translation>Saved files</translation>
+    </message>
+    <message>
+        <source>Параметры</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Тип датчиков</source>
+        <translation>Logger type</translation>
+    </message>
+    <message>
+        <source>Температура</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Влажность</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source>Автоматическое сохранение</source>
+        <translation>Automatic saving</translation>
+    </message>
+    <message>
+        <source>Парольный доступ</source>
+        <translation>Password access</translation>
+    </message>
+    <message>
+        <source>Pdf отчёт: цвет графика</source>
+        <translation>PDF report: plot colour</translation>
+    </message>
+    <message>
+        <source>Адаптер</source>
+        <translation>Adapter</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Главное</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>График</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>Гистограмма</source>
+        <translation>Histogram</translation>
+    </message>
+    <message>
+        <source>Таблица</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Запуск миссии</source>
+        <translation>Start mission</translation>
+    </message>
+    <message>
+        <source>Останов миссии</source>
+        <translation>Stop mission</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Автоматическая обработка</source>
+        <translation>Automatic processing</translation>
+    </message>
+    <message>
+        <source>Открыть файл</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>Экспорт текущего</source>
+        <translation>Export current</translation>
+    </message>
+    <message>
+        <source>Преобразование файлов</source>
+        <translation>Convert files</translation>
+    </message>
+    <message>
+        <source>Проверка подлинности</source>
+        <translation>Check authenticity</translation>
+    </message>
+    <message>
+        <source>Семейство LX</source>
+        <translation>LX family</translation>
+    </message>
+    <message>
+        <source>Цельсий [°C]</source>
+        <translation>Celsius [°C]</translation>
+    </message>
+    <message>
+        <source>Фаренгейт [°F]</source>
+        <translation>Fahrenheit [°F]</translation>
+    </message>
+    <message>
+        <source>Кельвин [K]</source>
+        <translation>Kelvin [K]</translation>
+    </message>
+    <message>
+        <source>Разрядность 0.0</source>
+        <translation>Precision 0.0</translation>
+    </message>
+    <message>
+        <source>Разрядность 0.00</source>
+        <translation>Precision 0.00</translation>
+    </message>
+    <message>
+        <source>Разрядность 0.000</source>
+        <translation>Precision 0.000</translation>
+    </message>
+    <message>
+        <source>Разрядность 0.0000</source>
+        <translation>Precision 0.0000</translation>
+    </message>
+    <message>
+        <source>Добавлять комментарий к имени файла</source>
+        <translation>Add the comment to the file name</translation>
+    </message>
+    <message>
+        <source>Включить парольный доступ</source>
+        <translation>Enable password access</translation>
+    </message>
+    <message>
+        <source>Ввести пароль</source>
+        <translation>Enter password</translation>
+    </message>
+    <message>
+        <source>Чёрно-белый</source>
+        <translation>Black and white</translation>
+    </message>
+    <message>
+        <source>Цветной</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Версия программы</source>
+        <translation>Program version</translation>
+    </message>
+    <message>
+        <source>Поддерживаемые регистраторы</source>
+        <translation>Supported loggers</translation>
+    </message>
+    <message>
+        <source>Метрология</source>
+        <translation>Metrology</translation>
+    </message>
+    <message>
+        <source>Производитель</source>
+        <translation>Manufacturer</translation>
+    </message>
+    <message>
+        <source>Совместимые продукты</source>
+        <translation>Compatible products</translation>
+    </message>
+    <message>
+        <source>Демонстрационная линия</source>
+        <translation>Demo line</translation>
+    </message>
+    <message>
+        <source>Линия из файла %1</source>
+        <translation>Line from file %1</translation>
+    </message>
+    <message>
+        <source>Нет доступных адаптеров</source>
+        <translation>No adapters available</translation>
+    </message>
+    <message>
+        <source>Порт задан переменной окружения ZELKOR_PORT</source>
+        <translation>Port set by the ZELKOR_PORT environment variable</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить выбор адаптера в файл %1</source>
+        <translation>Could not save the adapter choice to %1</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementForm</name>
+    <message>
+        <source>Метрология</source>
+        <translation>Metrology</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Регистраторы серии внесены в государственные реестры средств измерений:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Российской Федерации, № 00000-00;&lt;/li&gt;&lt;li&gt;Республики Беларусь, № РБ 00 00 0000 00;&lt;/li&gt;&lt;li&gt;Республики Казахстан, № KZ.00.00.00000-0000.&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;p&gt;The loggers of this series are entered in the national registers of measuring instruments of:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;the Russian Federation, No. 00000-00;&lt;/li&gt;&lt;li&gt;the Republic of Belarus, No. РБ 00 00 0000 00;&lt;/li&gt;&lt;li&gt;the Republic of Kazakhstan, No. KZ.00.00.00000-0000.&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>MsgForm</name>
     <message>
         <source>Информация</source>
@@ -78,10 +533,56 @@
     </message>
 </context>
 <context>
+    <name>PasswordForm</name>
+    <message>
+        <source>Ввод пароля</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Введите пароль для работы с подключёнными регистраторами:</source>
+        <translation>Enter the password for the connected loggers:</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Максимально допустимый размер пароля: %1</source>
+        <translation>The password may be at most %1 characters long</translation>
+    </message>
+</context>
+<context>
     <name>PdfReport</name>
     <message>
         <source>Ошибка при записи файла</source>
         <translation>Error writing file</translation>
+    </message>
+</context>
+<context>
+    <name>ProgVersionForm</name>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Версия программы:</source>
+        <translation>Program version:</translation>
+    </message>
+    <message>
+        <source>Не определено</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>Дата сборки:</source>
+        <translation>Build date:</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -586,6 +1087,373 @@ The memory is probably damaged</translation>
         <source>Ошибка программирования: Возможно, защищено паролем</source>
         <translation>Programming error: the logger may be password-protected</translation>
     </message>
+    <message>
+        <source>Идёт запись в регистратор...
+Пожалуйста, подождите</source>
+        <translation>Writing to the logger...
+Please wait</translation>
+    </message>
+</context>
+<context>
+    <name>RealTimeForm</name>
+    <message>
+        <source>Текущее время регистратора</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Время на регистраторе:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Время на компьютере:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Расхождение времени:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения времени</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ShortForm</name>
+    <message>
+        <source>Показать полную информацию</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Состояние:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Время регистратора:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Комментарий:</source>
+        <translation>Comment:</translation>
+    </message>
+    <message>
+        <source>Показать текущее время</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Повторное чтение данных регистратора</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Запуск миссии</source>
+        <translation type="unfinished">Start mission</translation>
+    </message>
+    <message>
+        <source>Останов миссии</source>
+        <translation>Stop the mission</translation>
+    </message>
+    <message>
+        <source>Регистратор не выбран</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Регистратор запущен</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Регистратор остановлен</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StateForm</name>
+    <message>
+        <source>Регистратор</source>
+        <translation>Logger</translation>
+    </message>
+    <message>
+        <source>Наименование:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Серийный номер:</source>
+        <translation>Serial number:</translation>
+    </message>
+    <message>
+        <source>Комментарий:</source>
+        <translation>Comment:</translation>
+    </message>
+    <message>
+        <source>Состояние чтения:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Время регистратора:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Парольная защита:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Показать текущее время</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Показать напряжение питания</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Изменить комментарий</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Повторное чтение данных регистратора</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Миссия</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Состояние:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Дата начала:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Дата окончания:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Запуск миссии</source>
+        <translation type="unfinished">Start mission</translation>
+    </message>
+    <message>
+        <source>Останов миссии</source>
+        <translation>Stop the mission</translation>
+    </message>
+    <message>
+        <source>Журнал измерений</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Интервал измерений:</source>
+        <translation>Sampling interval:</translation>
+    </message>
+    <message>
+        <source>Количество замеров в журнале:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Режим работы журнала:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Общее время замеров в журнале:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Дата первого замера в журнале:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Дата последнего замера в журнале:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Задержка запуска:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Общее количество замеров:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Количество замеров в текущей миссии:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Результаты измерений температуры, построенные на основе данных журнала</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Диапазон измерений:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Шаг измерений:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Пороги (нижний / верхний):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Предельное зафиксированное значение (минимум / максимум):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Среднее значение измерений:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Нарушение порога (нижнего / верхнего):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Максимальная длительность нарушения (нижнего / верхнего):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Общая длительность нарушения (нижнего / верхнего):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Результаты измерений влажности, построенные на основе данных журнала</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Останов часов для энергосбережения при хранении:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Запустить часы</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Остановить часы</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Регистратор не выбран</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Успешно</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Защита не установлена</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Редактирование защищено паролем, чтение разрешено</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Редактирование и чтение защищено паролем</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Часы остановлены</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Часы запущены</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Кольцевой</source>
+        <translation>Rollover</translation>
+    </message>
+    <message>
+        <source>Однократный</source>
+        <translation>Stop when full</translation>
+    </message>
+    <message>
+        <source>%1 из %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation type="unfinished">Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation type="unfinished">No</translation>
+    </message>
+    <message>
+        <source>Регистратор не поддерживает данную функцию</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Напряжение питания: %1 В</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка! Возможно, регистратор защищён паролем</source>
+        <translation>Error! The logger may be password-protected</translation>
+    </message>
+    <message>
+        <source>Идёт запись в регистратор...
+Пожалуйста, подождите</source>
+        <translation>Writing to the logger...
+Please wait</translation>
+    </message>
+    <message>
+        <source>Для останова часов текущая миссия будет остановлена. Продолжить?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка записи</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Часы успешно остановлены</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Часы успешно запущены</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StateForm_SetComment</name>
+    <message>
+        <source>Изменение комментария</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Введите комментарий:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Максимально допустимый размер комментария: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SupportedListForm</name>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Список поддерживаемых регистраторов:</source>
+        <translation>Supported loggers:</translation>
+    </message>
+    <message>
+        <source>Показать на сайте</source>
+        <translation>Show on the web site</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>TabletProgSettingsForm</name>
@@ -759,6 +1627,12 @@ Such a failure is not covered by the warranty.
 
 Continue?</translation>
     </message>
+    <message>
+        <source>Часы регистраторов будут установлены по UTC%1, а компьютер работает по UTC%2.
+Продолжить?</source>
+        <translation>The loggers' clocks will be set to UTC%1 while this computer runs on UTC%2.
+Continue?</translation>
+    </message>
 </context>
 <context>
     <name>TabletProgSettingsPoolForm</name>
@@ -884,300 +1758,6 @@ Use the default folder?</translation>
     <message>
         <source>Ошибка: Путь `%1` недоступен!</source>
         <translation>Error: the folder `%1` is not accessible!</translation>
-    </message>
-</context>
-<context>
-    <name>CompatibilityForm</name>
-    <message>
-        <source>Совместимые продукты</source>
-        <translation>Compatible products</translation>
-    </message>
-    <message>
-        <source>Портативный считыватель LX Zelkor Reader</source>
-        <translation>LX Zelkor Reader portable reader</translation>
-    </message>
-    <message>
-        <source>&lt;p&gt;Считыватель LX Zelkor Reader выполняет основную работу этой программы без компьютера:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;считывает регистраторы и хранит их данные в файлах LXL;&lt;/li&gt;&lt;li&gt;запускает и останавливает миссии;&lt;/li&gt;&lt;li&gt;формирует отчёты PDF из файлов LXL.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Регистратор подключается к считывателю, работа с ним ведётся из меню устройства. Считыватель питается от встроенного аккумулятора и подключается к компьютеру как USB-накопитель.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;The LX Zelkor Reader does the main work of this program without a PC:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;it reads loggers and keeps their data as LXL files;&lt;/li&gt;&lt;li&gt;it starts and stops missions;&lt;/li&gt;&lt;li&gt;it makes PDF reports from LXL files.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;A logger is attached to the reader and handled from the reader&apos;s menu. The reader runs on its rechargeable battery and shows up on a PC as a USB flash drive.&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>Показать на сайте</source>
-        <translation>Show on the web site</translation>
-    </message>
-    <message>
-        <source>Закрыть</source>
-        <translation>Close</translation>
-    </message>
-</context>
-<context>
-    <name>MainForm</name>
-    <message>
-        <source>Регистраторы</source>
-        <translation>Loggers</translation>
-    </message>
-    <message>
-        <source>Сохранённые файлы</source>
-        <translation>Saved files</translation>
-    </message>
-    <message>
-        <source>Параметры</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>Тип датчиков</source>
-        <translation>Logger type</translation>
-    </message>
-    <message>
-        <source>Температура</source>
-        <translation>Temperature</translation>
-    </message>
-    <message>
-        <source>Влажность</source>
-        <translation>Humidity</translation>
-    </message>
-    <message>
-        <source>Автоматическое сохранение</source>
-        <translation>Automatic saving</translation>
-    </message>
-    <message>
-        <source>Парольный доступ</source>
-        <translation>Password access</translation>
-    </message>
-    <message>
-        <source>Pdf отчёт: цвет графика</source>
-        <translation>PDF report: plot colour</translation>
-    </message>
-    <message>
-        <source>Адаптер</source>
-        <translation>Adapter</translation>
-    </message>
-    <message>
-        <source>О программе</source>
-        <translation>About</translation>
-    </message>
-    <message>
-        <source>Главное</source>
-        <translation>Summary</translation>
-    </message>
-    <message>
-        <source>Информация</source>
-        <translation>Information</translation>
-    </message>
-    <message>
-        <source>График</source>
-        <translation>Plot</translation>
-    </message>
-    <message>
-        <source>Гистограмма</source>
-        <translation>Histogram</translation>
-    </message>
-    <message>
-        <source>Таблица</source>
-        <translation>Table</translation>
-    </message>
-    <message>
-        <source>Запуск миссии</source>
-        <translation>Start mission</translation>
-    </message>
-    <message>
-        <source>Останов миссии</source>
-        <translation>Stop mission</translation>
-    </message>
-    <message>
-        <source>Сохранить</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>Автоматическая обработка</source>
-        <translation>Automatic processing</translation>
-    </message>
-    <message>
-        <source>Открыть файл</source>
-        <translation>Open file</translation>
-    </message>
-    <message>
-        <source>Экспорт текущего</source>
-        <translation>Export current</translation>
-    </message>
-    <message>
-        <source>Преобразование файлов</source>
-        <translation>Convert files</translation>
-    </message>
-    <message>
-        <source>Проверка подлинности</source>
-        <translation>Check authenticity</translation>
-    </message>
-    <message>
-        <source>Семейство LX</source>
-        <translation>LX family</translation>
-    </message>
-    <message>
-        <source>Цельсий [°C]</source>
-        <translation>Celsius [°C]</translation>
-    </message>
-    <message>
-        <source>Фаренгейт [°F]</source>
-        <translation>Fahrenheit [°F]</translation>
-    </message>
-    <message>
-        <source>Кельвин [K]</source>
-        <translation>Kelvin [K]</translation>
-    </message>
-    <message>
-        <source>Разрядность 0.0</source>
-        <translation>Precision 0.0</translation>
-    </message>
-    <message>
-        <source>Разрядность 0.00</source>
-        <translation>Precision 0.00</translation>
-    </message>
-    <message>
-        <source>Разрядность 0.000</source>
-        <translation>Precision 0.000</translation>
-    </message>
-    <message>
-        <source>Разрядность 0.0000</source>
-        <translation>Precision 0.0000</translation>
-    </message>
-    <message>
-        <source>Добавлять комментарий к имени файла</source>
-        <translation>Add the comment to the file name</translation>
-    </message>
-    <message>
-        <source>Включить парольный доступ</source>
-        <translation>Enable password access</translation>
-    </message>
-    <message>
-        <source>Ввести пароль</source>
-        <translation>Enter password</translation>
-    </message>
-    <message>
-        <source>Чёрно-белый</source>
-        <translation>Black and white</translation>
-    </message>
-    <message>
-        <source>Цветной</source>
-        <translation>Colour</translation>
-    </message>
-    <message>
-        <source>Версия программы</source>
-        <translation>Program version</translation>
-    </message>
-    <message>
-        <source>Поддерживаемые регистраторы</source>
-        <translation>Supported loggers</translation>
-    </message>
-    <message>
-        <source>Метрология</source>
-        <translation>Metrology</translation>
-    </message>
-    <message>
-        <source>Производитель</source>
-        <translation>Manufacturer</translation>
-    </message>
-    <message>
-        <source>Совместимые продукты</source>
-        <translation>Compatible products</translation>
-    </message>
-    <message>
-        <source>Демонстрационная линия</source>
-        <translation>Demo line</translation>
-    </message>
-    <message>
-        <source>Линия из файла %1</source>
-        <translation>Line from file %1</translation>
-    </message>
-    <message>
-        <source>Нет доступных адаптеров</source>
-        <translation>No adapters available</translation>
-    </message>
-    <message>
-        <source>Порт задан переменной окружения ZELKOR_PORT</source>
-        <translation>Port set by the ZELKOR_PORT environment variable</translation>
-    </message>
-    <message>
-        <source>Не удалось сохранить выбор адаптера в файл %1</source>
-        <translation>Could not save the adapter choice to %1</translation>
-    </message>
-</context>
-<context>
-    <name>MeasurementForm</name>
-    <message>
-        <source>Метрология</source>
-        <translation>Metrology</translation>
-    </message>
-    <message>
-        <source>&lt;p&gt;Регистраторы серии внесены в государственные реестры средств измерений:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Российской Федерации, № 00000-00;&lt;/li&gt;&lt;li&gt;Республики Беларусь, № РБ 00 00 0000 00;&lt;/li&gt;&lt;li&gt;Республики Казахстан, № KZ.00.00.00000-0000.&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;p&gt;The loggers of this series are entered in the national registers of measuring instruments of:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;the Russian Federation, No. 00000-00;&lt;/li&gt;&lt;li&gt;the Republic of Belarus, No. РБ 00 00 0000 00;&lt;/li&gt;&lt;li&gt;the Republic of Kazakhstan, No. KZ.00.00.00000-0000.&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>Закрыть</source>
-        <translation>Close</translation>
-    </message>
-</context>
-<context>
-    <name>PasswordForm</name>
-    <message>
-        <source>Ввод пароля</source>
-        <translation>Password</translation>
-    </message>
-    <message>
-        <source>Введите пароль для работы с подключёнными регистраторами:</source>
-        <translation>Enter the password for the connected loggers:</translation>
-    </message>
-    <message>
-        <source>Применить</source>
-        <translation>Apply</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Максимально допустимый размер пароля: %1</source>
-        <translation>The password may be at most %1 characters long</translation>
-    </message>
-</context>
-<context>
-    <name>ProgVersionForm</name>
-    <message>
-        <source>Информация</source>
-        <translation>Information</translation>
-    </message>
-    <message>
-        <source>Версия программы:</source>
-        <translation>Program version:</translation>
-    </message>
-    <message>
-        <source>Не определено</source>
-        <translation>Unknown</translation>
-    </message>
-    <message>
-        <source>Дата сборки:</source>
-        <translation>Build date:</translation>
-    </message>
-    <message>
-        <source>Закрыть</source>
-        <translation>Close</translation>
-    </message>
-</context>
-<context>
-    <name>SupportedListForm</name>
-    <message>
-        <source>Информация</source>
-        <translation>Information</translation>
-    </message>
-    <message>
-        <source>Список поддерживаемых регистраторов:</source>
-        <translation>Supported loggers:</translation>
-    </message>
-    <message>
-        <source>Показать на сайте</source>
-        <translation>Show on the web site</translation>
-    </message>
-    <message>
-        <source>Закрыть</source>
-        <translation>Close</translation>
     </message>
 </context>
 <context>
