@@ -67,7 +67,7 @@ int Commands::list(const QStringList& arguments)
 int Commands::read(const QStringList& arguments)
 {
     CliArgs args(QStringLiteral("read"),
-        QStringLiteral("(ROM|--all) [--lxl DIR] [--pdf DIR] [--csv DIR] [--port NAME]"),
+        QStringLiteral("(ROM|--all) [--lxl DIR] [--pdf DIR] [--csv DIR] [--port NAME] [--password-stdin]"),
         QStringLiteral("Reads loggers fully and saves them under the automatic file names (ROM\n"
                        "text, then _2, _3, ...; nothing is overwritten). ROM is the text 'list'\n"
                        "shows or the code with the family code first. Progress goes to stderr,\n"
@@ -80,6 +80,7 @@ int Commands::read(const QStringList& arguments)
     args.addOption(
         { QStringLiteral("csv"), QStringLiteral("Folder for CSV tables."), QStringLiteral("DIR") });
     LineAccess::addPortOption(args);
+    LineAccess::addPasswordOption(args);
     if (const int stop = args.parse(arguments); stop >= 0)
         return stop;
     const bool all = args.isSet(QStringLiteral("all"));
@@ -89,6 +90,8 @@ int Commands::read(const QStringList& arguments)
         && !args.isSet(QStringLiteral("csv")))
         return args.usageError(QStringLiteral("nothing to save: give --lxl, --pdf and/or --csv"));
 
+    if (!LineAccess::takePassword(args, QStringLiteral("read")))
+        return Console::Failure;
     const std::unique_ptr<AdapterSession> session = LineAccess::openLine(args, QStringLiteral("read"));
     if (!session)
         return Console::Failure;
