@@ -123,6 +123,11 @@ void CurveForm::clear()
 {
     ui->cb_select->clear();
     forgetSeries();
+    // No times of a log that is gone on the axis either.
+    caption->setLog(QDateTime(), 0);
+    plot->setAxisScale(QwtPlot::yLeft, 0, 100);
+    plot->setAxisScale(QwtPlot::xBottom, 0, 100);
+    plot->updateAxes();
     replot();
     ui->bt_view_update->setVisible(logger && logger->isDevice() && logger->hasSeries());
 }

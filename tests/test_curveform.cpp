@@ -151,6 +151,9 @@ private slots:
         QCOMPARE(curveShown(form, Qt::black), curve);
         QCOMPARE(curveShown(form, QColor(255, 0, 0)), curve);
         QVERIFY(curveShown(form, Qt::black, 1));  // the zero line stays
+        auto* plot = child<QwtPlot>(form, "plot");
+        if (which <= 1)  // no times of the earlier log linger on the axis
+            QCOMPARE(plot->axisScaleDraw(QwtPlot::xBottom)->label(0).text(), QString());
         QCOMPARE(text(form, "ed_info_lim_h").isEmpty(), !curve);
 
         QSignalSpy update(&form, &CurveForm::sg_updateDevice);

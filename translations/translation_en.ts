@@ -21,6 +21,96 @@
     </message>
 </context>
 <context>
+    <name>CalendarForm</name>
+    <message>
+        <source>Выбор даты начала измерений</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Завершить выбор</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CurveForm</name>
+    <message>
+        <source>Обновить данные с регистратора</source>
+        <translation>Read the logger again</translation>
+    </message>
+    <message>
+        <source>Показать всё</source>
+        <translation>Show all</translation>
+    </message>
+    <message>
+        <source>Значение с графика:</source>
+        <translation>Value on the plot:</translation>
+    </message>
+    <message>
+        <source>Время:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>Значение:</source>
+        <translation>Value:</translation>
+    </message>
+    <message>
+        <source>Пороги:</source>
+        <translation>Thresholds:</translation>
+    </message>
+    <message>
+        <source>Верхний:</source>
+        <translation>High:</translation>
+    </message>
+    <message>
+        <source>Нижний:</source>
+        <translation>Low:</translation>
+    </message>
+    <message>
+        <source>Ошибочное поле %1</source>
+        <translation>Faulty field %1</translation>
+    </message>
+</context>
+<context>
+    <name>HistogramForm</name>
+    <message>
+        <source>Значение с диаграммы:</source>
+        <translation>Value on the chart:</translation>
+    </message>
+    <message>
+        <source>Диапазон:</source>
+        <translation>Range:</translation>
+    </message>
+    <message>
+        <source>Значение:</source>
+        <translation>Value:</translation>
+    </message>
+    <message>
+        <source>Обновить данные с регистратора</source>
+        <translation>Read the logger again</translation>
+    </message>
+    <message>
+        <source>от %1
+до %2</source>
+        <translation>from %1
+to %2</translation>
+    </message>
+    <message>
+        <source>от %1 до %2 %3</source>
+        <translation>from %1 to %2 %3</translation>
+    </message>
+</context>
+<context>
+    <name>MsgForm</name>
+    <message>
+        <source>Информация</source>
+        <translation type="unfinished">Information</translation>
+    </message>
+</context>
+<context>
     <name>PdfReport</name>
     <message>
         <source>Ошибка при записи файла</source>
@@ -432,6 +522,13 @@ The memory is probably damaged</translation>
     <message>
         <source>---Время---;---Значение[%1]---</source>
         <translation>---Time---;---Value[%1]---</translation>
+    </message>
+</context>
+<context>
+    <name>TableForm</name>
+    <message>
+        <source>Обновить данные с регистратора</source>
+        <translation>Read the logger again</translation>
     </message>
 </context>
 </TS>
