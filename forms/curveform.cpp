@@ -14,6 +14,7 @@
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_picker.h>
+#include <qwt_scale_widget.h>
 
 #include <QTimerEvent>
 
@@ -108,7 +109,7 @@ void CurveForm::fill()
     ui->cb_select->clear();
     // Nothing of the log shown before may stay, should no series of this one be readable.
     forgetSeries();
-    caption->setLog(logger->seriesStartTime(), logger->seriesInterval());
+    setLogTimes(logger->seriesStartTime(), logger->seriesInterval());
     ui->bt_view_update->setVisible(logger->isDevice());
     // The first item added becomes current and so selects series 0.
     const int count = logger->seriesCount();
@@ -124,12 +125,20 @@ void CurveForm::clear()
     ui->cb_select->clear();
     forgetSeries();
     // No times of a log that is gone on the axis either.
-    caption->setLog(QDateTime(), 0);
+    setLogTimes(QDateTime(), 0);
     plot->setAxisScale(QwtPlot::yLeft, 0, 100);
     plot->setAxisScale(QwtPlot::xBottom, 0, 100);
     plot->updateAxes();
     replot();
     ui->bt_view_update->setVisible(logger && logger->isDevice() && logger->hasSeries());
+}
+
+void CurveForm::setLogTimes(const QDateTime& start, int interval)
+{
+    caption->setLog(start, interval);
+    // Another log of the same length keeps the same scale, which Qwt would not
+    // repaint: the axis must redraw its labels itself.
+    plot->axisWidget(QwtPlot::xBottom)->update();
 }
 
 void CurveForm::forgetSeries()

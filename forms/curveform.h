@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDateTime>
 #include <QPointF>
 #include <QVector>
 #include <QWidget>
@@ -63,6 +64,7 @@ private:
     void clear();
     /// Detaches the data and threshold lines and empties the values and texts.
     void forgetSeries();
+    void setLogTimes(const QDateTime& start, int interval);
     void setThresholdLines(bool shown, double low, double high, double xEnd);
     void zoom(double factor);
     /// Scales the time axis to [from, to]; marks the view changed when it moved.
