@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -33,7 +34,15 @@ struct Timing
 {
     double best = 0;
     double median = 0;
+    double cpuMedian = 0;  ///< the process's own CPU time: what other load on the machine cannot inflate
 };
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 /// Resizes `window` until the plot's canvas has the benchmark size.
 void fitCanvas(QWidget* window, QwtPlot* plot)
@@ -53,15 +62,18 @@ Timing timeReplots(QwtPlot* plot, double from, double to, int runs)
     plot->setAxisScale(QwtPlot::xBottom, from, to);
     plot->updateAxes();
     plot->replot();
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
+        const double cpuStart = cpuMs();
         timer.start();
         plot->replot();
         ms.push_back(timer.nsecsElapsed() / 1e6);
+        cpu.push_back(cpuMs() - cpuStart);
     }
     std::sort(ms.begin(), ms.end());
-    return {ms.front(), ms[ms.size() / 2]};
+    std::sort(cpu.begin(), cpu.end());
+    return {ms.front(), ms[ms.size() / 2], cpu[cpu.size() / 2]};
 }
 
 }  // namespace
@@ -105,7 +117,7 @@ int main(int argc, char* argv[])
 
     std::printf("Full DS1925L log: %d samples; canvas %d x %d; %d redraws each\n", n,
                 plot->canvas()->width(), plot->canvas()->height(), runs);
-    std::printf("%-10s %22s %22s\n", "zoom", "page ms (best/median)", "plain Qwt (best/median)");
+    std::printf("%-10s %30s %30s\n", "zoom", "page ms (best/median/CPU)", "plain Qwt ms (best/median/CPU)");
     const struct {
         const char* name;
         double factor;
@@ -115,8 +127,8 @@ int main(int argc, char* argv[])
         const double half = (n + 10.0) / zoom.factor / 2;
         const Timing page = timeReplots(plot, centre - half, centre + half, runs);
         const Timing base = timeReplots(&plain, centre - half, centre + half, runs);
-        std::printf("%-10s %10.2f / %-10.2f %10.2f / %-10.2f\n", zoom.name, page.best, page.median, base.best,
-                    base.median);
+        std::printf("%-10s %8.2f / %8.2f / %8.2f %8.2f / %8.2f / %8.2f\n", zoom.name, page.best, page.median,
+                    page.cpuMedian, base.best, base.median, base.cpuMedian);
     }
     plain.hide();
 
@@ -124,13 +136,12 @@ int main(int argc, char* argv[])
     form.findChild<QPushButton*>(QStringLiteral("bt_view_all"))->click();
     form.sl_refreshView();
     const int replotsBefore = form.replotCount();
-    const std::clock_t cpuBefore = std::clock();
+    const double cpuBefore = cpuMs();
     QElapsedTimer wall;
     wall.start();
     QTimer::singleShot(10000, &app, &QCoreApplication::quit);
     app.exec();
-    const double cpuMs = double(std::clock() - cpuBefore) * 1000.0 / CLOCKS_PER_SEC;
-    std::printf("idle %.1f s: %.1f ms CPU, %d redraws\n", wall.elapsed() / 1000.0, cpuMs,
+    std::printf("idle %.1f s: %.1f ms CPU, %d redraws\n", wall.elapsed() / 1000.0, cpuMs() - cpuBefore,
                 form.replotCount() - replotsBefore);
     return 0;
 }
