@@ -1,14 +1,144 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/histogramform.h"
 
+#include "core/units.h"
+#include "forms/histogramaxiscaption.h"
+#include "loggers/tabletdevice.h"
+
+#include "ui_histogramform.h"
+
+#include <qwt_picker_machine.h>
+#include <qwt_plot.h>
+#include <qwt_plot_grid.h>
+#include <qwt_plot_histogram.h>
+#include <qwt_plot_picker.h>
+
+#include <cmath>
+
 HistogramForm::HistogramForm(QWidget* parent)
     : QWidget(parent)
+    , ui(new Ui::HistogramForm)
 {
+    ui->setupUi(this);
+    plot = new QwtPlot(this);
+    plot->setObjectName(QStringLiteral("plot"));
+    ui->vLay_plot->addWidget(plot);
+    plot->setCanvasBackground(QBrush(Qt::white, Qt::SolidPattern));
+    plot->setAxisScale(QwtPlot::yLeft, 0, 100);
+    plot->setAxisScale(QwtPlot::xBottom, 0, 100);
+
+    auto* grid = new QwtPlotGrid();
+    grid->setMajorPen(QPen(QColor(192, 192, 192), 1, Qt::SolidLine));
+    grid->attach(plot);
+
+    picker = new QwtPlotPicker(QwtPlot::xBottom, QwtPlot::yLeft, QwtPicker::CrossRubberBand,
+                               QwtPicker::AlwaysOff, plot->canvas());
+    picker->setRubberBandPen(QPen(Qt::red));
+    picker->setTrackerPen(QPen(Qt::black));
+    picker->setStateMachine(new QwtPickerDragPointMachine());
+    connect(picker, QOverload<const QPointF&>::of(&QwtPlotPicker::appended), this,
+            &HistogramForm::do_pickerClick);
+    connect(picker, QOverload<const QPointF&>::of(&QwtPlotPicker::moved), this, &HistogramForm::do_pickerClick);
+
+    histogram = new QwtPlotHistogram(QString());
+    histogram->setPen(QPen(Qt::black, 1));
+    histogram->setBrush(QBrush(QColor(127, 127, 255), Qt::SolidPattern));
+
+    caption = new HistogramAxisCaption();
+    plot->setAxisScaleDraw(QwtPlot::xBottom, caption);
+    ui->bt_update->hide();
 }
 
-HistogramForm::~HistogramForm() = default;
+HistogramForm::~HistogramForm()
+{
+    histogram->detach();
+    delete histogram;
+    delete ui;
+}
 
 void HistogramForm::setDevice(TabletDevice* device)
 {
     logger = device;
+    if (logger && logger->hasHistogram())
+        fill();
+    else
+        clear();
+}
+
+double HistogramForm::binAxisStart() const
+{
+    return toggle ? -1.5 : -1.55;
+}
+
+void HistogramForm::fill()
+{
+    ui->bt_update->setVisible(logger->isDevice());
+    // A readout of the bins shown before would describe another logger.
+    ui->ed_info_range->clear();
+    ui->ed_info_value->clear();
+    const TabletDevice::HistogramCounts* source = logger->histogramCounts();
+    if (!source) {
+        counts.clear();
+        histogram->detach();
+    } else {
+        counts = *source;
+        QVector<QwtIntervalSample> samples;
+        samples.reserve(counts.size());
+        double largest = 0.0;
+        for (int i = 0; i < counts.size(); ++i) {
+            samples.append(QwtIntervalSample(counts.at(i), i - 0.5, i + 0.5));
+            largest = std::max(largest, counts.at(i));
+        }
+        histogram->setSamples(samples);
+        histogram->attach(plot);
+        plot->setAxisScale(QwtPlot::xBottom, binAxisStart(), counts.isEmpty() ? 0.5 : counts.size() + 0.5);
+        toggle = !toggle;
+        plot->setAxisScale(QwtPlot::yLeft, 0.0, largest + 10.0);
+
+        QStringList labels, ranges;
+        if (const TabletDevice::HistogramBins* bins = logger->histogramBins()) {
+            const int kind = logger->histogramQuantity();
+            const QString unit = unitSymbol(kind);
+            for (const auto& bin : *bins) {
+                const QString from = formatValue(bin.first, kind);
+                const QString to = formatValue(bin.second, kind);
+                labels.append(tr("от %1\nдо %2").arg(from, to));
+                ranges.append(tr("от %1 до %2 %3").arg(from, to, unit));
+            }
+        }
+        caption->setLabels(labels, ranges);
+    }
+    plot->updateAxes();
+    plot->replot();
+}
+
+void HistogramForm::clear()
+{
+    caption->setLabels(QStringList(), QStringList());
+    plot->setAxisScale(QwtPlot::xBottom, binAxisStart(), 1.0);
+    counts.clear();
+    histogram->detach();
+    plot->updateAxes();
+    plot->replot();
+    ui->ed_info_range->clear();
+    ui->ed_info_value->clear();
+    ui->bt_update->setVisible(logger && logger->isDevice() && logger->hasHistogram());
+}
+
+void HistogramForm::do_pickerClick(const QPointF& point)
+{
+    if (counts.isEmpty())
+        return;
+    // In double: x can lie anywhere on the axis, and -1 < x + 0.5 < 0 still reads bin 0.
+    const double index = std::trunc(point.x() + 0.5);
+    const QStringList& ranges = caption->rangeTexts();
+    ui->ed_info_range->setText(index >= 0 && index < ranges.size() ? ranges.at(int(index)) : caption->fallback());
+    ui->ed_info_value->setText(index >= 0 && index < counts.size()
+                                   ? QString::number(counts.at(int(index)), 'f', 0)
+                                   : QStringLiteral("---"));
+}
+
+void HistogramForm::on_bt_update_clicked()
+{
+    emit sg_updateDevice();
 }

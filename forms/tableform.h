@@ -5,7 +5,12 @@
 
 class TabletDevice;
 
-/// The alarm-period table of a logger that keeps one. Placeholder until the view is built: it holds the logger it is given.
+namespace Ui {
+class TableForm;
+}
+
+/// The table a logger provides as rows of text (the DS1921's alarm periods:
+/// threshold crossed, start, end), the first row being the header.
 class TableForm : public QWidget
 {
     Q_OBJECT
@@ -14,7 +19,7 @@ public:
     explicit TableForm(QWidget* parent = nullptr);
     ~TableForm() override;
 
-    /// Borrowed; null empties the page.
+    /// Borrowed; null (or a logger without a table) empties the page.
     void setDevice(TabletDevice* logger);
     TabletDevice* device() const { return logger; }
 
@@ -22,6 +27,13 @@ signals:
     /// The operator asked for a new read of the connected logger.
     void sg_updateDevice();
 
+private slots:
+    void on_bt_update_clicked();
+
 private:
+    void fill();
+    void clear();
+
+    Ui::TableForm* ui;
     TabletDevice* logger = nullptr;
 };
