@@ -711,7 +711,7 @@ void TestSequenceForm::closingDuringTheWaitWritesNothing_data()
 void TestSequenceForm::closingDuringTheWaitWritesNothing()
 {
     QFETCH(int, how);
-    Rig rig(Family::DS1921G, QDateTime(QDate(2024, 3, 1), QTime(12, 0, 40)));
+    Rig rig(Family::DS1922L, QDateTime(QDate(2024, 3, 1), QTime(12, 0, 40)));
     QVERIFY(rig.open());
     rig.w<QLineEdit>("ed_comment_text")->setText(QStringLiteral("не записан"));
     QVERIFY(rig.walkTo(SequenceForm::PageFinish));
@@ -719,7 +719,14 @@ void TestSequenceForm::closingDuringTheWaitWritesNothing()
     const QByteArray before = chipState(rig.chip);
     QSignalSpy updated(&rig.form, &SequenceForm::sg_updateDataDevice);
     QSignalSpy unselected(&rig.form, &SequenceForm::sg_unselectDevice);
-    QTimer::singleShot(0, [&] {
+    // One second into the wait of four, while the note is up.
+    const qint64 started = rig.bus.clock().elapsedMs();
+    QTimer interrupt;
+    interrupt.setInterval(0);
+    connect(&interrupt, &QTimer::timeout, [&] {
+        if (rig.bus.clock().elapsedMs() - started < 1000)
+            return;
+        interrupt.stop();
         if (how == 0)
             rig.form.setDevice(nullptr);
         else if (how == 1)
@@ -727,9 +734,10 @@ void TestSequenceForm::closingDuringTheWaitWritesNothing()
         else
             QCoreApplication::quit();
     });
-    const qint64 started = rig.bus.clock().elapsedMs();
+    interrupt.start();
     rig.start();
-    QVERIFY(rig.bus.clock().elapsedMs() - started < 1000);
+    const qint64 waited = rig.bus.clock().elapsedMs() - started;
+    QVERIFY2(waited >= 1000 && waited < 1100, qPrintable(QString::number(waited)));
     QCOMPARE(rig.dialogs.messageTexts(), QStringList());
     QCOMPARE(updated.count() + unselected.count(), 0);
     QVERIFY(!rig.form.device() || how == 2);
