@@ -91,8 +91,8 @@ void SequenceForm::setDevice(TabletDevice* device)
 
     pageIndex = PageClock;
     enterPage(pageIndex);
-    showPage();
     show();
+    showPage();
     raise();
     activateWindow();
 }
