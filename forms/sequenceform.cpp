@@ -73,12 +73,12 @@ void SequenceForm::setDevice(TabletDevice* device)
     ui->sb_interval_val_ss->setValue(0);
 
     const TabletDevice::Range& t = logger->temperatureRange();
-    for (QScrollBar* bar : {ui->sb_tAlarm_low, ui->sb_tAlarm_high})
+    for (QScrollBar* bar : { ui->sb_tAlarm_low, ui->sb_tAlarm_high })
         bar->setRange(t.minRaw, t.maxRaw);
     ui->sb_tAlarm_low->setValue(logger->temperatureThresholds().first);
     ui->sb_tAlarm_high->setValue(logger->temperatureThresholds().second);
     const TabletDevice::Range& h = logger->humidityRange();
-    for (QScrollBar* bar : {ui->sb_hAlarm_low, ui->sb_hAlarm_high})
+    for (QScrollBar* bar : { ui->sb_hAlarm_low, ui->sb_hAlarm_high })
         bar->setRange(h.minRaw, h.maxRaw);
     ui->sb_hAlarm_low->setValue(logger->humidityThresholds().first);
     ui->sb_hAlarm_high->setValue(logger->humidityThresholds().second);
@@ -120,7 +120,7 @@ void SequenceForm::on_bt_com_next_clicked()
             showMessage(pageError, 3);
         return;
     }
-    if (!logger)  // closed while a question was open
+    if (!logger) // closed while a question was open
         return;
     do
         ++pageIndex;
@@ -168,7 +168,8 @@ bool SequenceForm::enterPage(int index)
         const bool humidity = index == PageHumidity;
         if (!(humidity ? logger->newHumidityLogged() : logger->newTemperatureLogged()))
             return false;
-        const TabletDevice::Range& range = humidity ? logger->newHumidityRange() : logger->newTemperatureRange();
+        const TabletDevice::Range& range
+            = humidity ? logger->newHumidityRange() : logger->newTemperatureRange();
         QScrollBar* low = humidity ? ui->sb_hAlarm_low : ui->sb_tAlarm_low;
         QScrollBar* high = humidity ? ui->sb_hAlarm_high : ui->sb_tAlarm_high;
         low->setRange(range.minRaw, range.maxRaw);
@@ -193,16 +194,11 @@ bool SequenceForm::enterPage(int index)
         ui->cb_roll_type->setCurrentIndex(logger->newRollover() ? 1 : 0);
         on_cb_roll_type_currentIndexChanged(ui->cb_roll_type->currentIndex());
         return true;
-    case PagePreview:
-        return logger->hasLogInfo();
-    case PageComment:
-        return logger->hasComment();
-    case PageWritePassword:
-        return Settings::instance().passwordEnabled() && logger->supportsPasswords();
-    case PageReadPassword:
-        return ui->cb_passwordW_enable->isChecked();
-    default:
-        return true;
+    case PagePreview: return logger->hasLogInfo();
+    case PageComment: return logger->hasComment();
+    case PageWritePassword: return Settings::instance().passwordEnabled() && logger->supportsPasswords();
+    case PageReadPassword: return ui->cb_passwordW_enable->isChecked();
+    default: return true;
     }
 }
 
@@ -214,13 +210,14 @@ bool SequenceForm::checkPage()
     switch (pageIndex) {
     case PageClock:
     case PageMode:
-    case PagePreview:
-        return true;
+    case PagePreview: return true;
     case PageTemperature:
-        pageError = logger->setNewTemperatureThresholds({ui->sb_tAlarm_low->value(), ui->sb_tAlarm_high->value()});
+        pageError = logger->setNewTemperatureThresholds(
+            { ui->sb_tAlarm_low->value(), ui->sb_tAlarm_high->value() });
         return pageError.isEmpty();
     case PageHumidity:
-        pageError = logger->setNewHumidityThresholds({ui->sb_hAlarm_low->value(), ui->sb_hAlarm_high->value()});
+        pageError
+            = logger->setNewHumidityThresholds({ ui->sb_hAlarm_low->value(), ui->sb_hAlarm_high->value() });
         return pageError.isEmpty();
     case PageDelay: {
         startTime = startOfEdits();
@@ -235,22 +232,22 @@ bool SequenceForm::checkPage()
         case DelayCheck::InThePast:
             return askQuestion(tr("Дата отложенного запуска не может быть меньше текущей даты.\n"
                                   "Начать измерения сразу?"));
-        case DelayCheck::Valid:
-            break;
+        case DelayCheck::Valid: break;
         }
         return true;
     }
     case PageInterval: {
         const int interval = intervalSeconds(ui->sb_interval_val_dd->value(), ui->sb_interval_val_hh->value(),
-                                             ui->sb_interval_val_mm->value(), ui->sb_interval_val_ss->value());
+            ui->sb_interval_val_mm->value(), ui->sb_interval_val_ss->value());
         logger->setNewSecondsSampling(ui->sb_interval_val_ss->isEnabled());
         pageError = logger->setNewSampleInterval(interval);
         if (!pageError.isEmpty())
             return false;
         if (interval < 60)
-            return askQuestion(tr("Установка интервала меньше одной минуты приводит к повышенному износу "
-                                  "батарейки регистратора, что может привести его к быстрому выходу из строя.\n\n"
-                                  "Данный случай не может считаться гарантийным.\n\nПродолжить?"));
+            return askQuestion(
+                tr("Установка интервала меньше одной минуты приводит к повышенному износу "
+                   "батарейки регистратора, что может привести его к быстрому выходу из строя.\n\n"
+                   "Данный случай не может считаться гарантийным.\n\nПродолжить?"));
         return true;
     }
     case PageRollover:
@@ -264,15 +261,13 @@ bool SequenceForm::checkPage()
         return pageError.isEmpty();
     case PageWritePassword:
         pageError = passwordError(ui->cb_passwordW_enable->isChecked(), ui->ed_passwordW_input1->text(),
-                                  ui->ed_passwordW_input2->text());
+            ui->ed_passwordW_input2->text());
         return pageError.isEmpty();
     case PageReadPassword:
         pageError = passwordError(ui->cb_passwordR_enable->isChecked(), ui->ed_passwordR_input1->text(),
-                                  ui->ed_passwordR_input2->text());
+            ui->ed_passwordR_input2->text());
         return pageError.isEmpty();
-    case PageFinish:
-        pageError = tr("Ошибка: достигнута последняя страница");
-        return false;
+    case PageFinish: pageError = tr("Ошибка: достигнута последняя страница"); return false;
     default:
         qDebug() << "Programming error: SequenceForm num of stacked widget < _currentPage";
         pageError = tr("Ошибка в работе программы № 428. Перезагрузите программу.");
@@ -294,7 +289,8 @@ void SequenceForm::refreshPage()
             ? logger->loggerClock()
             : logger->loggerClock().addMSecs(logger->readTime().msecsTo(now));
         ui->ed_currDT_deviceDT->setText(device.toString(dateTimeFormatSec()));
-        const QDateTime pc = now.addSecs(zoneShiftSeconds(ui->ed_currDT_pcTZ->value(), firstZone, now.offsetFromUtc()));
+        const QDateTime pc
+            = now.addSecs(zoneShiftSeconds(ui->ed_currDT_pcTZ->value(), firstZone, now.offsetFromUtc()));
         ui->ed_currDT_pcDT->setText(pc.toString(dateTimeFormatSec()));
         break;
     }
@@ -311,11 +307,11 @@ void SequenceForm::refreshPage()
         ui->ed_measurement_currDT->setText(base.toString(dateTimeFormat()));
         ui->ed_measurement_startDT->setText(start.toString(dateTimeFormat()));
         ui->ed_measurement_overDT->setText(
-            previewOverflow(start, logger->newSampleInterval(), logger->newLogCapacity()).toString(dateTimeFormat()));
+            previewOverflow(start, logger->newSampleInterval(), logger->newLogCapacity())
+                .toString(dateTimeFormat()));
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -374,7 +370,8 @@ QString SequenceForm::thresholdText(const TabletDevice::Range& range, int code, 
     return QStringLiteral("%1 %2").arg(format.text(range.thresholdValue(code)), format.symbol());
 }
 
-bool SequenceForm::thresholdCode(const TabletDevice::Range& range, const QString& text, int quantity, int* code)
+bool SequenceForm::thresholdCode(
+    const TabletDevice::Range& range, const QString& text, int quantity, int* code)
 {
     if (!range.convertBack)
         return false;
@@ -480,7 +477,7 @@ void SequenceForm::recomputeInterval()
     if (!logger)
         return;
     const int interval = intervalSeconds(ui->sb_interval_val_dd->value(), ui->sb_interval_val_hh->value(),
-                                         ui->sb_interval_val_mm->value(), ui->sb_interval_val_ss->value());
+        ui->sb_interval_val_mm->value(), ui->sb_interval_val_ss->value());
     const Span span = splitSpan(logDurationSeconds(interval, logger->newLogCapacity()));
     ui->sb_interval_len_dd->setValue(int(qMin<qint64>(span.days, ui->sb_interval_len_dd->maximum())));
     ui->sb_interval_len_hh->setValue(span.hours);
@@ -494,22 +491,45 @@ void SequenceForm::recomputeInterval()
     }
 }
 
-void SequenceForm::on_sb_interval_val_dd_editingFinished() { recomputeInterval(); }
-void SequenceForm::on_sb_interval_val_dd_valueChanged(int) { recomputeInterval(); }
-void SequenceForm::on_sb_interval_val_hh_editingFinished() { recomputeInterval(); }
-void SequenceForm::on_sb_interval_val_hh_valueChanged(int) { recomputeInterval(); }
-void SequenceForm::on_sb_interval_val_mm_editingFinished() { recomputeInterval(); }
-void SequenceForm::on_sb_interval_val_mm_valueChanged(int) { recomputeInterval(); }
-void SequenceForm::on_sb_interval_val_ss_editingFinished() { recomputeInterval(); }
-void SequenceForm::on_sb_interval_val_ss_valueChanged(int) { recomputeInterval(); }
+void SequenceForm::on_sb_interval_val_dd_editingFinished()
+{
+    recomputeInterval();
+}
+void SequenceForm::on_sb_interval_val_dd_valueChanged(int)
+{
+    recomputeInterval();
+}
+void SequenceForm::on_sb_interval_val_hh_editingFinished()
+{
+    recomputeInterval();
+}
+void SequenceForm::on_sb_interval_val_hh_valueChanged(int)
+{
+    recomputeInterval();
+}
+void SequenceForm::on_sb_interval_val_mm_editingFinished()
+{
+    recomputeInterval();
+}
+void SequenceForm::on_sb_interval_val_mm_valueChanged(int)
+{
+    recomputeInterval();
+}
+void SequenceForm::on_sb_interval_val_ss_editingFinished()
+{
+    recomputeInterval();
+}
+void SequenceForm::on_sb_interval_val_ss_valueChanged(int)
+{
+    recomputeInterval();
+}
 
 void SequenceForm::on_cb_roll_type_currentIndexChanged(int index)
 {
-    ui->ed_roll_info->setPlainText(
-        index == 0 ? tr("После переполнения сохранение измерений прекращается.\n"
-                        "Буфер содержит измерения с момента запуска регистратора.")
-                   : tr("После переполнения буфер начинает заполняться с начала.\n"
-                        "Буфер содержит набор последних измерений."));
+    ui->ed_roll_info->setPlainText(index == 0 ? tr("После переполнения сохранение измерений прекращается.\n"
+                                                   "Буфер содержит измерения с момента запуска регистратора.")
+                                              : tr("После переполнения буфер начинает заполняться с начала.\n"
+                                                   "Буфер содержит набор последних измерений."));
 }
 
 void SequenceForm::on_cb_passwordW_enable_toggled(bool on)
@@ -553,8 +573,8 @@ void SequenceForm::closeEvent(QCloseEvent* event)
 void SequenceForm::forgetLogger()
 {
     logger = nullptr;
-    for (QLineEdit* edit : {ui->ed_passwordW_input1, ui->ed_passwordW_input2, ui->ed_passwordR_input1,
-                            ui->ed_passwordR_input2})
+    for (QLineEdit* edit : { ui->ed_passwordW_input1, ui->ed_passwordW_input2, ui->ed_passwordR_input1,
+             ui->ed_passwordR_input2 })
         edit->clear();
 }
 
@@ -628,8 +648,8 @@ void SequenceForm::writeMission()
         // A start in the past gives a negative delay: the driver then starts
         // as soon as it can, which the operator has agreed to.
         const qint64 delay = base.secsTo(startTime) + 1;
-        device->setNewStartDelay(int(qBound<qint64>(std::numeric_limits<int>::min(), delay,
-                                                    std::numeric_limits<int>::max())));
+        device->setNewStartDelay(
+            int(qBound<qint64>(std::numeric_limits<int>::min(), delay, std::numeric_limits<int>::max())));
     }
     if (device->supportsPasswords()) {
         if (Settings::instance().passwordEnabled() && ui->cb_passwordW_enable->isChecked())
@@ -647,9 +667,10 @@ void SequenceForm::writeMission()
         failWrite(device, tr("Неизвестная ошибка при запуске миссии"));
         return;
     } else {
-        failWrite(device, device->supportsPasswords() && device->isPasswordProtected()
-                      ? tr("Ошибка: Возможно, защищено паролем")
-                      : tr("Ошибка записи в регистратор"));
+        failWrite(device,
+            device->supportsPasswords() && device->isPasswordProtected()
+                ? tr("Ошибка: Возможно, защищено паролем")
+                : tr("Ошибка записи в регистратор"));
         return;
     }
     hide();

@@ -12,7 +12,8 @@ class QLineEdit;
 class QScrollBar;
 class QTimer;
 
-namespace Ui {
+namespace Ui
+{
 class SequenceForm;
 }
 
@@ -29,8 +30,19 @@ class SequenceForm : public QWidget
 
 public:
     enum Page {
-        PageClock, PageMode, PageTemperature, PageHumidity, PageDelay, PageInterval, PageRollover,
-        PagePreview, PageComment, PageWritePassword, PageReadPassword, PageFinish, PageCount
+        PageClock,
+        PageMode,
+        PageTemperature,
+        PageHumidity,
+        PageDelay,
+        PageInterval,
+        PageRollover,
+        PagePreview,
+        PageComment,
+        PageWritePassword,
+        PageReadPassword,
+        PageFinish,
+        PageCount
     };
 
     explicit SequenceForm(QWidget* parent = nullptr);
@@ -120,6 +132,6 @@ private:
     Ui::SequenceForm* ui;
     TabletDevice* logger = nullptr;
     QTimer* refreshTimer;
-    int firstZone = 0;  ///< the zone field's value when the wizard opened
-    bool busy = false;  ///< the start sequence runs
+    int firstZone = 0; ///< the zone field's value when the wizard opened
+    bool busy = false; ///< the start sequence runs
 };

@@ -5,7 +5,8 @@
 
 #include <limits>
 
-namespace SequenceRules {
+namespace SequenceRules
+{
 
 int initialZoneHours(int pcOffsetSeconds)
 {
@@ -93,4 +94,4 @@ QString commentError(const QString& comment, int maxLength)
         .arg(maxLength);
 }
 
-}  // namespace SequenceRules
+} // namespace SequenceRules

@@ -8,7 +8,8 @@
 #include <QDateTime>
 #include <QString>
 
-namespace SequenceRules {
+namespace SequenceRules
+{
 
 /// Lowest and highest value of the zone field (UTC−12 to UTC+14).
 constexpr int MinZoneHours = -12;
@@ -32,8 +33,7 @@ qint64 zoneShiftSeconds(int zoneHours, int initialZoneHours, int pcOffsetSeconds
 int boundaryWaitMs(int second);
 
 /// Days, hours and minutes of a span of seconds.
-struct Span
-{
+struct Span {
     qint64 days = 0;
     int hours = 0;
     int minutes = 0;
@@ -54,8 +54,8 @@ QDateTime previewOverflow(const QDateTime& start, int interval, int capacity);
 
 /// The delay page's verdict on a chosen start.
 enum class DelayCheck { Valid, TooLate, InThePast };
-DelayCheck checkDelay(const QDateTime& base, const QDateTime& chosen, int maxDelaySeconds,
-                      QDateTime* latest = nullptr);
+DelayCheck checkDelay(
+    const QDateTime& base, const QDateTime& chosen, int maxDelaySeconds, QDateTime* latest = nullptr);
 
 /// The password page's error text; empty when the entries may be used.
 QString passwordError(bool enabled, const QString& first, const QString& second);
@@ -63,4 +63,4 @@ QString passwordError(bool enabled, const QString& first, const QString& second)
 /// The comment page's error text; empty when the comment fits.
 QString commentError(const QString& comment, int maxLength);
 
-}  // namespace SequenceRules
+} // namespace SequenceRules

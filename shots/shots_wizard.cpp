@@ -21,7 +21,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 bool readAll(TabletDevice* logger)
 {
@@ -36,18 +37,19 @@ bool readAll(TabletDevice* logger)
     return logger->prepareWriteAccess();
 }
 
-const char* const pageNames[] = {"currDT", "mode", "tAlarm", "hAlarm", "delay", "interval",
-                                 "roll", "measurement", "comment", "passwordW", "passwordR", "fin"};
+const char* const pageNames[] = { "currDT", "mode", "tAlarm", "hAlarm", "delay", "interval", "roll",
+    "measurement", "comment", "passwordW", "passwordR", "fin" };
 
 /// Walks the wizard on `chip` and saves the pages in `wanted` as
 /// wizard-<model>-<page>.
-void walk(ShotContext& shots, SimTestLine& bus, sim::SimDevice* chip, const QString& model, const QList<int>& wanted)
+void walk(ShotContext& shots, SimTestLine& bus, sim::SimDevice* chip, const QString& model,
+    const QList<int>& wanted)
 {
     TabletDevice* logger = bus.logger(chip);
     if (!logger || !readAll(logger))
         return;
     ScriptedDialogs dialogs;
-    dialogs.questionAnswers = {true, true};
+    dialogs.questionAnswers = { true, true };
     SequenceForm form;
     form.setDevice(logger);
     auto find = [&form](const char* name) { return form.findChild<QWidget*>(QLatin1String(name)); };
@@ -72,9 +74,10 @@ void walk(ShotContext& shots, SimTestLine& bus, sim::SimDevice* chip, const QStr
             static_cast<QSpinBox*>(find("sb_interval_val_mm"))->setValue(10);
         } else if (page == SequenceForm::PageWritePassword || page == SequenceForm::PageReadPassword) {
             const QByteArray p(page == SequenceForm::PageWritePassword ? "W" : "R");
-            static_cast<QCheckBox*>(form.findChild<QWidget*>(QString::fromLatin1("cb_password" + p + "_enable")))
+            static_cast<QCheckBox*>(
+                form.findChild<QWidget*>(QString::fromLatin1("cb_password" + p + "_enable")))
                 ->setChecked(true);
-            for (const char* n : {"_input1", "_input2"})
+            for (const char* n : { "_input1", "_input2" })
                 static_cast<QLineEdit*>(form.findChild<QWidget*>(QString::fromLatin1("ed_password" + p + n)))
                     ->setText(QStringLiteral("secret"));
         }
@@ -83,7 +86,7 @@ void walk(ShotContext& shots, SimTestLine& bus, sim::SimDevice* chip, const QStr
         if (page < SequenceForm::PageFinish)
             static_cast<QPushButton*>(find("bt_com_next"))->click();
         while (form.currentPage() > page + 1 && page + 1 < SequenceForm::PageFinish)
-            ++page;  // skipped pages
+            ++page; // skipped pages
     }
 }
 
@@ -93,22 +96,23 @@ void wizardShots(ShotContext& shots)
     const QDateTime at(QDate(2026, 12, 15), QTime(9, 41, 20));
     {
         SimTestLine bus(true, at);
-        auto* chip = bus.add(new sim::SimDS1922(sim::SimDevice::makeRom(0x41, 0x1923), sim::SimDS1922::Model::DS1923));
-        walk(shots, bus, chip, QStringLiteral("ds1923"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+        auto* chip = bus.add(
+            new sim::SimDS1922(sim::SimDevice::makeRom(0x41, 0x1923), sim::SimDS1922::Model::DS1923));
+        walk(shots, bus, chip, QStringLiteral("ds1923"), { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 });
     }
     {
         SimTestLine bus(true, at);
         auto* chip = bus.add(new sim::SimDS1921(sim::SimDS1921::makeRom(sim::SimDS1921::Variant::G, 0x1921)));
-        walk(shots, bus, chip, QStringLiteral("ds1921"), {2, 5, 6, 7});
+        walk(shots, bus, chip, QStringLiteral("ds1921"), { 2, 5, 6, 7 });
     }
     {
         SimTestLine bus(true, at);
         auto* chip = bus.add(new sim::SimDS1925(sim::SimDevice::makeRom(0x53, 0x1925)));
-        walk(shots, bus, chip, QStringLiteral("ds1925"), {1, 2, 5, 7});
+        walk(shots, bus, chip, QStringLiteral("ds1925"), { 1, 2, 5, 7 });
     }
     Settings::instance().setPasswordEnabled(false);
 }
 
-}  // namespace
+} // namespace
 
 ZELKOR_SHOTS("wizard", wizardShots)

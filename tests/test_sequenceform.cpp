@@ -33,7 +33,8 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace
+{
 
 enum class Family { DS1921G, DS1921H, DS1921Z, DS1922L, DS1922T, DS1922E, DS1922F, DS1923, DS1925 };
 
@@ -47,11 +48,16 @@ sim::SimDevice* makeChip(Family family, quint32 serial)
     case Family::DS1921G: return new SimDS1921(SimDS1921::makeRom(SimDS1921::Variant::G, serial));
     case Family::DS1921H: return new SimDS1921(SimDS1921::makeRom(SimDS1921::Variant::H, serial));
     case Family::DS1921Z: return new SimDS1921(SimDS1921::makeRom(SimDS1921::Variant::Z, serial));
-    case Family::DS1922L: return new SimDS1922(sim::SimDevice::makeRom(0x41, serial), SimDS1922::Model::DS1922L);
-    case Family::DS1922T: return new SimDS1922(sim::SimDevice::makeRom(0x41, serial), SimDS1922::Model::DS1922T);
-    case Family::DS1922E: return new SimDS1922(sim::SimDevice::makeRom(0x41, serial), SimDS1922::Model::DS1922E);
-    case Family::DS1922F: return new SimDS1922(sim::SimDevice::makeRom(0x41, serial), SimDS1922::Model::DS1922F);
-    case Family::DS1923: return new SimDS1922(sim::SimDevice::makeRom(0x41, serial), SimDS1922::Model::DS1923);
+    case Family::DS1922L:
+        return new SimDS1922(sim::SimDevice::makeRom(0x41, serial), SimDS1922::Model::DS1922L);
+    case Family::DS1922T:
+        return new SimDS1922(sim::SimDevice::makeRom(0x41, serial), SimDS1922::Model::DS1922T);
+    case Family::DS1922E:
+        return new SimDS1922(sim::SimDevice::makeRom(0x41, serial), SimDS1922::Model::DS1922E);
+    case Family::DS1922F:
+        return new SimDS1922(sim::SimDevice::makeRom(0x41, serial), SimDS1922::Model::DS1922F);
+    case Family::DS1923:
+        return new SimDS1922(sim::SimDevice::makeRom(0x41, serial), SimDS1922::Model::DS1923);
     case Family::DS1925: return new sim::SimDS1925(sim::SimDevice::makeRom(0x53, serial));
     }
     return nullptr;
@@ -74,7 +80,8 @@ bool readAll(TabletDevice* logger)
 void setAccessPassword(const QString& text)
 {
     const QByteArray bytes = TabletDevice::passwordBytes(text);
-    Settings::instance().setPassword(text.isEmpty() ? nullptr : reinterpret_cast<const uint8_t*>(bytes.constData()));
+    Settings::instance().setPassword(
+        text.isEmpty() ? nullptr : reinterpret_cast<const uint8_t*>(bytes.constData()));
 }
 
 /// What a chip holds, without the running clock: memory, passwords, mission.
@@ -87,8 +94,7 @@ QByteArray chipState(const sim::SimDevice* chip)
 }
 
 /// One simulated logger, read, and the wizard opened on it as the panel opens it.
-struct Rig
-{
+struct Rig {
     explicit Rig(Family family, const QDateTime& start = sim::VirtualClock::defaultStart())
         : bus(true, start)
     {
@@ -104,8 +110,7 @@ struct Rig
         return form.isVisible();
     }
 
-    template <typename T>
-    T* w(const char* name)
+    template <typename T> T* w(const char* name)
     {
         T* widget = form.findChild<T*>(QLatin1String(name));
         if (!widget)
@@ -176,17 +181,16 @@ struct Rig
     SequenceForm form;
 };
 
-struct Walk
-{
-    int mode = -1;  ///< logged quantities, -1 where the logger has no choice
+struct Walk {
+    int mode = -1; ///< logged quantities, -1 where the logger has no choice
     bool highResolution = false;
-    int interval[4] = {0, 0, 5, 0};
+    int interval[4] = { 0, 0, 5, 0 };
     bool batteryQuestion = false;
     bool rollover = false;
     bool passwords = false;
 };
 
-}  // namespace
+} // namespace
 
 Q_DECLARE_METATYPE(Family)
 Q_DECLARE_METATYPE(Walk)
@@ -218,7 +222,7 @@ private slots:
     void zonesKeepThePcLocalTime();
     void durationsBeyond32Bits();
     void closingDuringTheWaitWritesNothing_data();
-    void closingDuringTheWaitWritesNothing();  // its "quit" row must stay last: a quit outlives the test
+    void closingDuringTheWaitWritesNothing(); // its "quit" row must stay last: a quit outlives the test
 };
 
 void TestSequenceForm::missionOnEveryFamily_data()
@@ -228,8 +232,8 @@ void TestSequenceForm::missionOnEveryFamily_data()
     QTest::addColumn<QList<int>>("pages");
     QTest::addColumn<int>("interval");
 
-    const QList<int> ds1921 = {0, 2, 4, 5, 6, 7, 8, 11};
-    const QList<int> ds1922 = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11};
+    const QList<int> ds1921 = { 0, 2, 4, 5, 6, 7, 8, 11 };
+    const QList<int> ds1922 = { 0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11 };
     Walk w;
     w.interval[2] = 10;
     w.rollover = true;
@@ -254,12 +258,14 @@ void TestSequenceForm::missionOnEveryFamily_data()
     w = Walk();
     w.interval[2] = 2;
     w.interval[3] = 5;
-    QTest::newRow("DS1922T 2 min 5 s") << Family::DS1922T << w << QList<int>{0, 1, 2, 4, 5, 6, 7, 8, 11} << 125;
+    QTest::newRow("DS1922T 2 min 5 s")
+        << Family::DS1922T << w << QList<int> { 0, 1, 2, 4, 5, 6, 7, 8, 11 } << 125;
     w = Walk();
     w.interval[0] = 1;
     w.interval[2] = 0;
     w.rollover = true;
-    QTest::newRow("DS1922E 1 day") << Family::DS1922E << w << QList<int>{0, 1, 2, 4, 5, 6, 7, 8, 11} << 86400;
+    QTest::newRow("DS1922E 1 day") << Family::DS1922E << w << QList<int> { 0, 1, 2, 4, 5, 6, 7, 8, 11 }
+                                   << 86400;
     w = Walk();
     w.highResolution = true;
     w.interval[3] = 1;
@@ -275,12 +281,13 @@ void TestSequenceForm::missionOnEveryFamily_data()
     w.rollover = true;
     w.passwords = true;
     QTest::newRow("DS1923 both, 20 s, passwords")
-        << Family::DS1923 << w << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11} << 20;
+        << Family::DS1923 << w << QList<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } << 20;
     w = Walk();
     w.mode = 2;
     w.interval[1] = 5;
     w.interval[2] = 0;
-    QTest::newRow("DS1923 humidity, 5 h") << Family::DS1923 << w << QList<int>{0, 1, 3, 4, 5, 6, 7, 8, 11} << 18000;
+    QTest::newRow("DS1923 humidity, 5 h")
+        << Family::DS1923 << w << QList<int> { 0, 1, 3, 4, 5, 6, 7, 8, 11 } << 18000;
 
     w = Walk();
     w.highResolution = true;
@@ -302,7 +309,7 @@ void TestSequenceForm::missionOnEveryFamily()
     QSignalSpy updated(&rig.form, &SequenceForm::sg_updateDataDevice);
     QSignalSpy unselected(&rig.form, &SequenceForm::sg_unselectDevice);
     if (walk.batteryQuestion)
-        rig.dialogs.questionAnswers = {true};
+        rig.dialogs.questionAnswers = { true };
 
     const QDateTime chosen = rig.bus.clock().now().addSecs(2 * 3600);
     const QString comment = QStringLiteral("Рейс 42, камера №3");
@@ -334,14 +341,12 @@ void TestSequenceForm::missionOnEveryFamily()
             auto* high = rig.w<QScrollBar>(h ? "sb_hAlarm_high" : "sb_tAlarm_high");
             low->setValue(low->minimum() + 1);
             high->setValue(high->maximum() - 1);
-            (h ? humidity : temperature) = {low->value(), high->value()};
-            (h ? humidityResolution : temperatureResolution) =
-                (h ? logger->newHumidityRange() : logger->newTemperatureRange()).resolution;
+            (h ? humidity : temperature) = { low->value(), high->value() };
+            (h ? humidityResolution : temperatureResolution)
+                = (h ? logger->newHumidityRange() : logger->newTemperatureRange()).resolution;
             break;
         }
-        case SequenceForm::PageDelay:
-            rig.setStart(chosen);
-            break;
+        case SequenceForm::PageDelay: rig.setStart(chosen); break;
         case SequenceForm::PageInterval:
             rig.setInterval(walk.interval[0], walk.interval[1], walk.interval[2], walk.interval[3]);
             QCOMPARE(rig.w<QSpinBox>("sb_interval_val_ss")->value(), walk.interval[3]);
@@ -353,20 +358,13 @@ void TestSequenceForm::missionOnEveryFamily()
             const QDateTime start(chosen.date(), QTime(chosen.time().hour(), chosen.time().minute()));
             QCOMPARE(rig.w<QLineEdit>("ed_measurement_startDT")->text(), start.toString("yyyy-MM-dd HH:mm"));
             QCOMPARE(rig.w<QLineEdit>("ed_measurement_overDT")->text(),
-                     start.addSecs(qint64(interval) * logger->newLogCapacity()).toString("yyyy-MM-dd HH:mm"));
+                start.addSecs(qint64(interval) * logger->newLogCapacity()).toString("yyyy-MM-dd HH:mm"));
             break;
         }
-        case SequenceForm::PageComment:
-            rig.w<QLineEdit>("ed_comment_text")->setText(comment);
-            break;
-        case SequenceForm::PageWritePassword:
-            rig.setPasswords("W", writePassword, writePassword);
-            break;
-        case SequenceForm::PageReadPassword:
-            rig.setPasswords("R", readPassword, readPassword);
-            break;
-        default:
-            break;
+        case SequenceForm::PageComment: rig.w<QLineEdit>("ed_comment_text")->setText(comment); break;
+        case SequenceForm::PageWritePassword: rig.setPasswords("W", writePassword, writePassword); break;
+        case SequenceForm::PageReadPassword: rig.setPasswords("R", readPassword, readPassword); break;
+        default: break;
         }
         rig.next();
         QVERIFY2(rig.form.currentPage() != page, qPrintable(rig.dialogs.messageTexts().join('|')));
@@ -381,7 +379,7 @@ void TestSequenceForm::missionOnEveryFamily()
     if (walk.passwords)
         setAccessPassword(writePassword);
     rig.start();
-    QCOMPARE(rig.dialogs.messageTexts(), QStringList{Started});
+    QCOMPARE(rig.dialogs.messageTexts(), QStringList { Started });
     QCOMPARE(updated.count(), 1);
     QCOMPARE(unselected.count(), 0);
     QVERIFY(!rig.form.isVisible());
@@ -421,64 +419,63 @@ void TestSequenceForm::missionOnEveryFamily()
 
 void TestSequenceForm::refusingPageChecks()
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         Family family;
         int page;
         std::function<void(Rig&)> set;
-        QString message;  ///< empty: the page refuses through a question answered "Нет"
+        QString message; ///< empty: the page refuses through a question answered "Нет"
     };
     const QDateTime now = sim::VirtualClock::defaultStart();
     const QList<Case> cases = {
-        {"thresholds crossed", Family::DS1923, SequenceForm::PageTemperature,
-         [](Rig& r) {
-             r.w<QScrollBar>("sb_tAlarm_low")->setValue(r.w<QScrollBar>("sb_tAlarm_low")->maximum());
-             r.w<QScrollBar>("sb_tAlarm_high")->setValue(r.w<QScrollBar>("sb_tAlarm_high")->minimum());
-         },
-         QStringLiteral("Нижний температурный порог должен быть меньше верхнего порога")},
-        {"humidity thresholds equal", Family::DS1923, SequenceForm::PageHumidity,
-         [](Rig& r) {
-             r.w<QScrollBar>("sb_hAlarm_low")->setValue(100);
-             r.w<QScrollBar>("sb_hAlarm_high")->setValue(100);
-         },
-         QStringLiteral("Нижний порог влажности должен быть меньше верхнего порога")},
-        {"delay beyond the maximum", Family::DS1921G, SequenceForm::PageDelay,
-         [now](Rig& r) { r.setStart(now.addDays(50)); },
-         QStringLiteral("Слишком большая задержка. Максимальная отсрочка начала измерений: ")
-             + now.addSecs(3931980).toString("yyyy-MM-dd HH:mm")},
-        {"delay in the past", Family::DS1922L, SequenceForm::PageDelay,
-         [now](Rig& r) { r.setStart(now.addSecs(-3600)); }, QString()},
-        {"interval above 255 min", Family::DS1921G, SequenceForm::PageInterval,
-         [](Rig& r) { r.setInterval(0, 5, 0, 0); },
-         QStringLiteral("Интервал измерений должен быть в промежутке [1..255] минут")},
-        {"interval below 3 min", Family::DS1925, SequenceForm::PageInterval,
-         [](Rig& r) { r.setInterval(0, 0, 2, 0); },
-         QStringLiteral("Интервал измерений должен быть в промежутке [180..16383] секунд")},
-        {"interval below a minute", Family::DS1922L, SequenceForm::PageInterval,
-         [](Rig& r) { r.setInterval(0, 0, 0, 30); }, QString()},
-        {"no rollover on a DS1925", Family::DS1925, SequenceForm::PageRollover,
-         [](Rig& r) { r.w<QComboBox>("cb_roll_type")->setCurrentIndex(1); },
-         QStringLiteral("Выбранный режим буфера не поддерживается данным регистратором")},
-        {"comment too long", Family::DS1921G, SequenceForm::PageComment,
-         [](Rig& r) { r.w<QLineEdit>("ed_comment_text")->setText(QString(32, QChar(0x436))); },
-         QStringLiteral("Максимально допустимый размер комментария: 31")},
-        {"write password empty", Family::DS1923, SequenceForm::PageWritePassword,
-         [](Rig& r) { r.setPasswords("W", QString(), QString()); },
-         QStringLiteral("Пароль не может быть пустым")},
-        {"write password of 9", Family::DS1925, SequenceForm::PageWritePassword,
-         [](Rig& r) { r.setPasswords("W", QStringLiteral("123456789"), QStringLiteral("123456789")); },
-         QStringLiteral("Максимально допустимый размер пароля: 8")},
-        {"read passwords differ", Family::DS1922T, SequenceForm::PageReadPassword,
-         [](Rig& r) { r.setPasswords("R", QStringLiteral("abc"), QStringLiteral("abd")); },
-         QStringLiteral("Введённые пароли не совпадают")},
+        { "thresholds crossed", Family::DS1923, SequenceForm::PageTemperature,
+            [](Rig& r) {
+                r.w<QScrollBar>("sb_tAlarm_low")->setValue(r.w<QScrollBar>("sb_tAlarm_low")->maximum());
+                r.w<QScrollBar>("sb_tAlarm_high")->setValue(r.w<QScrollBar>("sb_tAlarm_high")->minimum());
+            },
+            QStringLiteral("Нижний температурный порог должен быть меньше верхнего порога") },
+        { "humidity thresholds equal", Family::DS1923, SequenceForm::PageHumidity,
+            [](Rig& r) {
+                r.w<QScrollBar>("sb_hAlarm_low")->setValue(100);
+                r.w<QScrollBar>("sb_hAlarm_high")->setValue(100);
+            },
+            QStringLiteral("Нижний порог влажности должен быть меньше верхнего порога") },
+        { "delay beyond the maximum", Family::DS1921G, SequenceForm::PageDelay,
+            [now](Rig& r) { r.setStart(now.addDays(50)); },
+            QStringLiteral("Слишком большая задержка. Максимальная отсрочка начала измерений: ")
+                + now.addSecs(3931980).toString("yyyy-MM-dd HH:mm") },
+        { "delay in the past", Family::DS1922L, SequenceForm::PageDelay,
+            [now](Rig& r) { r.setStart(now.addSecs(-3600)); }, QString() },
+        { "interval above 255 min", Family::DS1921G, SequenceForm::PageInterval,
+            [](Rig& r) { r.setInterval(0, 5, 0, 0); },
+            QStringLiteral("Интервал измерений должен быть в промежутке [1..255] минут") },
+        { "interval below 3 min", Family::DS1925, SequenceForm::PageInterval,
+            [](Rig& r) { r.setInterval(0, 0, 2, 0); },
+            QStringLiteral("Интервал измерений должен быть в промежутке [180..16383] секунд") },
+        { "interval below a minute", Family::DS1922L, SequenceForm::PageInterval,
+            [](Rig& r) { r.setInterval(0, 0, 0, 30); }, QString() },
+        { "no rollover on a DS1925", Family::DS1925, SequenceForm::PageRollover,
+            [](Rig& r) { r.w<QComboBox>("cb_roll_type")->setCurrentIndex(1); },
+            QStringLiteral("Выбранный режим буфера не поддерживается данным регистратором") },
+        { "comment too long", Family::DS1921G, SequenceForm::PageComment,
+            [](Rig& r) { r.w<QLineEdit>("ed_comment_text")->setText(QString(32, QChar(0x436))); },
+            QStringLiteral("Максимально допустимый размер комментария: 31") },
+        { "write password empty", Family::DS1923, SequenceForm::PageWritePassword,
+            [](Rig& r) { r.setPasswords("W", QString(), QString()); },
+            QStringLiteral("Пароль не может быть пустым") },
+        { "write password of 9", Family::DS1925, SequenceForm::PageWritePassword,
+            [](Rig& r) { r.setPasswords("W", QStringLiteral("123456789"), QStringLiteral("123456789")); },
+            QStringLiteral("Максимально допустимый размер пароля: 8") },
+        { "read passwords differ", Family::DS1922T, SequenceForm::PageReadPassword,
+            [](Rig& r) { r.setPasswords("R", QStringLiteral("abc"), QStringLiteral("abd")); },
+            QStringLiteral("Введённые пароли не совпадают") },
     };
     Settings::instance().setPasswordEnabled(true);
     for (const Case& c : cases) {
         Rig rig(c.family);
         QVERIFY(rig.open());
         if (c.family == Family::DS1923)
-            rig.choose("cb_mMode", 0);  // both quantities: every page
+            rig.choose("cb_mMode", 0); // both quantities: every page
         if (c.page == SequenceForm::PageReadPassword)
             rig.setPasswords("W", QStringLiteral("w"), QStringLiteral("w"));
         QVERIFY2(rig.walkTo(c.page), c.name);
@@ -489,7 +486,7 @@ void TestSequenceForm::refusingPageChecks()
             QVERIFY2(rig.dialogs.messageTexts().isEmpty(), c.name);
             QCOMPARE(rig.dialogs.questionTexts().size(), 1);
         } else {
-            QCOMPARE(rig.dialogs.messageTexts(), QStringList{c.message});
+            QCOMPARE(rig.dialogs.messageTexts(), QStringList { c.message });
             QCOMPARE(rig.dialogs.asked.first().messageKind, 3);
         }
     }
@@ -506,7 +503,7 @@ void TestSequenceForm::cancelOnAnyPageWritesNothing()
         const QByteArray before = chipState(rig.chip);
         QSignalSpy updated(&rig.form, &SequenceForm::sg_updateDataDevice);
         QSignalSpy unselected(&rig.form, &SequenceForm::sg_unselectDevice);
-        rig.dialogs.questionAnswers = {true};
+        rig.dialogs.questionAnswers = { true };
         rig.choose("cb_mMode", 0);
         rig.choose("cb_tMode", 1);
         rig.setStart(rig.bus.clock().now().addSecs(3600));
@@ -582,17 +579,22 @@ void TestSequenceForm::clockWaitsClearOfMinuteBoundary()
     QVERIFY(rig.open());
     QVERIFY(rig.walkTo(SequenceForm::PageFinish));
     rig.bus.clock().setNow(asked);
+    // While it waits the note is up and the wizard's buttons do nothing.
     QString noteDuringWait;
     QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* note = qobject_cast<MsgForm*>(w); note && note->isVisible())
                 noteDuringWait = note->noteText();
+        rig.start();
+        rig.back();
+        rig.w<QPushButton>("bt_com_close")->click();
     });
     const qint64 before = rig.bus.clock().elapsedMs();
     rig.start();
-    QCOMPARE(rig.dialogs.messageTexts(), QStringList{Started});
+    QCOMPARE(rig.dialogs.messageTexts(), QStringList { Started }); // once
     const qint64 waited = rig.bus.clock().elapsedMs() - before;
-    QVERIFY2(waited >= waitSeconds * 1000 && waited < waitSeconds * 1000 + 500, qPrintable(QString::number(waited)));
+    QVERIFY2(waited >= waitSeconds * 1000 && waited < waitSeconds * 1000 + 500,
+        qPrintable(QString::number(waited)));
     // The clock was written one second ahead of the moment it was written.
     QCOMPARE(rig.logger->loggerClock(), asked.addSecs(waitSeconds + 1));
     if (waitSeconds > 0)
@@ -611,7 +613,7 @@ void TestSequenceForm::loggerRemovedBeforeStart()
 {
     QFETCH(bool, newComment);
     QFETCH(QString, message);
-    Rig rig(Family::DS1922T, QDateTime(QDate(2024, 3, 1), QTime(12, 0, 30)));  // no wait before the clock
+    Rig rig(Family::DS1922T, QDateTime(QDate(2024, 3, 1), QTime(12, 0, 30))); // no wait before the clock
     QVERIFY(rig.open());
     QSignalSpy updated(&rig.form, &SequenceForm::sg_updateDataDevice);
     QSignalSpy unselected(&rig.form, &SequenceForm::sg_unselectDevice);
@@ -621,11 +623,11 @@ void TestSequenceForm::loggerRemovedBeforeStart()
     const QByteArray before = chipState(rig.chip);
     std::unique_ptr<sim::SimDevice> removed = rig.bus.line().takeDevice(rig.chip);
     rig.start();
-    QCOMPARE(rig.dialogs.messageTexts(), QStringList{message});
+    QCOMPARE(rig.dialogs.messageTexts(), QStringList { message });
     QCOMPARE(unselected.count(), 1);
     QCOMPARE(updated.count(), 0);
     QVERIFY(!rig.form.isVisible());
-    QVERIFY(!rig.logger->isMemoryRead());  // the panel reads it again when it returns
+    QVERIFY(!rig.logger->isMemoryRead()); // the panel reads it again when it returns
     QCOMPARE(chipState(removed.get()), before);
 }
 
@@ -663,7 +665,7 @@ void TestSequenceForm::zonesKeepThePcLocalTime()
         zone->setValue(field);
         QVERIFY(rig.walkTo(SequenceForm::PageFinish));
         rig.start();
-        QCOMPARE(rig.dialogs.messageTexts(), QStringList{Started});
+        QCOMPARE(rig.dialogs.messageTexts(), QStringList { Started });
         QVERIFY(readAll(rig.logger));
         const qint64 ahead = rig.bus.clock().now().secsTo(rig.logger->loggerClock());
         QVERIFY2(ahead >= 0 && ahead <= 2, qPrintable(QString::number(ahead)));
@@ -687,7 +689,7 @@ void TestSequenceForm::durationsBeyond32Bits()
     rig.setInterval(1, 0, 0, 0);
     QCOMPARE(rig.w<QSpinBox>("sb_interval_len_dd")->value(), capacity);
     QVERIFY(!rig.w<QSpinBox>("sb_interval_val_ss")->isEnabled());
-    rig.setInterval(0, 4, 46, 0);  // 17160 s, past the longest interval with seconds sampling
+    rig.setInterval(0, 4, 46, 0); // 17160 s, past the longest interval with seconds sampling
     QCOMPARE(rig.w<QSpinBox>("sb_interval_len_dd")->value(), int(17160LL * capacity / 86400));
     QCOMPARE(rig.w<QSpinBox>("sb_interval_len_hh")->value(), int(17160LL * capacity % 86400 / 3600));
     QVERIFY(rig.w<QCheckBox>("cb_delay_without")->isChecked());
@@ -696,7 +698,7 @@ void TestSequenceForm::durationsBeyond32Bits()
     QCOMPARE(rig.form.currentPage(), int(SequenceForm::PagePreview));
     const QDateTime start = rig.form.baseTime().addSecs(60);
     QCOMPARE(rig.w<QLineEdit>("ed_measurement_overDT")->text(),
-             start.addSecs(17160LL * capacity).toString("yyyy-MM-dd HH:mm"));
+        start.addSecs(17160LL * capacity).toString("yyyy-MM-dd HH:mm"));
     QCOMPARE(SequenceRules::logDurationSeconds(982980, 125440), 123305011200LL);
 }
 
@@ -705,7 +707,7 @@ void TestSequenceForm::closingDuringTheWaitWritesNothing_data()
     QTest::addColumn<int>("how");
     QTest::newRow("panel drops the logger") << 0;
     QTest::newRow("window closed") << 1;
-    QTest::newRow("program quits") << 2;  // last: the quit cannot be taken back
+    QTest::newRow("program quits") << 2; // last: the quit cannot be taken back
 }
 
 void TestSequenceForm::closingDuringTheWaitWritesNothing()
