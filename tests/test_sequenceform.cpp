@@ -5,6 +5,7 @@
 // leaves before the start, and the PC's time zone.
 #include "core/settings.h"
 #include "core/unitformat.h"
+#include "forms/calendarform.h"
 #include "forms/msgform.h"
 #include "forms/sequenceform.h"
 #include "forms/sequencerules.h"
@@ -15,6 +16,7 @@
 #include "tests/support/simtestline.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -221,6 +223,7 @@ private slots:
     void zonesKeepThePcLocalTime_data();
     void zonesKeepThePcLocalTime();
     void durationsBeyond32Bits();
+    void calendarPicksTheStartDate();
     void closingDuringTheWaitWritesNothing_data();
     void closingDuringTheWaitWritesNothing(); // its "quit" row must stay last: a quit outlives the test
 };
@@ -700,6 +703,30 @@ void TestSequenceForm::durationsBeyond32Bits()
     QCOMPARE(rig.w<QLineEdit>("ed_measurement_overDT")->text(),
         start.addSecs(17160LL * capacity).toString("yyyy-MM-dd HH:mm"));
     QCOMPARE(SequenceRules::logDurationSeconds(982980, 125440), 123305011200LL);
+}
+
+void TestSequenceForm::calendarPicksTheStartDate()
+{
+    Rig rig(Family::DS1921G);
+    QVERIFY(rig.open());
+    QVERIFY(rig.walkTo(SequenceForm::PageDelay));
+    auto* showCalendar = rig.w<QPushButton>("bt_showCalendar");
+    QVERIFY(!showCalendar->isEnabled()); // starting at once needs no date
+    rig.w<QCheckBox>("cb_delay_without")->setChecked(false);
+    showCalendar->click();
+    CalendarForm* calendar = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<CalendarForm*>(w); c && c->isVisible())
+            calendar = c;
+    QVERIFY(calendar);
+    QCOMPARE(calendar->selectedDate(), QDate(2024, 3, 1));
+    calendar->findChild<QCalendarWidget*>(QStringLiteral("calendarWidget"))
+        ->setSelectedDate(QDate(2024, 3, 9));
+    calendar->findChild<QPushButton*>(QStringLiteral("bt_ok"))->click();
+    QCOMPARE(rig.w<QDateEdit>("dt_delay_data")->date(), QDate(2024, 3, 9));
+    rig.w<QTimeEdit>("dt_delay_time")->setTime(QTime(7, 45));
+    rig.next();
+    QCOMPARE(rig.form.chosenStart(), QDateTime(QDate(2024, 3, 9), QTime(7, 45)));
 }
 
 void TestSequenceForm::closingDuringTheWaitWritesNothing_data()
