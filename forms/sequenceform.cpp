@@ -1,16 +1,689 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/sequenceform.h"
 
+#include "core/clock.h"
+#include "core/settings.h"
+#include "core/unitformat.h"
+#include "core/units.h"
+#include "forms/calendarform.h"
+#include "forms/messages.h"
+#include "forms/msgform.h"
+#include "forms/sequencerules.h"
+
+#include "ui_sequenceform.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cmath>
+#include <limits>
+
+using namespace SequenceRules;
+
 SequenceForm::SequenceForm(QWidget* parent)
     : QWidget(parent, Qt::Window)
+    , note(new MsgForm)
+    , calendar(new CalendarForm)
+    , ui(new Ui::SequenceForm)
+    , refreshTimer(new QTimer(this))
 {
+    ui->setupUi(this);
+    setWindowModality(Qt::ApplicationModal);
+    connect(calendar, &CalendarForm::sg_endEdit, ui->dt_delay_data, &QDateEdit::setDate);
+    refreshTimer->setInterval(1000);
+    refreshTimer->setTimerType(Qt::CoarseTimer);
+    connect(refreshTimer, &QTimer::timeout, this, &SequenceForm::refreshPage);
+    refreshTimer->start();
 }
 
-SequenceForm::~SequenceForm() = default;
+SequenceForm::~SequenceForm()
+{
+    delete ui;
+    delete calendar;
+    delete note;
+}
 
 void SequenceForm::setDevice(TabletDevice* device)
 {
-    logger = device;
-    if (!logger)
+    if (!device) {
+        forgetLogger();
         hide();
+        return;
+    }
+    if (busy)
+        return;
+    logger = device;
+    pageError.clear();
+    startTime = QDateTime();
+
+    firstZone = initialZoneHours(Clock::instance().now().offsetFromUtc());
+    {
+        const QSignalBlocker blocker(ui->ed_currDT_pcTZ);
+        ui->ed_currDT_pcTZ->setValue(firstZone);
+    }
+    ui->cb_currDT_sinc->setChecked(true);
+    ui->cb_currDT_sinc->setEnabled(logger->loggerClock().isValid());
+    ui->cb_delay_without->setChecked(true);
+    on_cb_delay_without_toggled(true);
+    ui->sb_interval_val_dd->setValue(0);
+    ui->sb_interval_val_hh->setValue(0);
+    ui->sb_interval_val_mm->setValue(5);
+    ui->sb_interval_val_ss->setValue(0);
+
+    const TabletDevice::Range& t = logger->temperatureRange();
+    for (QScrollBar* bar : { ui->sb_tAlarm_low, ui->sb_tAlarm_high })
+        bar->setRange(t.minRaw, t.maxRaw);
+    ui->sb_tAlarm_low->setValue(logger->temperatureThresholds().first);
+    ui->sb_tAlarm_high->setValue(logger->temperatureThresholds().second);
+    const TabletDevice::Range& h = logger->humidityRange();
+    for (QScrollBar* bar : { ui->sb_hAlarm_low, ui->sb_hAlarm_high })
+        bar->setRange(h.minRaw, h.maxRaw);
+    ui->sb_hAlarm_low->setValue(logger->humidityThresholds().first);
+    ui->sb_hAlarm_high->setValue(logger->humidityThresholds().second);
+
+    ui->ed_comment_text->setText(logger->comment());
+    ui->cb_passwordW_enable->setChecked(false);
+    on_cb_passwordW_enable_toggled(false);
+    ui->cb_passwordR_enable->setChecked(false);
+    on_cb_passwordR_enable_toggled(false);
+
+    pageIndex = PageClock;
+    enterPage(pageIndex);
+    show();
+    showPage();
+    raise();
+    activateWindow();
+}
+
+QDateTime SequenceForm::baseTime() const
+{
+    if (!logger)
+        return QDateTime();
+    const QDateTime now = Clock::instance().now();
+    if (ui->cb_currDT_sinc->isChecked())
+        return now.addSecs(zoneShiftSeconds(ui->ed_currDT_pcTZ->value(), firstZone, now.offsetFromUtc()));
+    if (logger->supportsClockControl() && logger->isClockStopped())
+        return logger->loggerClock();
+    return logger->loggerClock().addSecs(logger->readTime().secsTo(now));
+}
+
+// --- Navigation ---------------------------------------------------------------------------------
+
+void SequenceForm::on_bt_com_next_clicked()
+{
+    if (!logger || busy)
+        return;
+    if (!checkPage()) {
+        if (!pageError.isEmpty())
+            showMessage(pageError, 3);
+        return;
+    }
+    if (!logger) // closed while a question was open
+        return;
+    do
+        ++pageIndex;
+    while (pageIndex < PageFinish && !enterPage(pageIndex));
+    if (pageIndex == PageFinish)
+        enterPage(pageIndex);
+    showPage();
+}
+
+void SequenceForm::on_bt_com_pref_clicked()
+{
+    if (!logger || busy || pageIndex == PageClock)
+        return;
+    do
+        --pageIndex;
+    while (pageIndex > PageClock && !enterPage(pageIndex));
+    if (pageIndex == PageClock)
+        enterPage(pageIndex);
+    showPage();
+}
+
+void SequenceForm::showPage()
+{
+    refreshPage();
+    ui->stackedWidget->setCurrentIndex(pageIndex);
+}
+
+bool SequenceForm::enterPage(int index)
+{
+    ui->bt_com_pref->setEnabled(index > PageClock);
+    ui->bt_com_next->setEnabled(index < PageFinish);
+    ui->bt_com_start->setEnabled(index == PageFinish);
+    switch (index) {
+    case PageMode: {
+        const QStringList& modes = logger->loggingModeNames();
+        ui->cb_mMode->clear();
+        ui->cb_mMode->addItems(modes);
+        on_cb_mMode_activated(modes.isEmpty() ? -1 : logger->newLoggingMode());
+        ui->cb_mMode->setVisible(!modes.isEmpty());
+        ui->lb_mMode->setVisible(!modes.isEmpty());
+        return !modes.isEmpty() || !ui->cb_tMode->isHidden() || !ui->cb_hMode->isHidden();
+    }
+    case PageTemperature:
+    case PageHumidity: {
+        const bool humidity = index == PageHumidity;
+        if (!(humidity ? logger->newHumidityLogged() : logger->newTemperatureLogged()))
+            return false;
+        const TabletDevice::Range& range
+            = humidity ? logger->newHumidityRange() : logger->newTemperatureRange();
+        QScrollBar* low = humidity ? ui->sb_hAlarm_low : ui->sb_tAlarm_low;
+        QScrollBar* high = humidity ? ui->sb_hAlarm_high : ui->sb_tAlarm_high;
+        low->setRange(range.minRaw, range.maxRaw);
+        high->setRange(range.minRaw, range.maxRaw);
+        redrawThreshold(low, humidity ? ui->ed_hAlarm_low : ui->ed_tAlarm_low, humidity);
+        redrawThreshold(high, humidity ? ui->ed_hAlarm_high : ui->ed_tAlarm_high, humidity);
+        return true;
+    }
+    case PageDelay:
+        if (!logger->hasLogInfo())
+            return false;
+        ui->lb_delay_warning->setVisible(!ui->cb_currDT_sinc->isChecked());
+        return true;
+    case PageInterval:
+        if (!logger->hasLogInfo())
+            return false;
+        recomputeInterval();
+        return true;
+    case PageRollover:
+        if (!logger->hasLogInfo())
+            return false;
+        ui->cb_roll_type->setCurrentIndex(logger->newRollover() ? 1 : 0);
+        on_cb_roll_type_currentIndexChanged(ui->cb_roll_type->currentIndex());
+        return true;
+    case PagePreview: return logger->hasLogInfo();
+    case PageComment: return logger->hasComment();
+    case PageWritePassword: return Settings::instance().passwordEnabled() && logger->supportsPasswords();
+    case PageReadPassword: return ui->cb_passwordW_enable->isChecked();
+    default: return true;
+    }
+}
+
+bool SequenceForm::checkPage()
+{
+    pageError.clear();
+    if (!logger)
+        return false;
+    switch (pageIndex) {
+    case PageClock:
+    case PageMode:
+    case PagePreview: return true;
+    case PageTemperature:
+        pageError = logger->setNewTemperatureThresholds(
+            { ui->sb_tAlarm_low->value(), ui->sb_tAlarm_high->value() });
+        return pageError.isEmpty();
+    case PageHumidity:
+        pageError
+            = logger->setNewHumidityThresholds({ ui->sb_hAlarm_low->value(), ui->sb_hAlarm_high->value() });
+        return pageError.isEmpty();
+    case PageDelay: {
+        startTime = startOfEdits();
+        if (ui->cb_delay_without->isChecked())
+            return true;
+        QDateTime latest;
+        switch (checkDelay(baseTime(), startTime, logger->maxStartDelay(), &latest)) {
+        case DelayCheck::TooLate:
+            pageError = tr("Слишком большая задержка. Максимальная отсрочка начала измерений: ")
+                + latest.toString(dateTimeFormat());
+            return false;
+        case DelayCheck::InThePast:
+            return askQuestion(tr("Дата отложенного запуска не может быть меньше текущей даты.\n"
+                                  "Начать измерения сразу?"));
+        case DelayCheck::Valid: break;
+        }
+        return true;
+    }
+    case PageInterval: {
+        const int interval = intervalSeconds(ui->sb_interval_val_dd->value(), ui->sb_interval_val_hh->value(),
+            ui->sb_interval_val_mm->value(), ui->sb_interval_val_ss->value());
+        logger->setNewSecondsSampling(ui->sb_interval_val_ss->isEnabled());
+        pageError = logger->setNewSampleInterval(interval);
+        if (!pageError.isEmpty())
+            return false;
+        if (interval < 60)
+            return askQuestion(
+                tr("Установка интервала меньше одной минуты приводит к повышенному износу "
+                   "батарейки регистратора, что может привести его к быстрому выходу из строя.\n\n"
+                   "Данный случай не может считаться гарантийным.\n\nПродолжить?"));
+        return true;
+    }
+    case PageRollover:
+        if (!logger->setNewRollover(ui->cb_roll_type->currentIndex() > 0)) {
+            pageError = tr("Выбранный режим буфера не поддерживается данным регистратором");
+            return false;
+        }
+        return true;
+    case PageComment:
+        pageError = commentError(ui->ed_comment_text->text(), logger->maxCommentLength());
+        return pageError.isEmpty();
+    case PageWritePassword:
+        pageError = passwordError(ui->cb_passwordW_enable->isChecked(), ui->ed_passwordW_input1->text(),
+            ui->ed_passwordW_input2->text());
+        return pageError.isEmpty();
+    case PageReadPassword:
+        pageError = passwordError(ui->cb_passwordR_enable->isChecked(), ui->ed_passwordR_input1->text(),
+            ui->ed_passwordR_input2->text());
+        return pageError.isEmpty();
+    case PageFinish: pageError = tr("Ошибка: достигнута последняя страница"); return false;
+    default:
+        qDebug() << "Programming error: SequenceForm num of stacked widget < _currentPage";
+        pageError = tr("Ошибка в работе программы № 428. Перезагрузите программу.");
+        return false;
+    }
+}
+
+void SequenceForm::refreshPage()
+{
+    if (!logger || !isVisible())
+        return;
+    switch (pageIndex) {
+    case PageClock: {
+        QDateTime now = Clock::instance().now();
+        now = now.addMSecs(-now.time().msec());
+        if (logger->loggerClock() < logger->readTime())
+            now = now.addMSecs(999);
+        const QDateTime device = logger->supportsClockControl() && logger->isClockStopped()
+            ? logger->loggerClock()
+            : logger->loggerClock().addMSecs(logger->readTime().msecsTo(now));
+        ui->ed_currDT_deviceDT->setText(device.toString(dateTimeFormatSec()));
+        const QDateTime pc
+            = now.addSecs(zoneShiftSeconds(ui->ed_currDT_pcTZ->value(), firstZone, now.offsetFromUtc()));
+        ui->ed_currDT_pcDT->setText(pc.toString(dateTimeFormatSec()));
+        break;
+    }
+    case PageDelay:
+        if (logger->hasLogInfo() && ui->cb_delay_without->isChecked()) {
+            const QDateTime base = baseTime();
+            ui->dt_delay_data->setDate(base.date());
+            ui->dt_delay_time->setTime(base.time());
+        }
+        break;
+    case PagePreview: {
+        const QDateTime base = baseTime();
+        const QDateTime start = previewStart(base, startTime);
+        ui->ed_measurement_currDT->setText(base.toString(dateTimeFormat()));
+        ui->ed_measurement_startDT->setText(start.toString(dateTimeFormat()));
+        ui->ed_measurement_overDT->setText(
+            previewOverflow(start, logger->newSampleInterval(), logger->newLogCapacity())
+                .toString(dateTimeFormat()));
+        break;
+    }
+    default: break;
+    }
+}
+
+void SequenceForm::on_ed_currDT_pcTZ_valueChanged(int)
+{
+    refreshPage();
+}
+
+// --- Logged quantities --------------------------------------------------------------------------
+
+void SequenceForm::on_cb_mMode_activated(int index)
+{
+    if (!logger)
+        return;
+    logger->setNewLoggingMode(index);
+    ui->cb_mMode->setCurrentIndex(logger->newLoggingMode());
+    const bool t = logger->newTemperatureLogged() && !logger->temperaturePrecisionNames().isEmpty();
+    ui->cb_tMode->clear();
+    if (t) {
+        ui->cb_tMode->addItems(logger->temperaturePrecisionNames());
+        ui->cb_tMode->setCurrentIndex(logger->newTemperatureHighResolution() ? 1 : 0);
+    }
+    ui->cb_tMode->setVisible(t);
+    ui->lb_tMode->setVisible(t);
+    const bool h = logger->newHumidityLogged() && !logger->humidityPrecisionNames().isEmpty();
+    ui->cb_hMode->clear();
+    if (h) {
+        ui->cb_hMode->addItems(logger->humidityPrecisionNames());
+        ui->cb_hMode->setCurrentIndex(logger->newHumidityHighResolution() ? 1 : 0);
+    }
+    ui->cb_hMode->setVisible(h);
+    ui->lb_hMode->setVisible(h);
+}
+
+void SequenceForm::on_cb_tMode_activated(int index)
+{
+    if (!logger)
+        return;
+    logger->setNewTemperatureHighResolution(index);
+    ui->cb_tMode->setCurrentIndex(logger->newTemperatureHighResolution() ? 1 : 0);
+}
+
+void SequenceForm::on_cb_hMode_activated(int index)
+{
+    if (!logger)
+        return;
+    logger->setNewHumidityHighResolution(index);
+    ui->cb_hMode->setCurrentIndex(logger->newHumidityHighResolution() ? 1 : 0);
+}
+
+// --- Thresholds ---------------------------------------------------------------------------------
+
+QString SequenceForm::thresholdText(const TabletDevice::Range& range, int code, int quantity)
+{
+    const UnitFormat& format = quantity == QuantityHumidity ? humidityFormat : temperatureFormat;
+    return QStringLiteral("%1 %2").arg(format.text(range.thresholdValue(code)), format.symbol());
+}
+
+bool SequenceForm::thresholdCode(
+    const TabletDevice::Range& range, const QString& text, int quantity, int* code)
+{
+    if (!range.convertBack)
+        return false;
+    const int blank = text.indexOf(QLatin1Char(' '));
+    bool ok = false;
+    double value = (blank < 0 ? text : text.left(blank)).toDouble(&ok);
+    // "nan", "inf" and huge numbers would make the conversion to a code undefined.
+    if (!ok || !std::isfinite(value))
+        return false;
+    if (quantity != QuantityHumidity)
+        value = temperatureFormat.toCelsius(value);
+    value = qBound(-1e6, value, 1e6);
+    *code = range.convertBack(value) >> range.thresholdShift;
+    return true;
+}
+
+void SequenceForm::redrawThreshold(QScrollBar* bar, QLineEdit* edit, bool humidity)
+{
+    if (!logger)
+        return;
+    const TabletDevice::Range& range = humidity ? logger->newHumidityRange() : logger->newTemperatureRange();
+    edit->setText(thresholdText(range, bar->value(), humidity ? QuantityHumidity : QuantityTemperature));
+}
+
+void SequenceForm::takeThreshold(QScrollBar* bar, QLineEdit* edit, bool humidity)
+{
+    if (!logger)
+        return;
+    const TabletDevice::Range& range = humidity ? logger->newHumidityRange() : logger->newTemperatureRange();
+    int code = 0;
+    if (thresholdCode(range, edit->text(), humidity ? QuantityHumidity : QuantityTemperature, &code))
+        bar->setValue(code);
+    redrawThreshold(bar, edit, humidity);
+}
+
+void SequenceForm::on_sb_tAlarm_low_valueChanged(int)
+{
+    redrawThreshold(ui->sb_tAlarm_low, ui->ed_tAlarm_low, false);
+}
+
+void SequenceForm::on_sb_tAlarm_high_valueChanged(int)
+{
+    redrawThreshold(ui->sb_tAlarm_high, ui->ed_tAlarm_high, false);
+}
+
+void SequenceForm::on_ed_tAlarm_low_editingFinished()
+{
+    takeThreshold(ui->sb_tAlarm_low, ui->ed_tAlarm_low, false);
+}
+
+void SequenceForm::on_ed_tAlarm_high_editingFinished()
+{
+    takeThreshold(ui->sb_tAlarm_high, ui->ed_tAlarm_high, false);
+}
+
+void SequenceForm::on_sb_hAlarm_low_valueChanged(int)
+{
+    redrawThreshold(ui->sb_hAlarm_low, ui->ed_hAlarm_low, true);
+}
+
+void SequenceForm::on_sb_hAlarm_high_valueChanged(int)
+{
+    redrawThreshold(ui->sb_hAlarm_high, ui->ed_hAlarm_high, true);
+}
+
+void SequenceForm::on_ed_hAlarm_low_editingFinished()
+{
+    takeThreshold(ui->sb_hAlarm_low, ui->ed_hAlarm_low, true);
+}
+
+void SequenceForm::on_ed_hAlarm_high_editingFinished()
+{
+    takeThreshold(ui->sb_hAlarm_high, ui->ed_hAlarm_high, true);
+}
+
+// --- Delay, interval, buffer, passwords ---------------------------------------------------------
+
+QDateTime SequenceForm::startOfEdits() const
+{
+    const QTime time = ui->dt_delay_time->time();
+    return QDateTime(ui->dt_delay_data->date(), QTime(time.hour(), time.minute(), 0), Qt::LocalTime);
+}
+
+void SequenceForm::on_cb_delay_without_toggled(bool checked)
+{
+    if (logger) {
+        const QDateTime base = baseTime();
+        ui->dt_delay_data->setDate(base.date());
+        ui->dt_delay_time->setTime(base.time());
+    }
+    ui->dt_delay_data->setEnabled(!checked);
+    ui->dt_delay_time->setEnabled(!checked);
+    ui->bt_showCalendar->setEnabled(!checked);
+}
+
+void SequenceForm::on_bt_showCalendar_clicked()
+{
+    calendar->setDate(ui->dt_delay_data->date());
+}
+
+void SequenceForm::recomputeInterval()
+{
+    if (!logger)
+        return;
+    const int interval = intervalSeconds(ui->sb_interval_val_dd->value(), ui->sb_interval_val_hh->value(),
+        ui->sb_interval_val_mm->value(), ui->sb_interval_val_ss->value());
+    const Span span = splitSpan(logDurationSeconds(interval, logger->newLogCapacity()));
+    ui->sb_interval_len_dd->setValue(int(qMin<qint64>(span.days, ui->sb_interval_len_dd->maximum())));
+    ui->sb_interval_len_hh->setValue(span.hours);
+    ui->sb_interval_len_mm->setValue(span.minutes);
+    logger->setNewSecondsSampling(true);
+    if (interval > logger->maxSampleInterval() || logger->samplingModeNames().isEmpty()) {
+        ui->sb_interval_val_ss->setEnabled(false);
+        ui->sb_interval_val_ss->setValue(0);
+    } else {
+        ui->sb_interval_val_ss->setEnabled(true);
+    }
+}
+
+void SequenceForm::on_sb_interval_val_dd_editingFinished()
+{
+    recomputeInterval();
+}
+void SequenceForm::on_sb_interval_val_dd_valueChanged(int)
+{
+    recomputeInterval();
+}
+void SequenceForm::on_sb_interval_val_hh_editingFinished()
+{
+    recomputeInterval();
+}
+void SequenceForm::on_sb_interval_val_hh_valueChanged(int)
+{
+    recomputeInterval();
+}
+void SequenceForm::on_sb_interval_val_mm_editingFinished()
+{
+    recomputeInterval();
+}
+void SequenceForm::on_sb_interval_val_mm_valueChanged(int)
+{
+    recomputeInterval();
+}
+void SequenceForm::on_sb_interval_val_ss_editingFinished()
+{
+    recomputeInterval();
+}
+void SequenceForm::on_sb_interval_val_ss_valueChanged(int)
+{
+    recomputeInterval();
+}
+
+void SequenceForm::on_cb_roll_type_currentIndexChanged(int index)
+{
+    ui->ed_roll_info->setPlainText(index == 0 ? tr("После переполнения сохранение измерений прекращается.\n"
+                                                   "Буфер содержит измерения с момента запуска регистратора.")
+                                              : tr("После переполнения буфер начинает заполняться с начала.\n"
+                                                   "Буфер содержит набор последних измерений."));
+}
+
+void SequenceForm::on_cb_passwordW_enable_toggled(bool on)
+{
+    ui->ed_passwordW_input1->setEnabled(on);
+    ui->ed_passwordW_input2->setEnabled(on);
+    ui->lb_passwordW_info1->setVisible(on);
+    ui->lb_passwordW_info2->setVisible(on);
+    if (!on) {
+        ui->ed_passwordW_input1->clear();
+        ui->ed_passwordW_input2->clear();
+    }
+}
+
+void SequenceForm::on_cb_passwordR_enable_toggled(bool on)
+{
+    ui->ed_passwordR_input1->setEnabled(on);
+    ui->ed_passwordR_input2->setEnabled(on);
+    if (!on) {
+        ui->ed_passwordR_input1->clear();
+        ui->ed_passwordR_input2->clear();
+    }
+}
+
+// --- Closing and starting -----------------------------------------------------------------------
+
+void SequenceForm::on_bt_com_close_clicked()
+{
+    hide();
+    forgetLogger();
+}
+
+void SequenceForm::closeEvent(QCloseEvent* event)
+{
+    // The title-bar button cancels like "Отмена": a hidden wizard must not
+    // keep a logger the panel may delete.
+    forgetLogger();
+    event->accept();
+}
+
+void SequenceForm::forgetLogger()
+{
+    logger = nullptr;
+    for (QLineEdit* edit : { ui->ed_passwordW_input1, ui->ed_passwordW_input2, ui->ed_passwordR_input1,
+             ui->ed_passwordR_input2 })
+        edit->clear();
+}
+
+void SequenceForm::setBusy(bool on)
+{
+    busy = on;
+    ui->bt_com_close->setEnabled(!on);
+    ui->stackedWidget->setEnabled(!on);
+    ui->bt_com_pref->setEnabled(!on && pageIndex > PageClock);
+    ui->bt_com_next->setEnabled(!on && pageIndex < PageFinish);
+    ui->bt_com_start->setEnabled(!on && pageIndex == PageFinish);
+}
+
+bool SequenceForm::waitOnClock(int ms)
+{
+    if (ms > 0) {
+        // A nested loop rather than processEvents(): a quit() of the program
+        // ends it at once, and the clock can be virtual.
+        const qint64 start = Clock::instance().elapsedMs();
+        bool elapsed = false;
+        QEventLoop loop;
+        QTimer step;
+        step.setInterval(0);
+        connect(&step, &QTimer::timeout, &loop, [&] {
+            const qint64 remaining = ms - (Clock::instance().elapsedMs() - start);
+            if (!logger || !isVisible()) {
+                loop.exit();
+            } else if (remaining <= 0) {
+                elapsed = true;
+                loop.exit();
+            } else {
+                Clock::delayMs(int(qMin<qint64>(remaining, 20)));
+            }
+        });
+        step.start();
+        loop.exec();
+        if (!elapsed)
+            return false;
+    }
+    return logger && isVisible();
+}
+
+void SequenceForm::on_bt_com_start_clicked()
+{
+    if (!logger || busy || pageIndex != PageFinish)
+        return;
+    setBusy(true);
+    note->showNote(tr("Идёт запись в регистратор...\nПожалуйста, подождите"));
+    // Clock and delay must be written within one minute of the logger's
+    // clock; the wait also lets the operator close the wizard or the program.
+    if (waitOnClock(boundaryWaitMs(baseTime().time().second())))
+        writeMission();
+    else
+        note->hideNote();
+    setBusy(false);
+}
+
+void SequenceForm::writeMission()
+{
+    TabletDevice* device = logger;
+    if (device->hasComment()) {
+        const QString error = device->setComment(ui->ed_comment_text->text());
+        if (!error.isEmpty()) {
+            failWrite(device, error);
+            return;
+        }
+    }
+    const QDateTime base = baseTime();
+    device->setClockToSet(base.addSecs(1));
+    if (device->hasLogInfo()) {
+        // A start in the past gives a negative delay: the driver then starts
+        // as soon as it can, which the operator has agreed to.
+        const qint64 delay = base.secsTo(startTime) + 1;
+        device->setNewStartDelay(
+            int(qBound<qint64>(std::numeric_limits<int>::min(), delay, std::numeric_limits<int>::max())));
+    }
+    if (device->supportsPasswords()) {
+        if (Settings::instance().passwordEnabled() && ui->cb_passwordW_enable->isChecked())
+            device->setNewPasswords(ui->ed_passwordR_input1->text(), ui->ed_passwordW_input1->text());
+        else
+            device->setNewPasswords(QString(), QString());
+    }
+
+    const bool started = device->startMission();
+    if (started && device->isMissionRunning()) {
+        note->hideNote();
+        showMessage(tr("Миссия успешно запущена!\nЖелаем приятной работы!"), 1);
+        emit sg_updateDataDevice();
+    } else if (started) {
+        failWrite(device, tr("Неизвестная ошибка при запуске миссии"));
+        return;
+    } else {
+        failWrite(device,
+            device->supportsPasswords() && device->isPasswordProtected()
+                ? tr("Ошибка: Возможно, защищено паролем")
+                : tr("Ошибка записи в регистратор"));
+        return;
+    }
+    hide();
+    forgetLogger();
+}
+
+void SequenceForm::failWrite(TabletDevice* device, const QString& message)
+{
+    // The logger's data no longer matches the logger: the panel reads it anew.
+    device->clearData();
+    note->hideNote();
+    showMessage(message, 3);
+    emit sg_unselectDevice();
+    hide();
+    forgetLogger();
 }

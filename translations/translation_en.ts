@@ -125,7 +125,7 @@ Process it again?</translation>
         <name>CalendarForm</name>
         <message>
             <source>Выбор даты начала измерений</source>
-            <translation>Choose the start date of the measurements</translation>
+            <translation>Choose the start date</translation>
         </message>
         <message>
             <source>Завершить выбор</source>
@@ -1860,6 +1860,287 @@ to %2</translation>
         <message>
             <source>Обновить данные с регистратора</source>
             <translation>Read the logger again</translation>
+        </message>
+    </context>
+    <context>
+        <name>SequenceForm</name>
+        <message>
+            <source>Запуск новой миссии</source>
+            <translation>Start a new mission</translation>
+        </message>
+        <message>
+            <source>Настройка регистратора перед запуском:</source>
+            <translation>Setting up the logger before the start:</translation>
+        </message>
+        <message>
+            <source>Настройка времени:</source>
+            <translation>Clock:</translation>
+        </message>
+        <message>
+            <source>Время на компьютере:</source>
+            <translation>PC time:</translation>
+        </message>
+        <message>
+            <source>Время на регистраторе:</source>
+            <translation>Logger time:</translation>
+        </message>
+        <message>
+            <source>UTC:</source>
+            <translation>UTC:</translation>
+        </message>
+        <message>
+            <source>Установить время как на компьютере</source>
+            <translation>Set the clock to the PC's time</translation>
+        </message>
+        <message>
+            <source>Настройка регистрируемых величин:</source>
+            <translation>What to log:</translation>
+        </message>
+        <message>
+            <source>Регистрируемые величины:</source>
+            <translation>Logged quantities:</translation>
+        </message>
+        <message>
+            <source>Измерение температуры:</source>
+            <translation>Temperature:</translation>
+        </message>
+        <message>
+            <source>Измерения влажности:</source>
+            <translation>Humidity:</translation>
+        </message>
+        <message>
+            <source>Аварийные пороги температуры:</source>
+            <translation>Temperature alarm thresholds:</translation>
+        </message>
+        <message>
+            <source>Нижний порог:</source>
+            <translation>Low threshold:</translation>
+        </message>
+        <message>
+            <source>Верхний порог:</source>
+            <translation>High threshold:</translation>
+        </message>
+        <message>
+            <source>Аварийные пороги влажности:</source>
+            <translation>Humidity alarm thresholds:</translation>
+        </message>
+        <message>
+            <source>Настройка задержки измерений:</source>
+            <translation>Start delay:</translation>
+        </message>
+        <message>
+            <source>Начать измерения сразу</source>
+            <translation>Start logging at once</translation>
+        </message>
+        <message>
+            <source>Дата начала измерений:</source>
+            <translation>Start date:</translation>
+        </message>
+        <message>
+            <source>Открыть календарь</source>
+            <translation>Open calendar</translation>
+        </message>
+        <message>
+            <source>Время начала измерений:</source>
+            <translation>Start time:</translation>
+        </message>
+        <message>
+            <source>ВНИМАНИЕ! Время указано согласно времени регистратора!</source>
+            <translation>NOTE: the time is given by the logger's clock!</translation>
+        </message>
+        <message>
+            <source>Период измерений:</source>
+            <translation>Sampling interval:</translation>
+        </message>
+        <message>
+            <source>Время между измерениями:</source>
+            <translation>Time between samples:</translation>
+        </message>
+        <message>
+            <source>Дни:</source>
+            <translation>Days:</translation>
+        </message>
+        <message>
+            <source>Часы:</source>
+            <translation>Hours:</translation>
+        </message>
+        <message>
+            <source>Минуты:</source>
+            <translation>Minutes:</translation>
+        </message>
+        <message>
+            <source>Секунды:</source>
+            <translation>Seconds:</translation>
+        </message>
+        <message>
+            <source>Длительность измерений:</source>
+            <translation>Logging duration:</translation>
+        </message>
+        <message>
+            <source>Буфер измерений:</source>
+            <translation>Sample buffer:</translation>
+        </message>
+        <message>
+            <source>Режим работы:</source>
+            <translation>Mode:</translation>
+        </message>
+        <message>
+            <source>Однократный</source>
+            <translation>Stop when full</translation>
+        </message>
+        <message>
+            <source>Кольцевой</source>
+            <translation>Rollover</translation>
+        </message>
+        <message>
+            <source>Информация по измерениям:</source>
+            <translation>Mission preview:</translation>
+        </message>
+        <message>
+            <source>Время регистратора:</source>
+            <translation>Logger time:</translation>
+        </message>
+        <message>
+            <source>Время переполнения буфера:</source>
+            <translation>Buffer full at:</translation>
+        </message>
+        <message>
+            <source>Комментарий:</source>
+            <translation>Comment:</translation>
+        </message>
+        <message>
+            <source>Установить пароль на редактирование</source>
+            <translation>Set a write password</translation>
+        </message>
+        <message>
+            <source>Введите пароль:</source>
+            <translation>Password:</translation>
+        </message>
+        <message>
+            <source>Повторите пароль:</source>
+            <translation>Repeat password:</translation>
+        </message>
+        <message>
+            <source>ВНИМАНИЕ!</source>
+            <translation>WARNING!</translation>
+        </message>
+        <message>
+            <source>В случае утери пароля, восстановление доступа к редактированию будет невозможно!</source>
+            <translation>If the password is lost, the logger can never be written again!</translation>
+        </message>
+        <message>
+            <source>Установить пароль на чтение</source>
+            <translation>Set a read password</translation>
+        </message>
+        <message>
+            <source>Настройка завершена</source>
+            <translation>Setup complete</translation>
+        </message>
+        <message>
+            <source>Для запуска регистратора нажмите кнопку: "Запуск"</source>
+            <translation>To start the logger, press "Start"</translation>
+        </message>
+        <message>
+            <source>Отмена</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>&lt;- Назад</source>
+            <translation>&lt;- Back</translation>
+        </message>
+        <message>
+            <source>Вперёд -&gt;</source>
+            <translation>Next -&gt;</translation>
+        </message>
+        <message>
+            <source>Запуск</source>
+            <translation>Start</translation>
+        </message>
+        <message>
+            <source>Слишком большая задержка. Максимальная отсрочка начала измерений: </source>
+            <translation>The delay is too long. The latest possible start: </translation>
+        </message>
+        <message>
+            <source>Дата отложенного запуска не может быть меньше текущей даты.
+Начать измерения сразу?</source>
+            <translation>The delayed start cannot be earlier than now.
+Start logging at once?</translation>
+        </message>
+        <message>
+            <source>Установка интервала меньше одной минуты приводит к повышенному износу батарейки регистратора, что может привести его к быстрому выходу из строя.
+
+Данный случай не может считаться гарантийным.
+
+Продолжить?</source>
+            <translation>An interval below one minute wears the logger's battery fast and may soon put the logger out of service.
+
+Such a failure is not covered by the warranty.
+
+Continue?</translation>
+        </message>
+        <message>
+            <source>Выбранный режим буфера не поддерживается данным регистратором</source>
+            <translation>This logger does not support the chosen buffer mode</translation>
+        </message>
+        <message>
+            <source>Ошибка: достигнута последняя страница</source>
+            <translation>Error: this is the last page</translation>
+        </message>
+        <message>
+            <source>Ошибка в работе программы № 428. Перезагрузите программу.</source>
+            <translation>Program error no. 428. Please restart the program.</translation>
+        </message>
+        <message>
+            <source>После переполнения сохранение измерений прекращается.
+Буфер содержит измерения с момента запуска регистратора.</source>
+            <translation>Logging stops when the buffer is full.
+The buffer holds the samples from the start of the mission.</translation>
+        </message>
+        <message>
+            <source>После переполнения буфер начинает заполняться с начала.
+Буфер содержит набор последних измерений.</source>
+            <translation>When the buffer is full, it is filled again from the start.
+The buffer holds the latest samples.</translation>
+        </message>
+        <message>
+            <source>Идёт запись в регистратор...
+Пожалуйста, подождите</source>
+            <translation>Writing to the logger...
+Please wait</translation>
+        </message>
+        <message>
+            <source>Миссия успешно запущена!
+Желаем приятной работы!</source>
+            <translation>The mission has been started!
+Enjoy your work!</translation>
+        </message>
+        <message>
+            <source>Неизвестная ошибка при запуске миссии</source>
+            <translation>Unknown error while starting the mission</translation>
+        </message>
+        <message>
+            <source>Ошибка: Возможно, защищено паролем</source>
+            <translation>Error: the logger may be password-protected</translation>
+        </message>
+        <message>
+            <source>Ошибка записи в регистратор</source>
+            <translation>Error writing to the logger</translation>
+        </message>
+        <message>
+            <source>Пароль не может быть пустым</source>
+            <translation>The password cannot be empty</translation>
+        </message>
+        <message>
+            <source>Максимально допустимый размер пароля: %1</source>
+            <translation>The longest password allowed: %1 characters</translation>
+        </message>
+        <message>
+            <source>Введённые пароли не совпадают</source>
+            <translation>The passwords do not match</translation>
+        </message>
+        <message>
+            <source>Максимально допустимый размер комментария: %1</source>
+            <translation>The longest comment allowed: %1 characters</translation>
         </message>
     </context>
 </TS>
