@@ -11,6 +11,7 @@ const QVector<CliCommand>& CliCommand::all()
         { "info", "print a summary of an LXL file", Commands::info },
         { "list", "list the loggers on the configured 1-Wire port", Commands::list },
         { "read", "read loggers fully and save them as LXL, PDF and CSV", Commands::read },
+        { "convert", "convert LXL files (or folders of them) to PDF and CSV, on every core", Commands::convert },
     };
     return commands;
 }

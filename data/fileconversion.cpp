@@ -31,6 +31,10 @@ bool convertTo(const QString& label, const QString& target, const FileConversion
         result->text += FileConversion::tr("(прервано)");
         result->aborted = true;
         return false;
+    case FileConversion::Conflict::Refuse:
+        result->text += FileConversion::tr("(ошибка)");
+        result->errors.append(QStringLiteral("%1: %2").arg(absolute, FileConversion::tr("файл уже существует")));
+        return true;
     case FileConversion::Conflict::Replace:
         break;
     }

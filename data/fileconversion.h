@@ -23,7 +23,9 @@ class FileConversion
     Q_DECLARE_TR_FUNCTIONS(FileConversion)
 
 public:
-    enum class Conflict { Replace, Skip, Abort };
+    /// Replace the target, skip this format, stop the whole run, or leave
+    /// the target and count the format as failed (no one to ask).
+    enum class Conflict { Replace, Skip, Abort, Refuse };
     /// Asked when a target exists; `target` is its name relative to the output folder.
     using AskConflict = std::function<Conflict(const QString& target)>;
 
