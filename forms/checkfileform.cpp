@@ -21,6 +21,9 @@ CheckFileForm::CheckFileForm(QWidget* parent)
     , ui(new Ui::CheckFileForm)
 {
     ui->setupUi(this);
+    // The widths below are where the columns start; the last one takes the
+    // rest of the table, so no verdict or result is cut short.
+    ui->tb_table->horizontalHeader()->setStretchLastSection(true);
     run = new FolderRun(ui->w_progress, ui->pb_progress, ui->lb_progress, ui->bt_stop, this);
     connect(run, &FolderRun::sg_finished, this, [this] {
         setBusy(false);

@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QUrl>
 
 namespace
@@ -22,6 +23,9 @@ ProcessingFileForm::ProcessingFileForm(QWidget* parent)
     , ui(new Ui::ProcessingFileForm)
 {
     ui->setupUi(this);
+    // The widths below are where the columns start; the last one takes the
+    // rest of the table, so no verdict or result is cut short.
+    ui->tb_table->horizontalHeader()->setStretchLastSection(true);
     run = new FolderRun(ui->w_progress, ui->pb_progress, ui->lb_progress, ui->bt_stop, this);
     connect(run, &FolderRun::sg_finished, this, [this] {
         setBusy(false);
