@@ -17,13 +17,31 @@
 #include <QThread>
 
 #include <cstdio>
+#include <cstdlib>
+
+#include <sys/resource.h>
 
 namespace
 {
 
-// Seconds for one run of the tool, or a negative value when it failed.
-double convert(const QString& home, const QString& in, const QString& out, int jobs)
+struct Timing {
+    double wall = -1;  ///< seconds; negative when the tool failed
+    double cpu = 0;    ///< user + system seconds of the tool
+};
+
+double childCpuSeconds()
 {
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// One run of the tool. On a machine shared with other work the wall time
+// shows the load as much as the tool; the CPU time does not, so both are kept.
+Timing convert(const QString& home, const QString& in, const QString& out, int jobs)
+{
+    const double cpuBefore = childCpuSeconds();
     QProcess tool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
@@ -35,9 +53,12 @@ double convert(const QString& home, const QString& in, const QString& out, int j
     tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/zelkor-cli"),
         { QStringLiteral("convert"), in, QStringLiteral("--pdf"), QStringLiteral("--csv"), QStringLiteral("-o"), out,
             QStringLiteral("--jobs"), QString::number(jobs) });
+    Timing timing;
     if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-        return -1;
-    return double(timer.nsecsElapsed()) / 1e9;
+        return timing;
+    timing.wall = double(timer.nsecsElapsed()) / 1e9;
+    timing.cpu = childCpuSeconds() - cpuBefore;
+    return timing;
 }
 
 } // namespace
@@ -69,17 +90,23 @@ int main(int argc, char* argv[])
     }
 
     const int cores = QThread::idealThreadCount();
-    const double one = convert(home.path(), dir.filePath(QStringLiteral("in")), dir.filePath(QStringLiteral("out1")), 1);
-    const double all
+    const Timing one = convert(home.path(), dir.filePath(QStringLiteral("in")), dir.filePath(QStringLiteral("out1")), 1);
+    const Timing all
         = convert(home.path(), dir.filePath(QStringLiteral("in")), dir.filePath(QStringLiteral("outN")), cores);
-    if (one <= 0 || all <= 0) {
+    if (one.wall <= 0 || all.wall <= 0) {
         std::fprintf(stderr, "bench_convert: zelkor-cli convert failed\n");
         return 1;
     }
-    const double speedUp = one / all;
+    const double speedUp = one.wall / all.wall;
     std::printf("%d full DS1925L files to PDF and CSV\n", files);
-    std::printf("  1 job:      %7.2f s  %6.2f files/s\n", one, files / one);
-    std::printf("  %d jobs:     %7.2f s  %6.2f files/s\n", cores, all, files / all);
+    std::printf("  1 job:   %7.2f s  %6.2f files/s  (CPU %.2f s, %.3f s per file)\n", one.wall, files / one.wall,
+        one.cpu, one.cpu / files);
+    std::printf("  %d jobs:  %7.2f s  %6.2f files/s  (CPU %.2f s, %.3f s per file)\n", cores, all.wall,
+        files / all.wall, all.cpu, all.cpu / files);
+    std::printf("  load average at the end: %.1f\n", [] {
+        double load[1] = { 0 };
+        return getloadavg(load, 1) == 1 ? load[0] : -1.0;
+    }());
     std::printf("  speed-up:   %.2f on %d cores (target >= %.2f): %s\n", speedUp, cores, 0.8 * cores,
         speedUp >= 0.8 * cores ? "met" : "NOT met");
     return 0;
