@@ -25,8 +25,8 @@ namespace
 {
 
 struct Timing {
-    double wall = -1;  ///< seconds; negative when the tool failed
-    double cpu = 0;    ///< user + system seconds of the tool
+    double wall = -1; ///< seconds; negative when the tool failed
+    double cpu = 0; ///< user + system seconds of the tool
 };
 
 double childCpuSeconds()
@@ -51,8 +51,8 @@ Timing convert(const QString& home, const QString& in, const QString& out, int j
     QElapsedTimer timer;
     timer.start();
     tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/zelkor-cli"),
-        { QStringLiteral("convert"), in, QStringLiteral("--pdf"), QStringLiteral("--csv"), QStringLiteral("-o"), out,
-            QStringLiteral("--jobs"), QString::number(jobs) });
+        { QStringLiteral("convert"), in, QStringLiteral("--pdf"), QStringLiteral("--csv"),
+            QStringLiteral("-o"), out, QStringLiteral("--jobs"), QString::number(jobs) });
     Timing timing;
     if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
         return timing;
@@ -82,7 +82,8 @@ int main(int argc, char* argv[])
     const QDir dir(work.path());
     dir.mkpath(QStringLiteral("in"));
     for (int i = 0; i < files; ++i) {
-        const QString error = image->saveFile(dir.filePath(QStringLiteral("in/ds1925-%1.lxl").arg(i, 4, 10, QLatin1Char('0'))));
+        const QString error = image->saveFile(
+            dir.filePath(QStringLiteral("in/ds1925-%1.lxl").arg(i, 4, 10, QLatin1Char('0'))));
         if (!error.isEmpty()) {
             std::fprintf(stderr, "bench_convert: %s\n", qPrintable(error));
             return 1;
@@ -90,17 +91,18 @@ int main(int argc, char* argv[])
     }
 
     const int cores = QThread::idealThreadCount();
-    const Timing one = convert(home.path(), dir.filePath(QStringLiteral("in")), dir.filePath(QStringLiteral("out1")), 1);
-    const Timing all
-        = convert(home.path(), dir.filePath(QStringLiteral("in")), dir.filePath(QStringLiteral("outN")), cores);
+    const Timing one
+        = convert(home.path(), dir.filePath(QStringLiteral("in")), dir.filePath(QStringLiteral("out1")), 1);
+    const Timing all = convert(
+        home.path(), dir.filePath(QStringLiteral("in")), dir.filePath(QStringLiteral("outN")), cores);
     if (one.wall <= 0 || all.wall <= 0) {
         std::fprintf(stderr, "bench_convert: zelkor-cli convert failed\n");
         return 1;
     }
     const double speedUp = one.wall / all.wall;
     std::printf("%d full DS1925L files to PDF and CSV\n", files);
-    std::printf("  1 job:   %7.2f s  %6.2f files/s  (CPU %.2f s, %.3f s per file)\n", one.wall, files / one.wall,
-        one.cpu, one.cpu / files);
+    std::printf("  1 job:   %7.2f s  %6.2f files/s  (CPU %.2f s, %.3f s per file)\n", one.wall,
+        files / one.wall, one.cpu, one.cpu / files);
     std::printf("  %d jobs:  %7.2f s  %6.2f files/s  (CPU %.2f s, %.3f s per file)\n", cores, all.wall,
         files / all.wall, all.cpu, all.cpu / files);
     std::printf("  load average at the end: %.1f\n", [] {

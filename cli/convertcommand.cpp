@@ -67,7 +67,8 @@ QVector<Source> collectSources(const QStringList& given)
         }
         const QDir folder(path);
         for (const QString& file : FileConversion::plainFiles(path))
-            sources.append({ file, folder.filePath(QFileInfo(file).fileName()), info.absoluteFilePath(), true });
+            sources.append(
+                { file, folder.filePath(QFileInfo(file).fileName()), info.absoluteFilePath(), true });
     }
     return sources;
 }
@@ -107,13 +108,14 @@ int Commands::convert(const QStringList& arguments)
                        "an error. Targets are written aside and renamed into place, never half\n"
                        "written. With SOURCE_DATE_EPOCH set, files carry that time as their save\n"
                        "time. Exit 1 when any file failed."));
-    args.addPositional(QStringLiteral("PATH"), QStringLiteral("LXL file or folder."), QStringLiteral("PATH..."));
+    args.addPositional(
+        QStringLiteral("PATH"), QStringLiteral("LXL file or folder."), QStringLiteral("PATH..."));
     args.addOption({ QStringLiteral("pdf"), QStringLiteral("Write the PDF report.") });
     args.addOption({ QStringLiteral("csv"), QStringLiteral("Write the CSV table.") });
-    args.addOption({ { QStringLiteral("o"), QStringLiteral("output") }, QStringLiteral("Folder for the files written."),
-        QStringLiteral("OUTDIR") });
-    args.addOption({ QStringLiteral("jobs"), QStringLiteral("Files converted at once (default: one per core)."),
-        QStringLiteral("N") });
+    args.addOption({ { QStringLiteral("o"), QStringLiteral("output") },
+        QStringLiteral("Folder for the files written."), QStringLiteral("OUTDIR") });
+    args.addOption({ QStringLiteral("jobs"),
+        QStringLiteral("Files converted at once (default: one per core)."), QStringLiteral("N") });
     args.addOption({ QStringLiteral("replace"), QStringLiteral("Replace existing targets.") });
     args.addOption({ QStringLiteral("skip"), QStringLiteral("Leave existing targets and go on.") });
     if (const int stop = args.parse(arguments); stop >= 0)
@@ -217,7 +219,8 @@ int Commands::convert(const QStringList& arguments)
     Console::endProgress();
     Clock::install(nullptr);
     if (leftOut > 0)
-        Console::err(QStringLiteral("convert: %1 file(s) in the folders given are not LXL files; left out").arg(leftOut));
+        Console::err(QStringLiteral("convert: %1 file(s) in the folders given are not LXL files; left out")
+                         .arg(leftOut));
     if (conflicts && onConflict == FileConversion::Conflict::Refuse)
         Console::err(QStringLiteral("convert: existing targets were left alone; give --replace or --skip"));
     return failed ? Console::Failure : Console::Success;

@@ -24,19 +24,17 @@ bool convertTo(const QString& label, const QString& target, const FileConversion
         answer = ask ? ask(target) : FileConversion::Conflict::Skip;
     result->text += label;
     switch (answer) {
-    case FileConversion::Conflict::Skip:
-        result->text += FileConversion::tr("(пропуск)");
-        return true;
+    case FileConversion::Conflict::Skip: result->text += FileConversion::tr("(пропуск)"); return true;
     case FileConversion::Conflict::Abort:
         result->text += FileConversion::tr("(прервано)");
         result->aborted = true;
         return false;
     case FileConversion::Conflict::Refuse:
         result->text += FileConversion::tr("(ошибка)");
-        result->errors.append(QStringLiteral("%1: %2").arg(absolute, FileConversion::tr("файл уже существует")));
+        result->errors.append(
+            QStringLiteral("%1: %2").arg(absolute, FileConversion::tr("файл уже существует")));
         return true;
-    case FileConversion::Conflict::Replace:
-        break;
+    case FileConversion::Conflict::Replace: break;
     }
     const QString error = SaveAside::write(absolute, writer);
     if (!error.isEmpty()) {
@@ -50,7 +48,8 @@ bool convertTo(const QString& label, const QString& target, const FileConversion
 
 } // namespace
 
-FileConversion::Result FileConversion::convert(const QString& path, const Options& options, const AskConflict& ask)
+FileConversion::Result FileConversion::convert(
+    const QString& path, const Options& options, const AskConflict& ask)
 {
     Result result;
     result.source = relativePath(path, options.inputPath);

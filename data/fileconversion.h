@@ -29,21 +29,19 @@ public:
     /// Asked when a target exists; `target` is its name relative to the output folder.
     using AskConflict = std::function<Conflict(const QString& target)>;
 
-    struct Options
-    {
+    struct Options {
         bool toPdf = true;
         bool toCsv = false;
-        QString inputPath;   ///< sources are named relative to this folder
-        QString outputPath;  ///< targets go here
+        QString inputPath; ///< sources are named relative to this folder
+        QString outputPath; ///< targets go here
     };
 
-    struct Result
-    {
-        QString source;           ///< relative to the input folder
-        QString text;             ///< "PDF CSV", "PDF(ошибка)", or unrecognisedText()
-        bool recognised = true;   ///< false: not an LXL file this program can read
-        bool aborted = false;     ///< the operator chose to stop the whole run
-        QStringList errors;       ///< the writers' reasons, one per failed target
+    struct Result {
+        QString source; ///< relative to the input folder
+        QString text; ///< "PDF CSV", "PDF(ошибка)", or unrecognisedText()
+        bool recognised = true; ///< false: not an LXL file this program can read
+        bool aborted = false; ///< the operator chose to stop the whole run
+        QStringList errors; ///< the writers' reasons, one per failed target
         bool failed() const { return !recognised || !errors.isEmpty(); }
     };
 

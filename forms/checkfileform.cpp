@@ -54,7 +54,8 @@ bool CheckFileForm::isRunning() const
 
 void CheckFileForm::on_check_file_clicked()
 {
-    const QString path = askOpenFileName(tr("Открыть файл"), Settings::instance().checkFilePath(), openFilter());
+    const QString path
+        = askOpenFileName(tr("Открыть файл"), Settings::instance().checkFilePath(), openFilter());
     if (path.isEmpty())
         return;
     resetTable();
@@ -72,10 +73,11 @@ void CheckFileForm::on_check_folder_clicked()
     folder = chosen;
     Settings::instance().setCheckFilePath(folder);
     setBusy(true);
-    run->start(FileConversion::plainFiles(folder), tr("Проверено файлов: %1 из %2"), [this](const QString& file) {
-        addRow(file, TabletDevice_Data::readFile(file));
-        return true;
-    });
+    run->start(
+        FileConversion::plainFiles(folder), tr("Проверено файлов: %1 из %2"), [this](const QString& file) {
+            addRow(file, TabletDevice_Data::readFile(file));
+            return true;
+        });
 }
 
 void CheckFileForm::resetTable()

@@ -5,7 +5,8 @@
 
 class FolderRun;
 
-namespace Ui {
+namespace Ui
+{
 class CheckFileForm;
 }
 

@@ -74,8 +74,8 @@ void FileForm::showView(int number)
 
 void FileForm::on_bt_open_clicked()
 {
-    const QString path = askOpenFileName(tr("Открыть файл"), Settings::instance().openFilePath(),
-        CheckFileForm::openFilter());
+    const QString path = askOpenFileName(
+        tr("Открыть файл"), Settings::instance().openFilePath(), CheckFileForm::openFilter());
     if (path.isEmpty())
         return;
     Settings::instance().setOpenFilePath(QFileInfo(path).absolutePath());

@@ -11,7 +11,8 @@ class StateForm;
 class TableForm;
 class TabletDevice_Data;
 
-namespace Ui {
+namespace Ui
+{
 class FileForm;
 }
 
@@ -38,8 +39,7 @@ public:
     /// Where an export goes and in which format: a name ending in .pdf or
     /// .csv (any case) keeps it; any other name gets the format of the filter
     /// the operator had chosen, and its extension.
-    struct ExportTarget
-    {
+    struct ExportTarget {
         QString path;
         bool pdf = false;
     };

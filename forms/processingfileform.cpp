@@ -190,7 +190,8 @@ bool ProcessingFileForm::convert(const QString& path, bool reportUnrecognised)
     options.toCsv = settings.toCsv;
     options.inputPath = settings.inputPath;
     options.outputPath = settings.outputPath;
-    const FileConversion::Result result = FileConversion::convert(path, options, &ProcessingFileForm::askConflict);
+    const FileConversion::Result result
+        = FileConversion::convert(path, options, &ProcessingFileForm::askConflict);
     if (result.recognised || reportUnrecognised)
         addRow(result);
     return !result.aborted;

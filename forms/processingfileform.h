@@ -8,7 +8,8 @@
 
 class FolderRun;
 
-namespace Ui {
+namespace Ui
+{
 class ProcessingFileForm;
 }
 

@@ -18,7 +18,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 
 void writeAll(const QString& path, const QByteArray& bytes)
 {
@@ -73,7 +74,8 @@ void filesShots(ShotContext& shots)
 
     page.showView(6);
     ProcessingFileForm* batch = page.processingForm();
-    batch->findChild<QLineEdit*>(QStringLiteral("ed_outPath"))->setText(dir.filePath(QStringLiteral("reports")));
+    batch->findChild<QLineEdit*>(QStringLiteral("ed_outPath"))
+        ->setText(dir.filePath(QStringLiteral("reports")));
     batch->findChild<QCheckBox*>(QStringLiteral("cb_pdfFlag"))->setChecked(true);
     batch->findChild<QCheckBox*>(QStringLiteral("cb_csvFlag"))->setChecked(true);
     dialogs->folders = QStringList { dir.filePath(QStringLiteral("archive")) };
@@ -83,6 +85,6 @@ void filesShots(ShotContext& shots)
     shots.save(&page, QStringLiteral("files-batch"));
 }
 
-}  // namespace
+} // namespace
 
 ZELKOR_SHOTS("files", filesShots)

@@ -49,7 +49,8 @@ Run TestConvert::run(const QStringList& arguments)
     env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("1781000000"));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(work.path());
-    process.start(QStringLiteral(ZELKOR_BIN_DIR "/zelkor-cli"), QStringList { QStringLiteral("convert") } + arguments);
+    process.start(
+        QStringLiteral(ZELKOR_BIN_DIR "/zelkor-cli"), QStringList { QStringLiteral("convert") } + arguments);
     Run result;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return result;
@@ -81,17 +82,23 @@ void TestConvert::usageAndFailures_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    QTest::newRow("no source") << QStringList { "--pdf", "-o", "o" } << 2 << "" << "no file or folder";
-    QTest::newRow("no -o") << QStringList { "in", "--pdf" } << 2 << "" << "-o OUTDIR is required";
-    QTest::newRow("no format") << QStringList { "in", "-o", "o" } << 2 << "" << "nothing to write";
-    QTest::newRow("replace and skip") << QStringList { "in", "--csv", "-o", "o", "--replace", "--skip" } << 2
-                                      << "" << "exclude each other";
+    QTest::newRow("no source") << QStringList { "--pdf", "-o", "o" } << 2 << ""
+                               << "no file or folder";
+    QTest::newRow("no -o") << QStringList { "in", "--pdf" } << 2 << ""
+                           << "-o OUTDIR is required";
+    QTest::newRow("no format") << QStringList { "in", "-o", "o" } << 2 << ""
+                               << "nothing to write";
+    QTest::newRow("replace and skip")
+        << QStringList { "in", "--csv", "-o", "o", "--replace", "--skip" } << 2 << ""
+        << "exclude each other";
     QTest::newRow("jobs 0") << QStringList { "in", "--csv", "-o", "o", "--jobs", "0" } << 2 << ""
                             << "--jobs takes";
-    QTest::newRow("named file that is no LXL") << QStringList { "in/notes.txt", "--csv", "-o", "o-notes" } << 1
-                                               << "in/notes.txt: Файл не распознан.\n" << "";
-    QTest::newRow("output cannot be made") << QStringList { "in/logger1.lxl", "--csv", "-o", "plain-file/o" } << 1
-                                           << "" << "cannot create the folder plain-file/o";
+    QTest::newRow("named file that is no LXL") << QStringList { "in/notes.txt", "--csv", "-o", "o-notes" }
+                                               << 1 << "in/notes.txt: Файл не распознан.\n"
+                                               << "";
+    QTest::newRow("output cannot be made")
+        << QStringList { "in/logger1.lxl", "--csv", "-o", "plain-file/o" } << 1 << ""
+        << "cannot create the folder plain-file/o";
 }
 
 void TestConvert::usageAndFailures()
@@ -108,10 +115,10 @@ void TestConvert::usageAndFailures()
 
 void TestConvert::jobsDoNotChangeTheResult()
 {
-    const Run one = run({ QStringLiteral("in"), QStringLiteral("--pdf"), QStringLiteral("--csv"), QStringLiteral("-o"),
-        QStringLiteral("one"), QStringLiteral("--jobs"), QStringLiteral("1") });
-    const Run two = run({ QStringLiteral("in"), QStringLiteral("--pdf"), QStringLiteral("--csv"), QStringLiteral("-o"),
-        QStringLiteral("two"), QStringLiteral("--jobs"), QStringLiteral("2") });
+    const Run one = run({ QStringLiteral("in"), QStringLiteral("--pdf"), QStringLiteral("--csv"),
+        QStringLiteral("-o"), QStringLiteral("one"), QStringLiteral("--jobs"), QStringLiteral("1") });
+    const Run two = run({ QStringLiteral("in"), QStringLiteral("--pdf"), QStringLiteral("--csv"),
+        QStringLiteral("-o"), QStringLiteral("two"), QStringLiteral("--jobs"), QStringLiteral("2") });
     QCOMPARE(one.exitCode, 0);
     QCOMPARE(two.exitCode, 0);
     QStringList expected;
@@ -119,11 +126,12 @@ void TestConvert::jobsDoNotChangeTheResult()
         expected.append(QStringLiteral("in/logger%1.lxl: PDF CSV").arg(i));
     QCOMPARE(one.out, expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     QCOMPARE(two.out, one.out);
-    QVERIFY2(two.err.contains(QStringLiteral("1 file(s) in the folders given are not LXL files")), qPrintable(two.err));
+    QVERIFY2(two.err.contains(QStringLiteral("1 file(s) in the folders given are not LXL files")),
+        qPrintable(two.err));
     QVERIFY2(two.err.contains(QStringLiteral("7/7 files")), qPrintable(two.err));
 
     const QStringList files = QDir(path(QStringLiteral("one"))).entryList(QDir::Files | QDir::Hidden);
-    QCOMPARE(files.size(), 12);  // no aside file left behind
+    QCOMPARE(files.size(), 12); // no aside file left behind
     QCOMPARE(QDir(path(QStringLiteral("two"))).entryList(QDir::Files | QDir::Hidden), files);
     for (const QString& name : files) {
         const QByteArray bytes = readAll(path(QStringLiteral("one/") + name));
@@ -140,7 +148,8 @@ void TestConvert::existingTargets_data()
     QTest::addColumn<bool>("replaced");
     QTest::newRow("no flag") << QString() << 1 << "in/logger1.lxl: PDF CSV(ошибка)" << false;
     QTest::newRow("--skip") << QStringLiteral("--skip") << 0 << "in/logger1.lxl: PDF CSV(пропуск)" << false;
-    QTest::newRow("--replace") << QStringLiteral("--replace") << 0 << "in/logger1.lxl: PDF CSV(замена)" << true;
+    QTest::newRow("--replace") << QStringLiteral("--replace") << 0 << "in/logger1.lxl: PDF CSV(замена)"
+                               << true;
 }
 
 void TestConvert::existingTargets()
@@ -156,8 +165,8 @@ void TestConvert::existingTargets()
     old.write("old");
     old.close();
 
-    QStringList arguments { QStringLiteral("in/logger1.lxl"), QStringLiteral("--pdf"), QStringLiteral("--csv"),
-        QStringLiteral("-o"), out };
+    QStringList arguments { QStringLiteral("in/logger1.lxl"), QStringLiteral("--pdf"),
+        QStringLiteral("--csv"), QStringLiteral("-o"), out };
     if (!flag.isEmpty())
         arguments.append(flag);
     const Run r = run(arguments);

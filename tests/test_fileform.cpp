@@ -227,7 +227,8 @@ void TestFileForm::exportAsksBeforeHittingAFileTheDialogDidNotName()
     FileForm form;
     dialogs.fileNames = QStringList { valid, QDir(folder).filePath(QStringLiteral("x")),
         QDir(folder).filePath(QStringLiteral("x")) };
-    dialogs.selectedFilters = QStringList { QStringLiteral("Таблица (*.csv)"), QStringLiteral("Таблица (*.csv)") };
+    dialogs.selectedFilters
+        = QStringList { QStringLiteral("Таблица (*.csv)"), QStringLiteral("Таблица (*.csv)") };
     dialogs.questionAnswers = { false, true };
     form.on_bt_open_clicked();
     form.exportFile();
@@ -288,11 +289,9 @@ void TestFileForm::conflictAnswers_data()
     QTest::addColumn<QStringList>("expectedRows");
     QTest::addColumn<QStringList>("expectedFiles");
     QTest::addColumn<bool>("oldPdfKept");
-    QTest::newRow("Заменить") << 0
-                              << QStringList { "a.b.lxl | PDF(замена) CSV", "c | PDF CSV" }
+    QTest::newRow("Заменить") << 0 << QStringList { "a.b.lxl | PDF(замена) CSV", "c | PDF CSV" }
                               << QStringList { "a.b.csv", "a.b.pdf", "c.csv", "c.pdf" } << false;
-    QTest::newRow("Пропустить") << 1
-                                << QStringList { "a.b.lxl | PDF(пропуск) CSV", "c | PDF CSV" }
+    QTest::newRow("Пропустить") << 1 << QStringList { "a.b.lxl | PDF(пропуск) CSV", "c | PDF CSV" }
                                 << QStringList { "a.b.csv", "a.b.pdf", "c.csv", "c.pdf" } << true;
     QTest::newRow("Прервать") << 2 << QStringList { "a.b.lxl | PDF(прервано)" } << QStringList { "a.b.pdf" }
                               << true;
@@ -328,7 +327,8 @@ void TestFileForm::conflictAnswers()
     QCOMPARE(readAll(QDir(out).filePath(QStringLiteral("a.b.pdf"))) == "old", oldPdfKept);
     QCOMPARE(dialogs.questionTexts(), QStringList { QStringLiteral("Файл a.b.pdf уже существует!") });
     QCOMPARE(dialogs.asked.last().buttons,
-        (QStringList { QStringLiteral("Заменить"), QStringLiteral("Пропустить"), QStringLiteral("Прервать") }));
+        (QStringList {
+            QStringLiteral("Заменить"), QStringLiteral("Пропустить"), QStringLiteral("Прервать") }));
 
     const Settings::FileProcessing stored = Settings::instance().fileProcessing();
     QVERIFY(stored.toPdf && stored.toCsv);
@@ -363,7 +363,8 @@ void TestFileForm::stopEndsTheRunAfterTheFileInHand()
     click(&form, "bt_procFolder");
     QVERIFY(!form.findChild<QPushButton*>(QStringLiteral("bt_procFile"))->isEnabled());
     QVERIFY(waitForRun(&form));
-    QCOMPARE(rows(&form), (QStringList { QStringLiteral("a.lxl | PDF"), QStringLiteral("b.lxl | PDF(замена)") }));
+    QCOMPARE(
+        rows(&form), (QStringList { QStringLiteral("a.lxl | PDF"), QStringLiteral("b.lxl | PDF(замена)") }));
     QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), (QStringList { "a.pdf", "b.pdf" }));
     QVERIFY(form.findChild<QPushButton*>(QStringLiteral("bt_procFile"))->isEnabled());
 }
@@ -377,7 +378,7 @@ void TestFileForm::outputFolderThatCannotBeMade()
     const QString fallback = ProcessingFileForm::defaultOutputPath();
     QDir(fallback).removeRecursively();
     Settings::FileProcessing stored = Settings::instance().fileProcessing();
-    stored.outputPath = path(QStringLiteral("gone"));  // a stored folder that has vanished
+    stored.outputPath = path(QStringLiteral("gone")); // a stored folder that has vanished
     Settings::instance().setFileProcessing(stored);
 
     ScriptedDialogs dialogs;
@@ -388,9 +389,10 @@ void TestFileForm::outputFolderThatCannotBeMade()
     dialogs.questionAnswers = { true, false };
     click(&form, "bt_procFolder");
     QCOMPARE(dialogs.questionTexts(),
-        (QStringList { QStringLiteral("Путь для формирования файлов `%1` не существует.\nСоздать?").arg(impossible),
+        (QStringList {
+            QStringLiteral("Путь для формирования файлов `%1` не существует.\nСоздать?").arg(impossible),
             QStringLiteral("Не удалось создать путь!\nВернуть путь по умолчанию?") }));
-    QCOMPARE(dialogs.asked.size(), 2);  // stopped before asking for the sources
+    QCOMPARE(dialogs.asked.size(), 2); // stopped before asking for the sources
     QCOMPARE(outPath->text(), impossible);
 
     // "Да" to the default: it does not exist yet and is made before writing.

@@ -10,7 +10,8 @@
 QString writeDemoLxl(const QString& path, quint64 serial)
 {
     SimTestLine bus;
-    auto* chip = bus.add(new sim::SimDS1922(sim::SimDevice::makeRom(0x41, serial), sim::SimDS1922::Model::DS1923));
+    auto* chip
+        = bus.add(new sim::SimDS1922(sim::SimDevice::makeRom(0x41, serial), sim::SimDS1922::Model::DS1923));
     chip->startDemoMission();
     TabletDevice* logger = bus.logger(chip);
     if (!logger)
