@@ -15,6 +15,7 @@ const QVector<CliCommand>& CliCommand::all()
         { "program", "start a new mission on loggers from a stored preset", Commands::program },
         { "stop", "stop the mission of loggers", Commands::stop },
         { "hibernate", "stop the clock of loggers for storage", Commands::hibernate },
+        { "convert", "convert LXL files (or folders of them) to PDF and CSV, on every core", Commands::convert },
     };
     return commands;
 }

@@ -31,4 +31,5 @@ int presets(const QStringList& arguments);
 int program(const QStringList& arguments);
 int stop(const QStringList& arguments);
 int hibernate(const QStringList& arguments);
+int convert(const QStringList& arguments);
 } // namespace Commands

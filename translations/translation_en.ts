@@ -125,7 +125,7 @@ Process it again?</translation>
         <name>CalendarForm</name>
         <message>
             <source>Выбор даты начала измерений</source>
-            <translation>Choose the start date</translation>
+            <translation>Choose the start date of the measurements</translation>
         </message>
         <message>
             <source>Завершить выбор</source>
@@ -2141,6 +2141,232 @@ Enjoy your work!</translation>
         <message>
             <source>Максимально допустимый размер комментария: %1</source>
             <translation>The longest comment allowed: %1 characters</translation>
+        </message>
+    </context>
+    <context>
+        <name>CheckFileForm</name>
+        <message>
+            <source>Проверить файл</source>
+            <translation>Check file</translation>
+        </message>
+        <message>
+            <source>Проверить файлы в папке</source>
+            <translation>Check files in folder</translation>
+        </message>
+        <message>
+            <source>Остановить</source>
+            <translation>Stop</translation>
+        </message>
+        <message>
+            <source>Подпись подтверждена</source>
+            <translation>Signature confirmed</translation>
+        </message>
+        <message>
+            <source>Подпись недействительна</source>
+            <translation>Signature invalid</translation>
+        </message>
+        <message>
+            <source>Бинарный</source>
+            <translation>Binary</translation>
+        </message>
+        <message>
+            <source>Все файлы</source>
+            <translation>All files</translation>
+        </message>
+        <message>
+            <source>Открыть файл</source>
+            <translation>Open file</translation>
+        </message>
+        <message>
+            <source>Выбор папки</source>
+            <translation>Choose folder</translation>
+        </message>
+        <message>
+            <source>Проверено файлов: %1 из %2</source>
+            <translation>Files checked: %1 of %2</translation>
+        </message>
+        <message>
+            <source>Файл</source>
+            <translation>File</translation>
+        </message>
+        <message>
+            <source>Подпись</source>
+            <translation>Signature</translation>
+        </message>
+        <message>
+            <source>Файл не удаётся открыть</source>
+            <translation>The file cannot be opened</translation>
+        </message>
+    </context>
+    <context>
+        <name>FileConversion</name>
+        <message>
+            <source>(пропуск)</source>
+            <translation>(skipped)</translation>
+        </message>
+        <message>
+            <source>(прервано)</source>
+            <translation>(aborted)</translation>
+        </message>
+        <message>
+            <source>(ошибка)</source>
+            <translation>(error)</translation>
+        </message>
+        <message>
+            <source>файл уже существует</source>
+            <translation>the file exists already</translation>
+        </message>
+        <message>
+            <source>(замена)</source>
+            <translation>(replaced)</translation>
+        </message>
+        <message>
+            <source>Файл не распознан.</source>
+            <translation>File not recognised.</translation>
+        </message>
+    </context>
+    <context>
+        <name>FileForm</name>
+        <message>
+            <source>Файл:</source>
+            <translation>File:</translation>
+        </message>
+        <message>
+            <source>Открыть файл</source>
+            <translation>Open file</translation>
+        </message>
+        <message>
+            <source>Активный файл:</source>
+            <translation>Active file:</translation>
+        </message>
+        <message>
+            <source>Ошибка обработки файла</source>
+            <translation>Error processing the file</translation>
+        </message>
+        <message>
+            <source>Файл не выбран. Необходимо открыть файл регистратора.</source>
+            <translation>No file selected. Open a logger file first.</translation>
+        </message>
+        <message>
+            <source>Таблица</source>
+            <translation>Table</translation>
+        </message>
+        <message>
+            <source>Сохранить файл</source>
+            <translation>Save file</translation>
+        </message>
+        <message>
+            <source>Файл %1 уже существует.
+Заменить?</source>
+            <translation>The file %1 exists already.
+Replace it?</translation>
+        </message>
+        <message>
+            <source>Сохранение завершено</source>
+            <translation>Saving complete</translation>
+        </message>
+    </context>
+    <context>
+        <name>ProcessingFileForm</name>
+        <message>
+            <source>Настройки обработки файлов LXL:</source>
+            <translation>LXL file processing settings:</translation>
+        </message>
+        <message>
+            <source>Папка для формируемых файлов:</source>
+            <translation>Folder for the files produced:</translation>
+        </message>
+        <message>
+            <source>PDF:</source>
+            <translation>PDF:</translation>
+        </message>
+        <message>
+            <source>CSV:</source>
+            <translation>CSV:</translation>
+        </message>
+        <message>
+            <source>Изменить папку</source>
+            <translation>Change folder</translation>
+        </message>
+        <message>
+            <source>Открыть папку</source>
+            <translation>Open folder</translation>
+        </message>
+        <message>
+            <source>Обработать файл</source>
+            <translation>Process file</translation>
+        </message>
+        <message>
+            <source>Обработать файлы в папке</source>
+            <translation>Process files in folder</translation>
+        </message>
+        <message>
+            <source>Остановить</source>
+            <translation>Stop</translation>
+        </message>
+        <message>
+            <source>Очистить список</source>
+            <translation>Clear list</translation>
+        </message>
+        <message>
+            <source>Файл %1 уже существует!</source>
+            <translation>The file %1 exists already!</translation>
+        </message>
+        <message>
+            <source>Заменить</source>
+            <translation>Replace</translation>
+        </message>
+        <message>
+            <source>Пропустить</source>
+            <translation>Skip</translation>
+        </message>
+        <message>
+            <source>Прервать</source>
+            <translation>Abort</translation>
+        </message>
+        <message>
+            <source>Путь для формирования файлов `%1` не существует.
+Создать?</source>
+            <translation>The output folder `%1` does not exist.
+Create it?</translation>
+        </message>
+        <message>
+            <source>Не удалось создать путь!
+Вернуть путь по умолчанию?</source>
+            <translation>The folder could not be created!
+Go back to the default folder?</translation>
+        </message>
+        <message>
+            <source>Ошибка: Путь `%1` недоступен!</source>
+            <translation>Error: the folder `%1` is not accessible!</translation>
+        </message>
+        <message>
+            <source>Выбор папки</source>
+            <translation>Choose folder</translation>
+        </message>
+        <message>
+            <source>Открыть файл</source>
+            <translation>Open file</translation>
+        </message>
+        <message>
+            <source>Ошибка: Не выбран целевой формат преобразования файла.</source>
+            <translation>Error: no target format chosen for the file.</translation>
+        </message>
+        <message>
+            <source>Ошибка: Не выбран целевой формат преобразования файлов.</source>
+            <translation>Error: no target format chosen for the files.</translation>
+        </message>
+        <message>
+            <source>Обработано файлов: %1 из %2</source>
+            <translation>Files processed: %1 of %2</translation>
+        </message>
+        <message>
+            <source>Файл</source>
+            <translation>File</translation>
+        </message>
+        <message>
+            <source>Преобразован в</source>
+            <translation>Converted to</translation>
         </message>
     </context>
 </TS>

@@ -1,0 +1,122 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#include "forms/checkfileform.h"
+
+#include "core/settings.h"
+#include "data/fileconversion.h"
+#include "data/tabletdevice_data.h"
+#include "forms/folderrun.h"
+#include "forms/messages.h"
+#include "ui_checkfileform.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+
+namespace
+{
+constexpr Qt::Alignment CellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+CheckFileForm::CheckFileForm(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::CheckFileForm)
+{
+    ui->setupUi(this);
+    // The widths below are where the columns start; the last one takes the
+    // rest of the table, so no verdict or result is cut short.
+    ui->tb_table->horizontalHeader()->setStretchLastSection(true);
+    run = new FolderRun(ui->w_progress, ui->pb_progress, ui->lb_progress, ui->bt_stop, this);
+    connect(run, &FolderRun::sg_finished, this, [this] {
+        setBusy(false);
+        emit sg_finished();
+    });
+    resetTable();
+}
+
+CheckFileForm::~CheckFileForm()
+{
+    delete ui;
+}
+
+QString CheckFileForm::verdictText(int readResult)
+{
+    return readResult > 0 ? tr("Подпись подтверждена") : tr("Подпись недействительна");
+}
+
+QString CheckFileForm::openFilter()
+{
+    return tr("Бинарный") + QStringLiteral(" (*.lxl);;") + tr("Все файлы") + QStringLiteral(" (*.*)");
+}
+
+bool CheckFileForm::isRunning() const
+{
+    return run->isRunning();
+}
+
+void CheckFileForm::on_check_file_clicked()
+{
+    const QString path
+        = askOpenFileName(tr("Открыть файл"), Settings::instance().checkFilePath(), openFilter());
+    if (path.isEmpty())
+        return;
+    resetTable();
+    folder = QFileInfo(path).absolutePath();
+    Settings::instance().setCheckFilePath(folder);
+    addRow(path, TabletDevice_Data::readFile(path));
+}
+
+void CheckFileForm::on_check_folder_clicked()
+{
+    const QString chosen = askExistingFolder(tr("Выбор папки"), Settings::instance().checkFilePath());
+    if (chosen.isEmpty())
+        return;
+    resetTable();
+    folder = chosen;
+    Settings::instance().setCheckFilePath(folder);
+    setBusy(true);
+    run->start(
+        FileConversion::plainFiles(folder), tr("Проверено файлов: %1 из %2"), [this](const QString& file) {
+            addRow(file, TabletDevice_Data::readFile(file));
+            return true;
+        });
+}
+
+void CheckFileForm::resetTable()
+{
+    QTableWidget* table = ui->tb_table;
+    table->clear();
+    table->setRowCount(0);
+    table->setColumnCount(3);
+    const QStringList headers { QString(), tr("Файл"), tr("Подпись") };
+    for (int column = 0; column < headers.size(); ++column) {
+        auto* item = new QTableWidgetItem(headers.at(column));
+        item->setTextAlignment(CellAlignment);
+        table->setHorizontalHeaderItem(column, item);
+    }
+    table->setColumnWidth(0, 50);
+    table->setColumnWidth(1, 500);
+    table->setColumnWidth(2, 200);
+}
+
+void CheckFileForm::addRow(const QString& path, int readResult)
+{
+    QTableWidget* table = ui->tb_table;
+    const int row = table->rowCount();
+    table->insertRow(row);
+    const QStringList cells { QString::number(row + 1), FileConversion::relativePath(path, folder),
+        verdictText(readResult) };
+    for (int column = 0; column < cells.size(); ++column) {
+        auto* item = new QTableWidgetItem(cells.at(column));
+        item->setTextAlignment(CellAlignment);
+        table->setItem(row, column, item);
+    }
+    // The verdict stays as it always read; the reason tells an unreadable
+    // file (no access rights, a vanished file) from a forged or damaged one.
+    if (readResult < 0)
+        table->item(row, 2)->setToolTip(tr("Файл не удаётся открыть"));
+}
+
+void CheckFileForm::setBusy(bool busy)
+{
+    ui->check_file->setEnabled(!busy);
+    ui->check_folder->setEnabled(!busy);
+}
