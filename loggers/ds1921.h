@@ -47,6 +47,18 @@ constexpr quint8 WriteScratchpad = 0x0F;
 constexpr quint8 ReadScratchpad = 0xAA;
 constexpr quint8 CopyScratchpad = 0x55;
 constexpr quint8 ClearMemory = 0x3C;
+/// After a copy the chip reads busy (1s), then loops alternating bits (AAh or
+/// 55h by the phase the reads land in); an FFh loop means no copy.
+constexpr int CopyAnswerBytes = 4;
+inline bool isCopyAnswer(quint8 byte)
+{
+    return (byte >> 4) == 0xA || (byte >> 4) == 0x5;
+}
+/// The month byte's century bit: set for the years from 2000, as other 1-Wire tools read it.
+constexpr quint8 CenturyBit = 0x80;
+/// The chip takes a start only after its clock has advanced a second; this
+/// long after the clock was started or written that has surely happened.
+constexpr int ClockSettleMs = 1100;
 
 // --- Control register bits -----------------------------------------------------------------------
 constexpr quint8 ControlOscillatorOff = 0x80;  ///< EOSC: 1 = clock stopped

@@ -77,7 +77,14 @@ constexpr quint8 ReadMemory = 0x69;  ///< with CRC, followed by the read passwor
 constexpr quint8 ClearMemory = 0x96;
 constexpr quint8 StartMission = 0xCC;
 constexpr quint8 StopMission = 0x33;
-constexpr quint8 CopyDone = 0x55;  ///< first byte after a successful copy
+/// After a successful copy the chip sends alternating bits, AAh or 55h by the
+/// phase the reads land in; the first slots may still fall into the copy
+/// (1s), so a byte can start busy and end in the pattern. FFh: no copy.
+constexpr int CopyAnswerBytes = 4;  ///< bytes read for the answer before giving up
+inline bool isCopyAnswer(quint8 byte)
+{
+    return (byte >> 4) == 0xA || (byte >> 4) == 0x5;
+}
 
 constexpr int Attempts = 8;        ///< transfers are tried this often
 constexpr int RetryDelayMs = 100;  ///< wait after a failed attempt

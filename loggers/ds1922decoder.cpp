@@ -133,14 +133,14 @@ DS1922Decoder::Layout DS1922Decoder::layout(const Registers& r)
     Layout l;
     if (t && h) {
         const int cap = capacity(0, r.temperature16(), r.humidity16());
-        const int n = std::min(r.missionSamples, cap);
+        const int n = std::min(r.loggedEntries(), cap);
         l.temperatureEnd = LogAddress + n * tb;
         l.humidityStart = LogAddress + cap * tb;
         l.humidityEnd = l.humidityStart + n * hb;
         return l;
     }
     const int b = t ? tb : h ? hb : 1;
-    const int n = std::min(r.missionSamples, LogSize / b);
+    const int n = std::min(r.loggedEntries(), LogSize / b);
     l.temperatureEnd = l.humidityStart = l.humidityEnd = LogAddress + n * b;
     return l;
 }
@@ -151,14 +151,14 @@ void DS1922Decoder::decodeLog(const QByteArray& image, const Registers& r, const
 {
     temperatures->clear();
     humidities->clear();
-    if (r.memoryCleared() || r.missionSamples == 0)
+    if (r.memoryCleared() || r.loggedEntries() == 0)
         return;
     const bool t = r.temperatureLogged();
     const bool h = r.humidityLogged();
     const int tb = r.temperature16() ? 2 : 1;
     const int hb = r.humidity16() ? 2 : 1;
     const int cap = capacity(r.mode(), r.temperature16(), r.humidity16());
-    const int count = r.missionSamples;
+    const int count = r.loggedEntries();
 
     // Sample indices in time order: a full circular log starts at the oldest.
     QVector<int> order;

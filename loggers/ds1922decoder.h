@@ -53,6 +53,20 @@ public:
         bool temperature16() const { return flag(missionControl, ds1922::Temperature16Bit); }
         bool humidity16() const { return flag(missionControl, ds1922::Humidity16Bit); }
         bool rollover() const { return flag(missionControl, ds1922::Rollover); }
+        bool startUponAlarm() const { return flag(missionControl, ds1922::StartUponAlarm); }
+        /// Entries written to the log. A start-upon-alarm mission logs the
+        /// alarming entry without counting it and sets the time stamp one
+        /// sample period later, so its log holds one entry more than the counter.
+        int loggedEntries() const
+        {
+            return missionSamples + (startUponAlarm() && missionStamp.isValid() ? 1 : 0);
+        }
+        /// Time of the first logged entry.
+        QDateTime firstEntryTime() const
+        {
+            return startUponAlarm() && missionStamp.isValid() ? missionStamp.addSecs(-interval())
+                                                               : missionStamp;
+        }
         bool missionInProgress() const { return flag(generalStatus, ds1922::MissionInProgress); }
         bool memoryCleared() const { return flag(generalStatus, ds1922::MemoryCleared); }
         bool waitingForAlarm() const { return flag(generalStatus, ds1922::WaitingForAlarm); }

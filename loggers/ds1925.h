@@ -62,7 +62,7 @@ constexpr uint8_t BatteryReset = 0x80;
 constexpr uint8_t MissionInProgress = 0x02;
 constexpr uint8_t MemoryCleared = 0x08;
 constexpr uint8_t WaitingForAlarm = 0x10;
-constexpr uint8_t ConfigDS1925L = 0xA0;
+constexpr uint8_t ConfigDS1925L = 0xA0;  ///< the value known from our parts; others are DS1925s too
 constexpr uint8_t PasswordsOn = 0xAA;
 
 // --- Commands --------------------------------------------------------------------------------
@@ -77,8 +77,19 @@ constexpr uint8_t SubClearMemory = 0x96;
 constexpr uint8_t SubReadVoltage = 0x33;
 constexpr uint8_t ClearLog = 0x01;   ///< clear parameter: log, stamp, counters
 constexpr uint8_t ClearUser = 0x00;  ///< clear parameter: general-purpose memory
+/// After a command's pull-up the logger answers FFh while busy, then on
+/// success alternating bits (AAh or 55h by the phase the reads land in), or
+/// an error code repeated.
 constexpr uint8_t CommandDone = 0xAA;
+constexpr uint8_t CommandDoneShifted = 0x55;
+constexpr uint8_t NotDone = 0xFF;
+constexpr int ResultPollBytes = 51;  ///< answer bytes read before giving up
+/// Error codes: mission in progress, write error, invalid parameter, invalid
+/// authorization, invalid password, device in start state.
+constexpr uint8_t ErrorCodes[] = {0x22, 0x44, 0x77, 0x33, 0x11, 0x00};
 constexpr uint8_t PageAddressing = 0x80;  ///< read address high byte: 32-byte page numbers
+/// Below this address reads use byte addressing, which every part takes.
+constexpr int PageAddressingFrom = 0x0240;
 
 // --- Strong pull-up, ms: what each operation is given to finish --------------------------------
 constexpr int ReadPulseMs = 5;

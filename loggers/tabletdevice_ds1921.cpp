@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QTextCodec>
 
+#include <cstdlib>
+
 using namespace ds1921;
 
 namespace {
@@ -242,9 +244,17 @@ bool TabletDevice_DS1921::writeScratchpad(int address, const QByteArray& bytes)
         if (!touchByte(0xFF, &in) || in != quint8(c))
             return false;
     }
-    if (!reselect() || !sendCommand(CopyScratchpad, address, nullptr))
+    if (!reselect() || !sendCommand(CopyScratchpad, address, nullptr) || !writeByte(es))
         return false;
-    return writeByte(es);
+    // Without an answer a lost copy would go unnoticed.
+    for (int i = 0; i < CopyAnswerBytes; ++i) {
+        quint8 answer = 0;
+        if (!touchByte(0xFF, &answer))
+            return false;
+        if (isCopyAnswer(answer))
+            return true;
+    }
+    return false;
 }
 
 bool TabletDevice_DS1921::writeScratchpadRetry(int address, const QByteArray& bytes)
@@ -433,6 +443,8 @@ bool TabletDevice_DS1921::writeClock(const QDateTime& time)
     bcdtime::encodeTime(time.time(), b);
     b[3] = bcdtime::encodeDayOfWeek(time.date());
     bcdtime::encodeDate(time.date(), b + 4);
+    if (time.date().year() >= 2000)
+        b[5] |= CenturyBit;
     if (!writeScratchpadRetry(ClockAddress, bytes))
         return false;
     loggerClockValue = wholeSeconds(time);
@@ -522,12 +534,24 @@ bool TabletDevice_DS1921::setClockStopped(bool stop)
         return false;
     if (control.clockRunning && status.missionInProgress && !stopRunningMission())
         return false;
+    // The flag follows the logger: a refused write leaves the clock as it was.
     control.clockRunning = !control.clockRunning;
-    if (!writeControl())
+    if (!writeControl()) {
+        control.clockRunning = !control.clockRunning;
         return false;
+    }
     if (control.clockRunning)
         clockStartedMs = Clock::instance().elapsedMs();
     return true;
+}
+
+void TabletDevice_DS1921::waitSince(qint64 sinceMs, int ms)
+{
+    if (sinceMs < 0)
+        return;
+    const qint64 left = sinceMs + ms - Clock::instance().elapsedMs();
+    if (left > 0)
+        delayMs(int(left));
 }
 
 bool TabletDevice_DS1921::startMission()
@@ -542,25 +566,30 @@ bool TabletDevice_DS1921::startMission()
             return false;
         clockStartedMs = Clock::instance().elapsedMs();
     }
-    // The chip accepts a start only after its clock has advanced a second,
-    // also when the clock was started by setClockStopped(false) just before.
-    if (clockStartedMs >= 0) {
-        const qint64 left = clockStartedMs + 1100 - Clock::instance().elapsedMs();
-        if (left > 0)
-            delayMs(int(left));
-    }
+    // Clear Memory wants a running, settled oscillator, also when it was
+    // started by setClockStopped(false) just before.
+    waitSince(clockStartedMs, ClockSettleMs);
+
+    // The clock goes first: the chip takes a start only after its clock has
+    // advanced a second, and a clock write may begin that second anew.
+    const QDateTime clock = clockToSetValue.isValid() ? clockToSetValue : Clock::instance().now();
+    if (!writeClock(clock))
+        return false;
+    const qint64 clockWrittenMs = Clock::instance().elapsedMs();
     if (!status.memoryCleared && !clearMemory())
         return false;
 
     status.lowAlarm = status.highAlarm = status.alarm = false;
     control.missionsDisabled = false;
     control.rollover = newRolloverFlag;
-
-    const QDateTime clock = clockToSetValue.isValid() ? clockToSetValue : Clock::instance().now();
-    if (!writeClock(clock))
+    const Thresholds thresholds = newThresholds;
+    const int interval = newInterval;
+    const int delay = newDelay;
+    if (!writeThresholds() || !writeDelay() || !writeStatus() || !writeControl())
         return false;
     // The sample rate goes last: writing it starts the mission.
-    if (!writeThresholds() || !writeDelay() || !writeStatus() || !writeControl() || !writeSampleRate())
+    waitSince(clockWrittenMs, ClockSettleMs);
+    if (!writeSampleRate())
         return false;
 
     if (image.size() < MemorySize)
@@ -571,8 +600,25 @@ bool TabletDevice_DS1921::startMission()
         return false;
     image.replace(RegisterPage, PageSize, block);
     decode();
-    // A chip that refused the start (its conditions unmet) shows no mission.
-    return status.missionInProgress;
+    // A chip that refused the start (its conditions unmet) shows no mission;
+    // a copy lost on the way shows in what the registers hold.
+    return status.missionInProgress
+        && startRegistersMatch(thresholds, interval, delay, newRolloverFlag, clock, clockWrittenMs);
+}
+
+bool TabletDevice_DS1921::startRegistersMatch(const Thresholds& thresholds, int interval, int delay,
+                                              bool rollover, const QDateTime& clock,
+                                              qint64 clockWrittenMs) const
+{
+    // The delay may already have counted down a minute, the clock on by the
+    // time the writes took.
+    const bool delayOk = curDelay == delay || (delay > 0 && curDelay == delay - 60);
+    const qint64 expected =
+        wholeSeconds(clock).toSecsSinceEpoch() + (Clock::instance().elapsedMs() - clockWrittenMs) / 1000;
+    const bool clockOk = loggerClockValue.isValid()
+        && std::abs(loggerClockValue.toSecsSinceEpoch() - expected) <= 2;
+    return curThresholds == thresholds && curInterval == interval && delayOk
+        && control.rollover == rollover && !control.missionsDisabled && clockOk;
 }
 
 QString TabletDevice_DS1921::setComment(const QString& text)

@@ -201,4 +201,9 @@ private:
     AlarmTable alarmTable;
     QString commentText;
     qint64 clockStartedMs = -1;  ///< Clock::elapsedMs when this driver last started the oscillator
+    /// Waits until `ms` of the program's clock have passed since `sinceMs` (no wait when negative).
+    void waitSince(qint64 sinceMs, int ms);
+    /// After a start: the registers read back hold what was written.
+    bool startRegistersMatch(const Thresholds& thresholds, int interval, int delay, bool rollover,
+                             const QDateTime& clock, qint64 clockWrittenMs) const;
 };

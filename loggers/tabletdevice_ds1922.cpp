@@ -241,8 +241,15 @@ bool TabletDevice_DS1922::writeScratchpad(int address, const QByteArray& bytes)
     for (char c : passwords.writeBytes())
         if (!writeByte(quint8(c)))
             return false;
-    quint8 answer = 0;
-    return touchByte(0xFF, &answer) && answer == CopyDone;
+    // FFh throughout means no copy (wrong password, refused address).
+    for (int i = 0; i < CopyAnswerBytes; ++i) {
+        quint8 answer = 0;
+        if (!touchByte(0xFF, &answer))
+            return false;
+        if (isCopyAnswer(answer))
+            return true;
+    }
+    return false;
 }
 
 bool TabletDevice_DS1922::writeScratchpadRetry(int address, const QByteArray& bytes)
@@ -455,15 +462,15 @@ void TabletDevice_DS1922::decodeRegisters()
         stateText = missionStateName(MissionState::WaitingAlarm);
 
     const int capacity = logCapacity();
-    const int count = regs.missionSamples;
+    const int count = regs.loggedEntries();
     const qint64 interval = regs.interval();
     overflow = capacity < count;
     firstTime = lastTime = QDateTime();
     if (regs.rollover() && overflow) {
-        lastTime = regs.missionStamp.addSecs((count - 1) * interval);
+        lastTime = regs.firstEntryTime().addSecs((count - 1) * interval);
         firstTime = lastTime.addSecs(-(capacity - 1) * interval);
     } else if (std::min(count, capacity) >= 1) {
-        firstTime = regs.missionStamp;
+        firstTime = regs.firstEntryTime();
         lastTime = firstTime.addSecs((std::min(count, capacity) - 1) * interval);
     }
 }
@@ -561,7 +568,7 @@ const TabletDevice::Series* TabletDevice_DS1922::series(int index) const
 QDateTime TabletDevice_DS1922::missionStartTime() const
 {
     if (regs.missionStamp.isValid())
-        return regs.missionStamp;
+        return regs.firstEntryTime();
     if (regs.missionInProgress() && regs.delayMinutes > 0 && !regs.waitingForAlarm()
         && loggerClockValue.isValid()) {
         QDateTime start = loggerClockValue.addSecs(startDelay());
@@ -576,9 +583,9 @@ QDateTime TabletDevice_DS1922::missionEndTime() const
     if (regs.missionInProgress())
         return QDateTime();
     const QDateTime start = missionStartTime();
-    if (regs.missionSamples == 0)
+    if (regs.loggedEntries() == 0)
         return start;
-    return start.addSecs(qint64(regs.missionSamples - 1) * regs.interval());
+    return start.addSecs(qint64(regs.loggedEntries() - 1) * regs.interval());
 }
 
 bool TabletDevice_DS1922::isClockStopped() const
@@ -725,8 +732,12 @@ bool TabletDevice_DS1922::setClockStopped(bool stop)
         return false;
     if (running && regs.missionInProgress() && !stopRetry())
         return false;
-    regs.clockControl ^= ClockRunning;
-    return writeControlByte(ClockControl, regs.clockControl & (ClockRunning | SecondsSampling));
+    // The flag follows the logger: a refused write leaves the clock as it was.
+    const quint8 control = regs.clockControl ^ ClockRunning;
+    if (!writeControlByte(ClockControl, control & (ClockRunning | SecondsSampling)))
+        return false;
+    regs.clockControl = control;
+    return true;
 }
 
 bool TabletDevice_DS1922::startMission()
@@ -805,7 +816,10 @@ bool TabletDevice_DS1922::startMission()
     const bool started = sendCommand(StartMission);
     if (started)
         regs.generalStatus |= MissionInProgress;
-    const bool result = started && refreshRegisters();
+    // The chip answers nothing to a start and refuses silently (memory not
+    // cleared, wrong password): only the status it reads back shows a mission.
+    const bool result = started && refreshRegisters() && regs.missionInProgress()
+        && !regs.memoryCleared();
     passwords.adoptNewPasswords();
     return result;
 }

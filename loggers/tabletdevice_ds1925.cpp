@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QTextCodec>
+#include <QtDebug>
 
 #include <algorithm>
 
@@ -62,18 +63,24 @@ TabletDevice_DS1925::~TabletDevice_DS1925() = default;
 
 void TabletDevice_DS1925::fixModel(uint8_t configuration)
 {
-    if (configuration == ds1925::ConfigDS1925L) {
-        chipFamily = QStringLiteral("DS1925");
-        loggerFamily = QStringLiteral("LX-5");
-        chipModel = QStringLiteral("DS1925L-F5");
-        loggerModel = QStringLiteral("LX-5L");
-        normalRange = Range(-40, 85, 0.5, 2, 252, 0, false,
-                            [](int code) { return code * 0.5 - 41; },
-                            [](double t) { return Range::roundHalfAway((t + 41) * 2); });
-        highRange = Range(-40, 85, 0.0625, 2, 252, 8, false,
-                          [](int code) { return code * 0.001953125 - 41; },
-                          [](double t) { return Range::roundHalfAway((t + 41) * 512); });
-    }
+    // The family code makes it a DS1925. Which configuration value a part
+    // carries is not published (A0h is the one we know), so any other value
+    // still gives a usable DS1925; the value is kept for diagnostics.
+    configurationByte = configuration;
+    if (configuration != ds1925::ConfigDS1925L)
+        qDebug() << "Note: TabletDevice_DS1925: configuration byte"
+                 << QString::number(configuration, 16).toUpper();
+    chipFamily = QStringLiteral("DS1925");
+    loggerFamily = QStringLiteral("LX-5");
+    chipModel = configuration == ds1925::ConfigDS1925L ? QStringLiteral("DS1925L-F5")
+                                                       : QStringLiteral("DS1925");
+    loggerModel = QStringLiteral("LX-5L");
+    normalRange = Range(-40, 85, 0.5, 2, 252, 0, false,
+                        [](int code) { return code * 0.5 - 41; },
+                        [](double t) { return Range::roundHalfAway((t + 41) * 2); });
+    highRange = Range(-40, 85, 0.0625, 2, 252, 8, false,
+                      [](int code) { return code * 0.001953125 - 41; },
+                      [](double t) { return Range::roundHalfAway((t + 41) * 512); });
     const Range& current = temperatureRange();
     thresholds = {current.minRaw, current.maxRaw};
     const Range& next = newTemperatureRange();

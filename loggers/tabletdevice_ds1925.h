@@ -123,14 +123,22 @@ private:
     bool pullUpPulse(int ms);
     /// Sends 0x66, the length, `body` and checks the inverted CRC the logger answers.
     bool sendPacket(const QByteArray& body);
-    /// A start, stop or clear packet with the write password, its pulse and the 0xAA answer.
+    /// A start, stop or clear packet with the write password, its pulse and a successful answer.
     bool runCommand(const QByteArray& parameters, int pulseMs);
+    /// Reads the answer after a command's pull-up: true on success, false on
+    /// an error code or when the logger stays busy.
+    bool readResult();
     bool readPageStream(int address);
     bool readPageContinue();
     bool readBlock(int address, int count, QByteArray* buffer);
     bool readBlockRetry(int address, int count, QByteArray* buffer);
     bool writeScratchpad(int address, const QByteArray& bytes);
     bool writeScratchpadRetry(int address, const QByteArray& bytes);
+    /// Writes `bytes` at `address` and on to the end of its page: the rest of
+    /// the page repeats what the logger holds (registers) or stays erased
+    /// (user memory), so the copy is a whole page tail whether or not the
+    /// logger takes partial copies.
+    bool writeToPageEnd(int address, const QByteArray& bytes);
     bool stopCommand();
     /// The read password on the wire: the one in use, or the one a mission start just wrote.
     QByteArray readPassword() const
@@ -138,6 +146,9 @@ private:
         return readPasswordOverride.isEmpty() ? passwords.readBytes() : readPasswordOverride;
     }
     bool clearCommand(uint8_t what);
+
+    /// The configuration byte as read, kept for diagnostics.
+    uint8_t configurationByte = 0;
 
     // Register flags as read.
     uint8_t alarmEnable = 0;

@@ -54,9 +54,31 @@ bool TabletDevice_DS1925::sendPacket(const QByteArray& body)
 
 bool TabletDevice_DS1925::runCommand(const QByteArray& parameters, int pulseMs)
 {
-    uint8_t answer = 0;
     return reselect() && sendPacket(parameters + passwords.writeBytes()) && pullUpPulse(pulseMs)
-        && writeByte(0xFF) && touchByte(0xFF, &answer) && answer == ds1925::CommandDone;
+        && readResult();
+}
+
+bool TabletDevice_DS1925::readResult()
+{
+    // The first answer bytes may still fall into the operation (FFh), and
+    // the success pattern shows in either bit phase. A byte that is neither
+    // (the pattern starting mid-byte) is read past as well.
+    for (int i = 0; i < ds1925::ResultPollBytes; ++i) {
+        uint8_t answer = 0;
+        if (!touchByte(0xFF, &answer))
+            return false;
+        if (answer == ds1925::CommandDone || answer == ds1925::CommandDoneShifted)
+            return true;
+        for (uint8_t code : ds1925::ErrorCodes) {
+            if (answer == code) {
+                qDebug() << "Warning: TabletDevice_DS1925::readResult: error code"
+                         << QString::number(code, 16).toUpper();
+                return false;
+            }
+        }
+    }
+    qDebug() << "Warning: TabletDevice_DS1925::readResult: no answer;";
+    return false;
 }
 
 bool TabletDevice_DS1925::stopCommand()
@@ -86,10 +108,16 @@ bool TabletDevice_DS1925::clearCommand(uint8_t what)
 bool TabletDevice_DS1925::readPageStream(int address)
 {
     QByteArray body;
-    body.append(char(ds1925::SubRead))
-        .append(char((address / ds1925::PageSize) & 0xFF))
-        .append(char(((address / 8192) | ds1925::PageAddressing) & 0xFF))
-        .append(readPassword());
+    body.append(char(ds1925::SubRead));
+    if (address < ds1925::PageAddressingFrom) {
+        // Byte addressing down here, as the chip maker's own library reads it:
+        // whether page numbers reach the registers is not documented.
+        body.append(char(address & 0xFF)).append(char((address >> 8) & 0xFF));
+    } else {
+        body.append(char((address / ds1925::PageSize) & 0xFF))
+            .append(char(((address / 8192) | ds1925::PageAddressing) & 0xFF));
+    }
+    body.append(readPassword());
     return select() && sendPacket(body);
 }
 
@@ -174,11 +202,8 @@ bool TabletDevice_DS1925::writeScratchpad(int address, const QByteArray& bytes)
             return false;
     }
     const QByteArray copy = ds1925::bytes({ds1925::SubCopyScratchpad, ta1, ta2, es});
-    uint8_t first = 0;
-    uint8_t answer = 0;
     return reselect() && sendPacket(copy + passwords.writeBytes())
-        && pullUpPulse(ds1925::CopyPulseMs) && touchByte(0xFF, &first) && touchByte(0xFF, &answer)
-        && answer == ds1925::CommandDone;
+        && pullUpPulse(ds1925::CopyPulseMs) && readResult();
 }
 
 bool TabletDevice_DS1925::writeScratchpadRetry(int address, const QByteArray& bytes)
@@ -190,6 +215,26 @@ bool TabletDevice_DS1925::writeScratchpadRetry(int address, const QByteArray& by
     }
     qDebug() << "Warning: TabletDevice_DS1925::writeScratchpadRetry: failed at" << address;
     return false;
+}
+
+bool TabletDevice_DS1925::writeToPageEnd(int address, const QByteArray& bytes)
+{
+    const int page = address - address % ds1925::PageSize;
+    const int end = page + ds1925::PageSize;
+    QByteArray full = bytes.left(end - address);
+    const int rest = end - address - full.size();
+    if (rest > 0) {
+        if (address < ds1925::UserMemoryEnd) {
+            // Erased flash reads FFh, and programming FFh leaves a byte as it is.
+            full.append(QByteArray(rest, char(0xFF)));
+        } else {
+            QByteArray current;
+            if (!readBlockRetry(page, ds1925::PageSize, &current))
+                return false;
+            full.append(current.mid(end - page - rest));
+        }
+    }
+    return writeScratchpadRetry(address, full);
 }
 
 // --- Reading -----------------------------------------------------------------------------------

@@ -31,7 +31,9 @@ bool TabletDevice_DS1925::startMission()
     if (!memoryCleared && !clearCommand(ClearLog))
         return false;
 
-    clockRunning = false;
+    // The oscillator runs before the start: a part that does not switch it on
+    // itself would otherwise start a mission with a frozen clock.
+    clockRunning = true;
     startUponAlarm = false;
     temperatureLogging = true;
     alarmEnable = AlarmLowEnable | AlarmHighEnable;
@@ -47,7 +49,7 @@ bool TabletDevice_DS1925::startMission()
     block[HighThreshold - RegisterPage] = char(newThresholds.second);
     thresholds = newThresholds;
     block[AlarmEnable - RegisterPage] = char(alarmEnable);
-    block[ClockControl - RegisterPage] = char(secondsSampling ? SecondsSampling : 0);
+    block[ClockControl - RegisterPage] = char(ClockRunning | (secondsSampling ? SecondsSampling : 0));
     block[MissionControl - RegisterPage] =
         char(MissionControlBase | TemperatureLogging | (wide ? Temperature16Bit : 0));
     const int rate = secondsSampling ? newInterval : newInterval / 60;
@@ -60,7 +62,7 @@ bool TabletDevice_DS1925::startMission()
         return false;
     if (!DS1922Rules::writePasswords(this, passwords,
                                      [this](int address, const QByteArray& bytes) {
-                                         return writeScratchpadRetry(address, bytes);
+                                         return writeToPageEnd(address, bytes);
                                      }))
         return false;
 
@@ -70,9 +72,7 @@ bool TabletDevice_DS1925::startMission()
     const QByteArray newFull = passwords.newFullPassword();
     const QByteArray body = QByteArray(1, char(SubStartMission))
         + (newFull.isEmpty() ? QByteArray(8, char(0xFF)) : newFull);
-    uint8_t answer = 0;
-    const bool started = reselect() && sendPacket(body) && pullUpPulse(MissionPulseMs)
-        && writeByte(0xFF) && touchByte(0xFF, &answer) && answer == CommandDone;
+    const bool started = reselect() && sendPacket(body) && pullUpPulse(MissionPulseMs) && readResult();
     QByteArray registers;
     bool reread = false;
     if (started) {
@@ -92,7 +92,8 @@ bool TabletDevice_DS1925::startMission()
     decodeRegisters();
     if (!seriesList.isEmpty())
         seriesList[0].values.clear();
-    return true;
+    // What the logger reads back decides, not the answer alone.
+    return missionInProgress && !memoryCleared;
 }
 
 bool TabletDevice_DS1925::stopMission()
@@ -115,7 +116,7 @@ bool TabletDevice_DS1925::setClockStopped(bool stop)
     const uint8_t control = (stop ? 0 : ds1925::ClockRunning)
         | (secondsSampling ? ds1925::SecondsSampling : 0);
     // The flag follows the logger: a failed write leaves the clock as it was.
-    if (!writeScratchpadRetry(ds1925::ClockControl, QByteArray(1, char(control))))
+    if (!writeToPageEnd(ds1925::ClockControl, QByteArray(1, char(control))))
         return false;
     clockRunning = !stop;
     return true;
@@ -155,7 +156,7 @@ QString TabletDevice_DS1925::setComment(const QString& text)
         if (!writeScratchpadRetry(page, bytesThere))
             return QObject::tr("Критическая ошибка при работе с памятью регистратора\nВероятно повреждение памяти");
     }
-    if (!writeScratchpadRetry(CommentPage, bytes))
+    if (!writeToPageEnd(CommentPage, bytes))
         return QObject::tr("Ошибка записи комментария");
     commentText = text;
     // The image holds what the logger now holds.

@@ -254,13 +254,14 @@ void SimDS1921::alarmStep(int base, bool alarming, int* next, int* open, quint32
     mem[at + 3] = 1;
 }
 
-void SimDS1921::startMissionIfAllowed()
+void SimDS1921::startMissionIfAllowed(quint8 rate)
 {
     const quint8 status = quint8(mem[Status]);
     const quint8 control = quint8(mem[Control]);
-    if (quint8(mem[Rate]) == 0 || (status & MIP) || !(status & MEMCLR) || (control & EM)
+    if (rate == 0 || (status & MIP) || !(status & MEMCLR) || (control & EM)
         || (control & EOSC) || runSinceEnable < 1000)
         return;
+    mem[Rate] = char(rate);
     mem[Status] = char((status | MIP) & ~MEMCLR);
     logging = false;
     sampleCountdown = 0;
@@ -356,7 +357,7 @@ void SimDS1921::writeRegister(int a, quint8 v)
 {
     if (a < Rtc) {
         mem[a] = char(v);
-    } else if ((a > Rtc + 6 && a <= Rate) || a == Delay || a == Delay + 1) {
+    } else if ((a > Rtc + 6 && a < Rate) || a == Delay || a == Delay + 1) {
         mem[a] = char(v);
     } else if (a == Control) {
         const bool wasRunning = isOscillatorRunning();
@@ -381,6 +382,8 @@ void SimDS1921::copyScratchpad()
     const int to = page + (endingStatus & 0x1F);
     if (to < from)
         return;
+    if (lostFrom >= 0 && from <= lostTo && to >= lostFrom)
+        return;
     // Any write attempt to 0x200–0x213 ends a running mission.
     if (from <= 0x213 && to >= Rtc && missionFlag())
         endMission();
@@ -391,16 +394,22 @@ void SimDS1921::copyScratchpad()
             clock[i] = (a >= from && a <= to) ? quint8(scratch[a & 0x1F]) : readByte(a);
         }
         applyClockBytes(clock);
+        if (clockWriteRestarts)
+            runSinceEnable = 0;
     }
-    bool rateWritten = false;
     for (int a = from; a <= to; ++a) {
-        if (a >= Rtc && a < Rtc + 7)
+        if ((a >= Rtc && a < Rtc + 7) || a == Rate)
             continue;
         writeRegister(a, quint8(scratch[a & 0x1F]));
-        rateWritten = rateWritten || a == Rate;
     }
-    if (rateWritten)
-        startMissionIfAllowed();
+    // A rate of 0 is stored as it is; any other only with the start it makes.
+    if (from <= Rate && to >= Rate) {
+        const quint8 rate = quint8(scratch[Rate & 0x1F]);
+        if (rate == 0 && !missionFlag())
+            mem[Rate] = 0;
+        else
+            startMissionIfAllowed(rate);
+    }
 }
 
 // --- 1-Wire function commands ------------------------------------------------------------------
@@ -517,6 +526,7 @@ uint8_t SimDS1921::touchByte(uint8_t master)
                 copyScratchpad();
             }
             phase = match ? Phase::CopyDone : Phase::Done;
+            copyAnswer.restart();
         }
         return 0xFF;
     }
@@ -543,7 +553,7 @@ uint8_t SimDS1921::touchByte(uint8_t master)
     case Phase::ReadScratch:
         return address < header.size() ? quint8(header[address++]) : 0xFF;
     case Phase::CopyDone:
-        return 0xAA;
+        return copyAnswer.next();
     case Phase::Done:
         break;
     }
@@ -563,8 +573,7 @@ void SimDS1921::startDemoMission()
     mem[TempHigh] = char(codeFor(warm ? 34.0 : 9.0));
     const QByteArray note = "Demo " + typeName().toLatin1();
     mem.replace(0x80, note.size() + 1, note + '\0');
-    mem[Rate] = 10;
-    startMissionIfAllowed();
+    startMissionIfAllowed(10);
     advanceBy(span);
 }
 

@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "sim/answerpattern.h"
 #include "sim/simdevice.h"
 
 #include <QDateTime>
@@ -19,8 +20,10 @@ namespace sim {
 /// Where the data sheet leaves behaviour open the model picks one reading:
 /// alarm records hold the 0-based index of their first sample, a 13th alarm
 /// excursion is not recorded, the RTC alarm (TAF) is not modelled, Clear
-/// Memory is ignored during a mission, and a start needs the oscillator to
-/// have run for one second since it was enabled.
+/// Memory is ignored during a mission, a start needs the oscillator to have
+/// run for one second since it was enabled, and a non-zero sample rate is
+/// stored only by the copy whose start the chip accepts. The setters below
+/// choose between readings the sources leave open.
 class SimDS1921 : public SimDevice
 {
 public:
@@ -76,6 +79,15 @@ public:
     /// flipped. -1 disables it.
     void corruptStreamByte(int n) { corruptCountdown = n; }
 
+    // --- Behaviours the sources leave open ---
+    /// What follows a successful copy (default: the data sheet's busy byte, then the AA loop).
+    void setCopyAnswer(AnswerPattern::Kind kind) { copyAnswer.setKind(kind); }
+    /// A clock write begins the start's one second anew (default: only enabling the oscillator does).
+    void setClockWriteRestartsSecond(bool restarts) { clockWriteRestarts = restarts; }
+    /// Copies whose target is in `from`..`to` are acknowledged but not stored
+    /// (a glitch between read-back and copy); -1 ends it.
+    void loseCopiesTo(int from, int to = -1) { lostFrom = from; lostTo = to < 0 ? from : to; }
+
 private:
     enum class Phase { Idle, Address, ReadCrc, ReadPlain, WriteScratch, ReadScratch, CopyDone, Done };
 
@@ -85,7 +97,7 @@ private:
     void onMinute();
     void takeSample();
     void alarmStep(int base, bool alarming, int* next, int* open, quint32 index);
-    void startMissionIfAllowed();
+    void startMissionIfAllowed(quint8 rate);
     void endMission();
     void clearMemory();
     void copyScratchpad();
@@ -126,6 +138,9 @@ private:
     QByteArray scratch = QByteArray(32, char(0xFF));
     int scratchOffset = 0;
     int corruptCountdown = -1;
+    AnswerPattern copyAnswer{AnswerPattern::BusyAA};
+    bool clockWriteRestarts = false;
+    int lostFrom = -1, lostTo = -1;
 };
 
 }  // namespace sim

@@ -215,6 +215,8 @@ void SimDS1922::setClock(const QDateTime& time)
 
 void SimDS1922::batteryReset()
 {
+    wedged = false;
+    conversionDoneMs = -1;
     storeClock();
     mem[kRtcControl] = 0;
     mem[kGeneralStatus] = char(uint8_t(mem.at(kGeneralStatus)) & ~MIP);
@@ -259,6 +261,11 @@ void SimDS1922::advance()
     if (!(uint8_t(mem.at(kGeneralStatus)) & MIP) || !oscillatorOn() || period <= 0)
         return;
     const qint64 now = nowMs();
+    // The start delay register counts down once a minute to the first sample.
+    for (int delay = get24(mem, kStartDelay); delay > 0 && delayTickMs <= now; --delay) {
+        put24(mem, kStartDelay, delay - 1);
+        delayTickMs += 60000;
+    }
     while (nextSampleMs <= now && (uint8_t(mem.at(kGeneralStatus)) & MIP)) {
         takeSample(nextSampleMs);
         nextSampleMs += period;
@@ -276,8 +283,12 @@ void SimDS1922::takeSample(qint64 atMs)
     const Region tr = temperatureRegion();
     const Region hr = humidityRegion();
     const int entries = logT ? tr.entries : hr.entries;
+    const bool suta = mc & SUTA;
+    // With start upon alarm the alarming entry is logged without counting:
+    // the log holds one entry more than the counter says.
+    const int logged = count + (suta && firstLogged ? 1 : 0);
     // Without rollover the chip stops converting once the log is full.
-    if (count >= entries && !(mc & RO))
+    if (logged >= entries && !(mc & RO))
         return;
 
     const QDateTime t = clockAt(atMs);
@@ -306,13 +317,16 @@ void SimDS1922::takeSample(qint64 atMs)
     }
     mem[kAlarmStatus] = char(uint8_t(mem.at(kAlarmStatus)) | sampleAlarms);
     const uint8_t status = uint8_t(mem.at(kGeneralStatus));
-    if (status & WFTA) {
+    // WFTA holds logging back only in a start-upon-alarm mission; a flag
+    // left from an earlier mission stays readable and changes nothing else.
+    const bool alarmStart = suta && (status & WFTA);
+    if (alarmStart) {
         if (!(sampleAlarms & (TLF | THF)))
-            return;  // start upon alarm: convert only until a temperature alarm
+            return;  // convert only until a temperature alarm
         mem[kGeneralStatus] = char(status & ~WFTA);
     }
 
-    const int slot = count % entries;
+    const int slot = logged % entries;
     auto store = [&](const Region& r, int code) {
         const int address = r.start + slot * r.bytes;
         mem[address] = char(code >> 8);  // high byte first
@@ -323,9 +337,14 @@ void SimDS1922::takeSample(qint64 atMs)
         store(tr, tcode);
     if (logH)
         store(hr, hcode);
-    if (!firstLogged) {
+    firstLogged = true;
+    // The alarming entry is not counted; the time stamp is set one sample
+    // period later, with the first counted entry.
+    if (alarmStart)
+        return;
+    if (!stampSet) {
         putTime(mem, kStamp, t);
-        firstLogged = true;
+        stampSet = true;
     }
     put24(mem, kMissionCount, count + 1);
 }
@@ -456,7 +475,7 @@ uint8_t SimDS1922::nextReadByte()
         crc = 0;
     }
     if (pending.isEmpty())
-        return state == State::Done && copied ? 0x55 : 0xFF;
+        return state == State::Done && copied ? copyAnswer.next() : 0xFF;
     uint8_t b = uint8_t(pending.at(0));
     pending.remove(0, 1);
     if (noisyBytes > 0) {
@@ -466,12 +485,49 @@ uint8_t SimDS1922::nextReadByte()
     return b;
 }
 
+void SimDS1922::finishConversion()
+{
+    if (conversionDoneMs < 0 || nowMs() < conversionDoneMs)
+        return;
+    conversionDoneMs = -1;
+    const QDateTime t = clockAt(nowMs());
+    const double celsius = environment().temperature(t);
+    const int tcode = temperatureCode(celsius);
+    const int hcode = humidityCode(environment().humidity(t), celsius);
+    mem[kLatestTemp] = char(tcode & 0xFF);
+    mem[kLatestTemp + 1] = char(tcode >> 8);
+    mem[kLatestHum] = char(hcode & 0xFF);
+    mem[kLatestHum + 1] = char(hcode >> 8);
+    put24(mem, kDeviceCount, get24(mem, kDeviceCount) + 1);
+}
+
+bool SimDS1922::isConverting() const
+{
+    return conversionDoneMs >= 0 && nowMs() < conversionDoneMs;
+}
+
 uint8_t SimDS1922::touchByte(uint8_t master)
 {
     advance();
+    finishConversion();
     switch (state) {
     case State::Idle:
+        // A forced conversion blocks the line; one run with the oscillator
+        // stopped leaves the chip deaf for good.
+        if (wedged || isConverting()) {
+            state = State::Done;
+            return 0xFF;
+        }
         command(master);
+        return 0xFF;
+    case State::Convert:
+        state = State::Done;
+        if (uint8_t(mem.at(kGeneralStatus)) & MIP)
+            return 0xFF;  // only between missions
+        if (!oscillatorOn())
+            wedged = true;
+        else
+            conversionDoneMs = nowMs() + ConversionMs;
         return 0xFF;
     case State::WriteScratchpad: {
         received.append(char(master));
@@ -495,12 +551,13 @@ uint8_t SimDS1922::touchByte(uint8_t master)
     }
     case State::CopyScratchpad:
     case State::Command:
-        if (!pending.isEmpty() || received.size() >= (state == State::Command ? 8 : 11))
+        // Clear, start and stop run on the FFh byte that follows the password.
+        if (!pending.isEmpty() || received.size() >= (state == State::Command ? 9 : 11))
             return nextReadByte();
         received.append(char(master));
         if (state == State::CopyScratchpad && received.size() == 11)
             executeCopy();
-        else if (state == State::Command && received.size() == 8)
+        else if (state == State::Command && received.size() == 9)
             executeCommand();
         return 0xFF;
     case State::ReadMemory:
@@ -556,21 +613,9 @@ void SimDS1922::command(uint8_t code)
     case 0x33:
         state = State::Command;
         break;
-    case 0x55: {  // forced conversion, only between missions
-        if (!(uint8_t(mem.at(kGeneralStatus)) & MIP)) {
-            const QDateTime t = clockAt(nowMs());
-            const double celsius = environment().temperature(t);
-            const int tcode = temperatureCode(celsius);
-            const int hcode = humidityCode(environment().humidity(t), celsius);
-            mem[kLatestTemp] = char(tcode & 0xFF);
-            mem[kLatestTemp + 1] = char(tcode >> 8);
-            mem[kLatestHum] = char(hcode & 0xFF);
-            mem[kLatestHum + 1] = char(hcode >> 8);
-            put24(mem, kDeviceCount, get24(mem, kDeviceCount) + 1);
-        }
-        state = State::Done;
+    case 0x55:  // forced conversion: begins with the FFh byte after the command
+        state = State::Convert;
         break;
-    }
     default:
         state = State::Done;
         break;
@@ -645,12 +690,13 @@ void SimDS1922::executeCopy()
     rebaseClock(clockWritten ? getTime(mem, kRtc) : before);
     es |= 0x80;
     copied = true;  // the chip now answers alternating bits until reset
+    copyAnswer.restart();
 }
 
 void SimDS1922::executeCommand()
 {
     state = State::Done;
-    if (!passwordOk(received, true))
+    if (!passwordOk(received.left(8), true))
         return;
     uint8_t status = uint8_t(mem.at(kGeneralStatus));
     switch (commandCode) {
@@ -662,10 +708,10 @@ void SimDS1922::executeCommand()
         put24(mem, kMissionCount, 0);
         mem[kAlarmStatus] = char(uint8_t(mem.at(kAlarmStatus)) & ~(TLF | THF | HLF | HHF));
         mem[kGeneralStatus] = char(status | MEMCLR);
-        firstLogged = false;
+        firstLogged = stampSet = false;
         break;
     case 0xCC:  // start mission
-        if ((status & MIP) || !(status & MEMCLR) || !oscillatorOn())
+        if ((status & MIP) || !(status & MEMCLR) || !oscillatorOn() || refuseStart)
             return;
         {
             // A mission must log something.
@@ -678,6 +724,7 @@ void SimDS1922::executeCommand()
             status |= WFTA;
         mem[kGeneralStatus] = char(status);
         nextSampleMs = nowMs() + qint64(get24(mem, kStartDelay)) * 60000;
+        delayTickMs = nowMs() + 60000;
         break;
     case 0x33:  // stop mission
         advance();
@@ -712,7 +759,7 @@ void SimDS1922::startDemoMission()
         mem[a] = 0;
     put24(mem, kMissionCount, 0);
     mem[kGeneralStatus] = char((uint8_t(mem.at(kGeneralStatus)) | MIP) & ~MEMCLR);
-    firstLogged = false;
+    firstLogged = stampSet = false;
     // The mission began 144 samples ago; the next access catches up.
     nextSampleMs = nowMs() - 144 * periodMs();
     advance();
@@ -721,6 +768,7 @@ void SimDS1922::startDemoMission()
 QByteArray SimDS1922::memory()
 {
     advance();
+    finishConversion();
     storeClock();
     return mem;
 }
@@ -735,6 +783,8 @@ QJsonObject SimDS1922::saveState() const
     o[QStringLiteral("clock")] = clock.toString(Qt::ISODate);
     o[QStringLiteral("nextSampleInMs")] = double(nextSampleMs - nowMs());
     o[QStringLiteral("firstLogged")] = firstLogged;
+    o[QStringLiteral("stampSet")] = stampSet;
+    o[QStringLiteral("delayTickInMs")] = double(delayTickMs - nowMs());
     return o;
 }
 
@@ -754,6 +804,8 @@ void SimDS1922::loadState(const QJsonObject& o)
         rebaseClock(clock);
     nextSampleMs = nowMs() + qint64(o.value(QStringLiteral("nextSampleInMs")).toDouble());
     firstLogged = o.value(QStringLiteral("firstLogged")).toBool();
+    stampSet = o.value(QStringLiteral("stampSet")).toBool(firstLogged);
+    delayTickMs = nowMs() + qint64(o.value(QStringLiteral("delayTickInMs")).toDouble());
 }
 
 }  // namespace sim

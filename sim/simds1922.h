@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "sim/answerpattern.h"
 #include "sim/simdevice.h"
 
 #include <QByteArray>
@@ -51,18 +52,28 @@ public:
     void setClock(const QDateTime& time);
     /// Line noise: the next `count` bytes the chip sends have a bit flipped.
     void injectReadErrors(int count) { noisyBytes = count; }
-    /// Power loss and return: the clock stops, the battery-reset flag is set.
+    /// Power loss and return: the clock stops, the battery-reset flag is set
+    /// (and a chip made deaf by a conversion with the clock stopped answers again).
     void batteryReset();
     /// Copies that were refused (ending offset not 1Fh, wrong password, …).
     int refusedCopies() const { return refused; }
 
+    // --- Behaviours the data sheets leave open; a test picks one ---
+    /// What follows a successful copy (default: the data sheet's AA loop).
+    void setCopyAnswer(AnswerPattern::Kind kind) { copyAnswer.setKind(kind); }
+    /// The chip refuses Start Mission for a reason the master cannot see
+    /// beforehand (as it does, silently, when a condition is not met).
+    void setStartRefused(bool refused) { refuseStart = refused; }
+
 private:
     enum class State {
-        Idle, WriteScratchpad, ReadScratchpad, CopyScratchpad, ReadMemory, Command, Done
+        Idle, WriteScratchpad, ReadScratchpad, CopyScratchpad, ReadMemory, Command, Convert, Done
     };
 
     void advance();
     void takeSample(qint64 atMs);
+    void finishConversion();
+    bool isConverting() const;
     qint64 nowMs() const;
     QDateTime clockAt(qint64 ms) const;
     void rebaseClock(const QDateTime& time);
@@ -99,7 +110,9 @@ private:
     QDateTime clockBase;
     qint64 clockBaseMs = 0;
     qint64 nextSampleMs = 0;
-    bool firstLogged = false;
+    bool firstLogged = false;  ///< an entry of this mission is in the log
+    bool stampSet = false;     ///< the mission time stamp is written
+    qint64 delayTickMs = 0;    ///< the start delay register counts down here next
 
     // Scratchpad
     QByteArray scratch = QByteArray(32, char(0xFF));
@@ -116,6 +129,11 @@ private:
     int noisyBytes = 0;
     int refused = 0;
     bool copied = false;
+    AnswerPattern copyAnswer{AnswerPattern::AA};
+    qint64 conversionDoneMs = -1;  ///< a forced conversion ends then
+    bool wedged = false;           ///< converted with the oscillator stopped
+    static constexpr qint64 ConversionMs = 600;
+    bool refuseStart = false;
 };
 
 }  // namespace sim

@@ -118,6 +118,11 @@ QString SimDS1925::typeName() const { return QStringLiteral("DS1925L"); }
 void SimDS1925::onReset()
 {
     advance();
+    if (commandPending) {
+        // A reset does not stop an operation the chip has begun.
+        commandPending = false;
+        runCommand();
+    }
     phase = Phase::Command;
     in.clear();
     out.clear();
@@ -225,7 +230,14 @@ uint8_t SimDS1925::touchByte(uint8_t master)
         }
         return 0xFF;
     case Phase::Repeat:
-        return result;
+        if (commandPending) {
+            if (Clock::instance().elapsedMs() < doneAtMs)
+                return NotDone;
+            commandPending = false;
+            runCommand();
+            success.restart();
+        }
+        return result == Done ? success.next() : result;
     case Phase::Silent:
         return 0xFF;
     }
@@ -243,8 +255,12 @@ void SimDS1925::beginXpc()
         const uint8_t ta1 = uint8_t(in[3]);
         const uint8_t ta2 = uint8_t(in[4]);
         if (ta2 & 0x80) {
+            // The page number counts 32-byte pages in both modes; 64-byte
+            // mode only sends two of them before the CRC.
             readPageSize = (ta2 & 0x40) ? 64 : 32;
-            readAddress = (ta1 | ((ta2 & 0x3F) << 8)) * readPageSize;
+            readAddress = (ta1 | ((ta2 & 0x3F) << 8)) * 32;
+            if (!lowPageAddressing && readAddress < kRegEnd)
+                readAddress = kMemoryEnd;  // silent, as for a bad address
         } else {
             readPageSize = 32;
             readAddress = ta1 | (ta2 << 8);
@@ -298,9 +314,16 @@ void SimDS1925::finishPulse(qint64 lengthMs)
         phase = Phase::Output;
         return;
     }
+    // Too short a pull-up: the chip finishes on its own time and answers
+    // FFh (not done) until then.
     result = NotDone;
-    if (powered)
+    commandPending = true;
+    doneAtMs = pullupSince + requiredPulseMs();
+    if (powered) {
+        commandPending = false;
         runCommand();
+        success.restart();
+    }
     phase = Phase::Repeat;
 }
 
@@ -340,7 +363,7 @@ void SimDS1925::runCommand()
         result = Done;
         return;
     case kSubClear:
-        if (mip) {
+        if (mip && (uint8_t(in[3]) != 0x00 || !userClearInMission)) {
             result = MissionInProgress;
         } else if (uint8_t(in[3]) > 1) {
             result = InvalidParameter;
@@ -362,7 +385,7 @@ uint8_t SimDS1925::copyScratchpad()
     const int first = padTarget & 0x1F;
     const int last = padEs & 0x1F;
     const int base = padTarget & ~0x1F;
-    if (last < first)
+    if (last < first || (strictCopies && last != 0x1F))
         return InvalidParameter;
     if (base < kUserEnd) {
         // Flash: a byte can be programmed once until the next clear.
@@ -416,7 +439,8 @@ void SimDS1925::clearMemory(uint8_t what)
 
 void SimDS1925::startMission()
 {
-    setOscillator(true);
+    if (startRunsOscillator)
+        setOscillator(true);
     const uint32_t now = clockCounter();
     uint8_t status = uint8_t(mem[kStatus]);
     status = uint8_t((status | kMip) & ~kMemclr);

@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "sim/answerpattern.h"
 #include "sim/simdevice.h"
 
 #include <QByteArray>
@@ -21,8 +22,11 @@ namespace sim {
 /// Choices where the chip's documentation is silent: erased flash reads 0xFF;
 /// clear 0x00 erases the whole 512-byte user memory; clear 0x01 erases the log,
 /// the mission stamp, counters and alarm flags and stops the oscillator; a
-/// start turns the oscillator on; a full log stops storing but the counters go
-/// on; a flash byte can be programmed once between clears.
+/// full log stops storing but the counters go on; a flash byte can be
+/// programmed once between clears; an operation whose pull-up ended early
+/// still finishes in its own time and answers FFh (not done) until then.
+/// Where the sources allow more than one behaviour, a setter below picks it,
+/// so a test can show a master each of them.
 class SimDS1925 : public SimDevice
 {
 public:
@@ -70,6 +74,20 @@ public:
     void setSupplyVoltage(double volts) { voltageCode = uint16_t(volts * 1024.0 + 0.5); }
     /// Length of the last strong pull-up pulse, ms (-1 before any).
     qint64 lastPulseMs() const { return lastPulse; }
+
+    // --- Behaviours the sources leave open ----------------------------------------------------
+    /// Bytes after a successful command or copy (default: AAh from the first byte).
+    void setSuccessAnswer(AnswerPattern::Kind kind) { success.setKind(kind); }
+    /// Copies must run to the page end (ending offset 1Fh), as on the DS1922's
+    /// scratchpad; others are refused with 77h. Default: any ending offset.
+    void setPartialCopiesRefused(bool refused) { strictCopies = refused; }
+    /// Whether Start Mission switches the oscillator on itself (default: it does).
+    void setStartRunsOscillator(bool runs) { startRunsOscillator = runs; }
+    /// Whether the user memory may be cleared during a mission (default: refused with 22h).
+    void setUserClearDuringMission(bool allowed) { userClearInMission = allowed; }
+    /// Whether 32-byte page addressing reaches below 0240h (default: it does);
+    /// without it such reads stay silent and only byte addressing works there.
+    void setLowPageAddressing(bool works) { lowPageAddressing = works; }
 
 private:
     enum class Phase {
@@ -124,6 +142,14 @@ private:
     qint64 pullupSince = 0;
     qint64 lastPulse = -1;
     uint16_t voltageCode = 3 * 1024;
+    qint64 doneAtMs = 0;       ///< a command whose pull-up ended early finishes then
+    bool commandPending = false;
+
+    AnswerPattern success{AnswerPattern::AA};
+    bool strictCopies = false;
+    bool startRunsOscillator = true;
+    bool userClearInMission = false;
+    bool lowPageAddressing = true;
 
     // The oscillator counts from (clockBase at clockBaseMs) while it runs.
     uint32_t clockBase = 0;

@@ -359,7 +359,8 @@ void TestDs1921::readStateShowsWaitingMission()
     const QDateTime clock(QDate(2027, 2, 1), QTime(6, 30, 45));
     QVERIFY(logger->setClockToSet(clock));
     QVERIFY(logger->startMission());
-    QCOMPARE(logger->loggerClock(), clock);
+    // Read back after the start's one second has passed on the logger's clock.
+    QCOMPARE(logger->loggerClock(), clock.addSecs(1));
     QCOMPARE(logger->missionStateText(), QStringLiteral("Ожидание задержки запуска"));
     bus.advanceMs(30 * 60 * 1000);
     QVERIFY(logger->readState());

@@ -23,7 +23,7 @@ namespace {
 const QDateTime origin(QDate(2026, 3, 1), QTime(10, 0, 0));
 
 // Mission control bits as the data sheets name them.
-constexpr quint8 ETL = 0x01, EHL = 0x02, TLFS = 0x04, HLFS = 0x08, RO = 0x10;
+constexpr quint8 ETL = 0x01, EHL = 0x02, TLFS = 0x04, HLFS = 0x08, RO = 0x10, SUTA = 0x20;
 
 double wave(const QDateTime& t, double mean, double swing)
 {
@@ -78,6 +78,8 @@ private slots:
     void missionRegions();
     void fullLogWithoutRolloverStopsAtCapacity();
     void counterBeyondCapacityWithoutRollover();
+    void startUponAlarm_data();
+    void startUponAlarm();
     void calibration_data();
     void calibration();
     void compensationAtFifteenDegreesUsesColdCoefficient();
@@ -223,6 +225,65 @@ void TestDS1922Decode::counterBeyondCapacityWithoutRollover()
     QCOMPARE(d.series(1)->values.size(), 2560);
     QCOMPARE(d.series(1)->values, run.driver->series(1)->values);
     QCOMPARE(d.lastSampleTime(), d.firstSampleTime().addSecs(2559));
+}
+
+void TestDS1922Decode::startUponAlarm_data()
+{
+    QTest::addColumn<int>("control");
+    QTest::addColumn<int>("seconds");  // the mission runs this long; the alarm comes at 100 s
+    QTest::addColumn<int>("capacity");
+    QTest::newRow("8/8") << int(ETL | EHL | SUTA) << 400 << 4096;
+    QTest::newRow("16/16") << int(ETL | EHL | TLFS | HLFS | SUTA) << 400 << 2048;
+    QTest::newRow("8/8 rollover, log full") << int(ETL | EHL | RO | SUTA) << 4200 << 4096;
+    QTest::newRow("16/8 rollover, one entry over") << int(ETL | EHL | TLFS | RO | SUTA) << 2660 << 2560;
+}
+
+void TestDS1922Decode::startUponAlarm()
+{
+    // The chip logs the alarming sample without counting it and sets the
+    // time stamp one sample period later: the log holds one entry more than
+    // the counter, the first one an interval before the stamp.
+    QFETCH(int, control);
+    QFETCH(int, seconds);
+    QFETCH(int, capacity);
+    ClockGuard guard(origin);
+    const QDateTime alarmAt = origin.addSecs(100);
+    // 5 °C until the alarm, then a saw of 2 °C steps each sample can be told by.
+    auto temperature = [alarmAt](const QDateTime& t) {
+        return t < alarmAt ? 5.0 : 20.0 + 2.0 * double(alarmAt.secsTo(t) % 30);
+    };
+    SimDS1922 chip(sim::SimDevice::makeRom(0x41, 0x5A7A), SimDS1922::Model::DS1923);
+    chip.setEnvironment(sim::SimEnvironment(temperature, [](const QDateTime& t) { return wave(t, 55, 25); }));
+    Wire wire(chip);
+    QByteArray tail(0x20 - 0x06, '\0');
+    tail[0] = 1;                     // one second
+    tail[0x09 - 0x06] = char(112);   // high alarm from 15 °C
+    tail[0x0B - 0x06] = char(0xFF);
+    tail[0x10 - 0x06] = char(0x02);  // high temperature alarm enabled
+    tail[0x12 - 0x06] = char(0x03);  // oscillator, seconds
+    tail[0x13 - 0x06] = char(control);
+    wire.command(0x96);
+    QVERIFY(wire.writeMemory(0x0206, tail));
+    wire.command(0xCC);
+    Clock::delayMs(qint64(seconds) * 1000 + 500);
+    const TabletDevice_DS1922 d(Rom::fromBytes(chip.rom()), chip.memory());
+
+    const int logged = seconds - 100 + 1;
+    const int values = std::min(logged, capacity);
+    QCOMPARE(d.missionSampleCount(), logged - 1);
+    QCOMPARE(d.isLogOverflowed(), logged > capacity);
+    QCOMPARE(d.missionStartTime(), alarmAt);
+    QCOMPARE(d.lastSampleTime(), origin.addSecs(seconds));
+    QCOMPARE(d.firstSampleTime(), origin.addSecs(seconds - values + 1));
+    QCOMPARE(d.series(1)->values.size(), values);
+    const TabletDevice::Series* s = d.series(0);
+    QCOMPARE(s->values.size(), values);
+    const double tolerance = d.temperatureRange().resolution + 0.05;
+    for (int k = 0; k < values; ++k) {
+        const double expected = temperature(d.seriesStartTime().addSecs(k));
+        if (std::fabs(s->values[k] - expected) > tolerance)
+            QFAIL(qPrintable(QStringLiteral("sample %1: %2, expected %3").arg(k).arg(s->values[k]).arg(expected)));
+    }
 }
 
 void TestDS1922Decode::calibration_data()

@@ -36,6 +36,9 @@ private slots:
     void clearAndStartConditions();
     void startDelayTimeStampAndAlarms();
     void savedStateContinuesTheMission();
+    void commandsRunOnTheDummyByte();
+    void startDelayCountsDown();
+    void forcedConversion();
 };
 
 void TestDS1922Sim::copyNeedsFullPageTail_data()
@@ -170,6 +173,63 @@ void TestDS1922Sim::savedStateContinuesTheMission()
     QCOMPARE(restored.memory().mid(0x0200, 0x40), chip.memory().mid(0x0200, 0x40));
     guard.clock.advanceMs(10 * 1000);
     QCOMPARE(restored.memory().at(0x0220), char(11));
+}
+
+void TestDS1922Sim::commandsRunOnTheDummyByte()
+{
+    ClockGuard guard(origin);
+    SimDS1922 chip(sim::SimDevice::makeRom(0x41, 7), SimDS1922::Model::DS1922L);
+    Wire wire(chip);
+    wire.select();
+    wire.exchange(QByteArray(1, char(0x96)) + Wire::blank());  // the password, no FFh yet
+    QCOMPARE(quint8(chip.memory().at(0x0215)) & 0x08, 0);
+    wire.exchange(QByteArray(1, char(0xFF)));
+    QCOMPARE(quint8(chip.memory().at(0x0215)) & 0x08, 0x08);
+}
+
+void TestDS1922Sim::startDelayCountsDown()
+{
+    ClockGuard guard(origin);
+    SimDS1922 chip(sim::SimDevice::makeRom(0x41, 8), SimDS1922::Model::DS1922L);
+    Wire wire(chip);
+    QVERIFY(wire.startMission(0x01, 1, false, 5));
+    auto delay = [&] { return int(quint8(chip.memory().at(0x0216))); };
+    QCOMPARE(delay(), 5);
+    guard.clock.advanceMs(150 * 1000);
+    QCOMPARE(delay(), 3);
+    QCOMPARE(chip.memory().at(0x0220), char(0));
+    guard.clock.advanceMs(150 * 1000);
+    QCOMPARE(delay(), 0);  // and the first sample with it
+    QCOMPARE(chip.memory().at(0x0220), char(1));
+    QCOMPARE(chip.memory().mid(0x0219, 3), QByteArray::fromHex("002009"));  // 09:20:00
+}
+
+void TestDS1922Sim::forcedConversion()
+{
+    ClockGuard guard(origin);
+    SimDS1922 chip(sim::SimDevice::makeRom(0x41, 9), SimDS1922::Model::DS1922E);
+    chip.setEnvironment(sim::SimEnvironment::constant(30, 50));
+    Wire wire(chip);
+    auto latest = [&] { return int(quint8(chip.memory().at(0x020D))); };
+    const int before = latest();
+    wire.select();
+    wire.exchange(QByteArray(1, char(0x55)));
+    guard.clock.advanceMs(1000);
+    QCOMPARE(latest(), before);  // nothing without the FFh byte
+    wire.select();
+    wire.exchange(QByteArray::fromHex("55FF"));
+    QByteArray page;
+    QVERIFY(!wire.readMemory(0x0200, 32, &page));  // the line is blocked while converting
+    guard.clock.advanceMs(600);
+    QCOMPARE(latest(), 32);  // (30 - 14) × 2
+    QVERIFY(wire.readMemory(0x0200, 32, &page));
+
+    // With the oscillator stopped a conversion leaves the chip deaf.
+    QVERIFY(wire.writeMemory(0x0212, QByteArray(14, '\0')));
+    wire.select();
+    wire.exchange(QByteArray::fromHex("55FF"));
+    guard.clock.advanceMs(1000);
+    QVERIFY(!wire.readMemory(0x0200, 32, &page));
 }
 
 QTEST_GUILESS_MAIN(TestDS1922Sim)

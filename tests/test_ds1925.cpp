@@ -147,8 +147,11 @@ void TestDS1925::missionReadBack()
     QCOMPARE(logger->missionSampleCount(), taken);
     QCOMPARE(logger->isLogOverflowed(), taken > stored);
     QCOMPARE(logger->sampleInterval(), interval);
-    QCOMPARE(logger->firstSampleTime(), kProgrammed.addSecs(delay));
-    QCOMPARE(logger->lastSampleTime(), kProgrammed.addSecs(delay + qint64(stored - 1) * interval));
+    // The clock runs from its write, so the start is stamped a moment after it.
+    const QDateTime started = logger->missionStartTime();
+    QVERIFY(kProgrammed.secsTo(started) >= 0 && kProgrammed.secsTo(started) <= 2);
+    QCOMPARE(logger->firstSampleTime(), started.addSecs(delay));
+    QCOMPARE(logger->lastSampleTime(), started.addSecs(delay + qint64(stored - 1) * interval));
     QCOMPARE(logger->missionStateText(), QStringLiteral("Идёт выполнение миссии"));
     const int expectedSize = std::min(ds1925::LogStart + taken * (wide ? 2 : 1), ds1925::MemorySize);
     QVERIFY(logger->memoryImage().size() >= expectedSize);
@@ -196,8 +199,9 @@ void TestDS1925::delayedStartStates()
         QCOMPARE(rig.logger->missionStateText(), QString::fromUtf8(step.state));
         QCOMPARE(rig.logger->missionSampleCount(), step.samples);
     }
-    QCOMPARE(rig.logger->missionStartTime(), kProgrammed);
-    QCOMPARE(rig.logger->firstSampleTime(), kProgrammed.addSecs(600));
+    const QDateTime started = rig.logger->missionStartTime();  // a moment after the clock write
+    QVERIFY(kProgrammed.secsTo(started) >= 0 && kProgrammed.secsTo(started) <= 2);
+    QCOMPARE(rig.logger->firstSampleTime(), started.addSecs(600));
     QVERIFY(!rig.logger->missionEndTime().isValid());
 }
 
@@ -476,15 +480,17 @@ void TestDS1925::chipNeedsFullPulse_data()
 {
     QTest::addColumn<int>("pulseMs");
     QTest::addColumn<bool>("cleared");
-    QTest::newRow("missing") << -1 << false;
-    QTest::newRow("one ms short") << 1499 << false;
-    QTest::newRow("as needed") << 1500 << true;
+    QTest::addColumn<bool>("clearedLater");  // the chip finishes on its own, answering FFh till then
+    QTest::newRow("missing") << -1 << false << false;
+    QTest::newRow("one ms short") << 1499 << false << true;
+    QTest::newRow("as needed") << 1500 << true << true;
 }
 
 void TestDS1925::chipNeedsFullPulse()
 {
     QFETCH(int, pulseMs);
     QFETCH(bool, cleared);
+    QFETCH(bool, clearedLater);
 
     // Raw traffic: the driver itself always gives the full pulse.
     Rig rig;
@@ -506,7 +512,12 @@ void TestDS1925::chipNeedsFullPulse()
     uint8_t answer[2];
     QVERIFY(logger->touchByte(0xFF, &answer[0]) && logger->touchByte(0xFF, &answer[1]));
     QCOMPARE(answer[1] == 0xAA, cleared);
+    QCOMPARE(answer[1] == 0xFF, !cleared);
     QCOMPARE(bool(rig.chip->peek(0x0215) & 0x08), cleared);
+    TabletDevice::delayMs(1);
+    QVERIFY(logger->touchByte(0xFF, &answer[0]));
+    QCOMPARE(answer[0] == 0xAA, clearedLater);
+    QCOMPARE(bool(rig.chip->peek(0x0215) & 0x08), clearedLater);
 }
 
 void TestDS1925::readFailsWhenLoggerLeaves()

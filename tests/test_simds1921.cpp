@@ -109,7 +109,8 @@ bool TestSimDs1921::write(int address, const QByteArray& data)
     const QByteArray back = transfer(QByteArray(1, char(0xAA)), 3 + data.size());
     if (back.left(2) != ta || back.mid(3) != data)
         return false;
-    return transfer(char(0x55) + ta + back.mid(2, 1), 1) == QByteArray(1, char(0xAA));
+    // Busy first, then the AA loop.
+    return transfer(char(0x55) + ta + back.mid(2, 1), 3).endsWith(char(0xAA));
 }
 
 void TestSimDs1921::startMission(int rate, int delay, int extra, int low, int high)

@@ -34,7 +34,9 @@ bool Wire::writeMemory(int address, const QByteArray& data, const QByteArray& pa
     QByteArray copy;
     copy.append(char(0x99)).append(back.left(3)).append(password);
     exchange(copy);
-    return read(1) == QByteArray(1, char(0x55));
+    // Alternating bits in either phase; FFh means no copy.
+    const QByteArray answer = read(4);
+    return answer.contains(char(0xAA)) || answer.contains(char(0x55));
 }
 
 bool Wire::readMemory(int address, int count, QByteArray* out, const QByteArray& password)

@@ -33,7 +33,7 @@ public:
     QByteArray exchange(const QByteArray& bytes);
     QByteArray read(int count) { return exchange(QByteArray(count, char(0xFF))); }
 
-    /// Write scratchpad, read it back, copy with `password`. True when the chip answered 55h.
+    /// Write scratchpad, read it back, copy with `password`. True when the chip answered the copy.
     bool writeMemory(int address, const QByteArray& data, const QByteArray& password = blank());
     /// Read memory with CRC checks; false when a page fails its CRC.
     bool readMemory(int address, int count, QByteArray* out, const QByteArray& password = blank());
