@@ -27,6 +27,10 @@ public:
     bool poll();
 
     AdapterState state() const { return adapterState; }
+    /// Why the adapter is not usable, as far as its back end can tell (no
+    /// adapter, permission, busy, kernel driver, short, stopped answering);
+    /// empty when all is well or the cause is unknown.
+    const QString& stateDetail() const { return detail; }
     const QList<TabletDevice*>& loggers() const { return loggerList; }
     int indexOf(const TabletDevice* logger) const;
     int indexOfRom(const RomCode& rom) const;
@@ -54,6 +58,8 @@ private:
     bool adapterCheckAndReconcile(QList<RomCode>& found);
     /// Drops loggers whose code is not in `found`, appends new ones; consumes `found`.
     bool reconcile(QList<RomCode>& found);
+    /// The adapter went away mid-session: no adapter, no loggers, a new session next time.
+    bool adapterLost(const QString& cause);
 
     TMHandle sessionHandle = 0;
     unsigned char buffer[TMStateBufferSize];
@@ -61,4 +67,5 @@ private:
     QList<TabletDevice*> loggerList;
     int lastDelivered = -1;
     AdapterState adapterState = NotFound;
+    QString detail;
 };
