@@ -11,6 +11,7 @@ const QVector<CliCommand>& CliCommand::all()
         { "info", "print a summary of an LXL file", Commands::info },
         { "list", "list the loggers on the configured 1-Wire port", Commands::list },
         { "read", "read loggers fully and save them as LXL, PDF and CSV", Commands::read },
+        { "ports", "list the 1-Wire ports (adapters, demo line, line files) usable now", Commands::ports },
     };
     return commands;
 }

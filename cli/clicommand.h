@@ -27,4 +27,5 @@ int exportFile(const QStringList& arguments);
 int info(const QStringList& arguments);
 int list(const QStringList& arguments);
 int read(const QStringList& arguments);
+int ports(const QStringList& arguments);
 } // namespace Commands

@@ -9,11 +9,12 @@
 
 #include <QDir>
 
-namespace {
+namespace
+{
 
 const bool registered = (AdapterPorts::registerSchemes(), true);
 
-}  // namespace
+} // namespace
 
 void AdapterPorts::registerSchemes()
 {

@@ -33,7 +33,7 @@ QVector<UsbTransport::Device> LibUsbTransport::devices()
     libusb_device** list = nullptr;
     const ssize_t count = libusb_get_device_list(context, &list);
     for (ssize_t i = 0; i < count; ++i) {
-        libusb_device_descriptor descriptor{};
+        libusb_device_descriptor descriptor {};
         if (libusb_get_device_descriptor(list[i], &descriptor) != LIBUSB_SUCCESS)
             continue;
         Device device;
@@ -122,16 +122,16 @@ int LibUsbTransport::clearHalt(uint8_t endpoint)
     return handle ? libusb_clear_halt(handle, endpoint) : ErrorNoDevice;
 }
 
-int LibUsbTransport::control(uint8_t requestType, uint8_t request, uint16_t value, uint16_t index,
-                             unsigned timeoutMs)
+int LibUsbTransport::control(
+    uint8_t requestType, uint8_t request, uint16_t value, uint16_t index, unsigned timeoutMs)
 {
     if (!handle)
         return ErrorNoDevice;
     return libusb_control_transfer(handle, requestType, request, value, index, nullptr, 0, timeoutMs);
 }
 
-int LibUsbTransport::bulkOut(uint8_t endpoint, const uint8_t* data, int length, int* transferred,
-                             unsigned timeoutMs)
+int LibUsbTransport::bulkOut(
+    uint8_t endpoint, const uint8_t* data, int length, int* transferred, unsigned timeoutMs)
 {
     if (!handle)
         return ErrorNoDevice;
@@ -139,16 +139,15 @@ int LibUsbTransport::bulkOut(uint8_t endpoint, const uint8_t* data, int length, 
     return libusb_bulk_transfer(handle, endpoint, const_cast<uint8_t*>(data), length, transferred, timeoutMs);
 }
 
-int LibUsbTransport::bulkIn(uint8_t endpoint, uint8_t* data, int length, int* transferred,
-                            unsigned timeoutMs)
+int LibUsbTransport::bulkIn(uint8_t endpoint, uint8_t* data, int length, int* transferred, unsigned timeoutMs)
 {
     if (!handle)
         return ErrorNoDevice;
     return libusb_bulk_transfer(handle, endpoint, data, length, transferred, timeoutMs);
 }
 
-int LibUsbTransport::interruptIn(uint8_t endpoint, uint8_t* data, int length, int* transferred,
-                                 unsigned timeoutMs)
+int LibUsbTransport::interruptIn(
+    uint8_t endpoint, uint8_t* data, int length, int* transferred, unsigned timeoutMs)
 {
     if (!handle)
         return ErrorNoDevice;

@@ -27,14 +27,13 @@ public:
     int releaseInterface(int interface) override;
     int setAltSetting(int interface, int altSetting) override;
     int clearHalt(uint8_t endpoint) override;
-    int control(uint8_t requestType, uint8_t request, uint16_t value, uint16_t index,
-                unsigned timeoutMs) override;
-    int bulkOut(uint8_t endpoint, const uint8_t* data, int length, int* transferred,
-                unsigned timeoutMs) override;
-    int bulkIn(uint8_t endpoint, uint8_t* data, int length, int* transferred,
-               unsigned timeoutMs) override;
-    int interruptIn(uint8_t endpoint, uint8_t* data, int length, int* transferred,
-                    unsigned timeoutMs) override;
+    int control(
+        uint8_t requestType, uint8_t request, uint16_t value, uint16_t index, unsigned timeoutMs) override;
+    int bulkOut(
+        uint8_t endpoint, const uint8_t* data, int length, int* transferred, unsigned timeoutMs) override;
+    int bulkIn(uint8_t endpoint, uint8_t* data, int length, int* transferred, unsigned timeoutMs) override;
+    int interruptIn(
+        uint8_t endpoint, uint8_t* data, int length, int* transferred, unsigned timeoutMs) override;
 
 private:
     bool ensureContext();

@@ -10,7 +10,8 @@
 #include <QFile>
 #include <QtDebug>
 
-namespace {
+namespace
+{
 
 constexpr uint8_t DataModeByte = 0xE1;
 constexpr uint8_t CommandModeByte = 0xE3;
@@ -19,8 +20,8 @@ constexpr uint8_t ResetCommand = 0xC1;
 constexpr uint8_t BitCommand = 0x81;
 constexpr uint8_t BitValueOne = 0x10;
 constexpr uint8_t BitPullupAfter = 0x02;
-constexpr uint8_t PulseNow = 0xED;           // 5 V strong pull-up, at once
-constexpr uint8_t PullupInfinite = 0x3F;     // pull-up duration: until ended
+constexpr uint8_t PulseNow = 0xED; // 5 V strong pull-up, at once
+constexpr uint8_t PullupInfinite = 0x3F; // pull-up duration: until ended
 constexpr uint8_t PullupInfiniteAnswer = 0x3E;
 constexpr uint8_t Calibration = 0xC1;
 
@@ -31,11 +32,6 @@ constexpr int MaxFailuresInRow = 3;
 constexpr int StartupAttempts = 3;
 constexpr qint64 ListingBudgetMs = 1000;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("SerialLinePort", text);
-}
-
 /// The identity checks of the start-up answers: the configuration echoes,
 /// 9600 baud read back, and the bit's answer.
 bool answersLikeDs2480(const QByteArray& in)
@@ -44,14 +40,15 @@ bool answersLikeDs2480(const QByteArray& in)
         return false;
     const QByteArray expected = SerialLinePort::configurationAnswers();
     const auto b = [&in](int i) { return uint8_t(in[i]); };
-    return in.left(3) == expected.left(3) && (b(3) & 0xF1) == 0 && (b(3) & 0x0E) == 0
-        && (b(4) & 0xF0) == 0x90 && (b(4) & 0x0C) == 0;
+    return in.left(3) == expected.left(3) && (b(3) & 0xF1) == 0 && (b(3) & 0x0E) == 0 && (b(4) & 0xF0) == 0x90
+        && (b(4) & 0x0C) == 0;
 }
 
-}  // namespace
+} // namespace
 
 SerialLinePort::SerialLinePort(std::unique_ptr<SerialTransport> transport, const QString& portPath)
-    : serial(std::move(transport)), path(portPath.trimmed())
+    : serial(std::move(transport))
+    , path(portPath.trimmed())
 {
 }
 
@@ -74,11 +71,11 @@ QStringList SerialLinePort::candidatePorts()
 {
     QStringList ports;
     const QDir dev(QStringLiteral("/dev"));
-    for (const QString& name : dev.entryList({QStringLiteral("ttyUSB*")}, QDir::System, QDir::Name))
+    for (const QString& name : dev.entryList({ QStringLiteral("ttyUSB*") }, QDir::System, QDir::Name))
         ports.append(dev.filePath(name));
     // Every ttyS node exists whether or not a UART sits behind it; the kernel
     // gives the UART type 0 to the empty ones.
-    for (const QString& name : dev.entryList({QStringLiteral("ttyS*")}, QDir::System, QDir::Name)) {
+    for (const QString& name : dev.entryList({ QStringLiteral("ttyS*") }, QDir::System, QDir::Name)) {
         QFile type(QStringLiteral("/sys/class/tty/%1/type").arg(name));
         if (type.open(QIODevice::ReadOnly) && type.readAll().trimmed() != "0")
             ports.append(dev.filePath(name));
@@ -97,8 +94,8 @@ bool SerialLinePort::probe(SerialTransport& transport, const QString& portPath)
     if (answered) {
         transport.pause(4);
         transport.flushInput();
-        answered = transport.write(configurationBytes())
-            && answersLikeDs2480(transport.read(5, ProbeTimeoutMs));
+        answered
+            = transport.write(configurationBytes()) && answersLikeDs2480(transport.read(5, ProbeTimeoutMs));
     }
     transport.close();
     return answered;
@@ -129,19 +126,27 @@ bool SerialLinePort::open()
     switch (serial->open(path)) {
     case SerialTransport::OpenResult::Ok: isOpen = true; return true;
     case SerialTransport::OpenResult::NoSuchPort:
-        setFault(Fault::NoAdapter, tr("Нет такого последовательного порта: %1.").arg(path));
+        setFault(Fault::NoAdapter,
+            QCoreApplication::translate("SerialLinePort", "Нет такого последовательного порта: %1.")
+                .arg(path));
         return false;
     case SerialTransport::OpenResult::PermissionDenied:
-        setFault(Fault::PermissionDenied, tr("Нет доступа к %1: добавьте пользователя в группу dialout "
-                                             "и войдите в систему заново.")
-                                              .arg(path));
+        setFault(Fault::PermissionDenied,
+            QCoreApplication::translate("SerialLinePort",
+                "Нет доступа к %1: добавьте пользователя в группу dialout "
+                "и войдите в систему заново.")
+                .arg(path));
         return false;
     case SerialTransport::OpenResult::Busy:
-        setFault(Fault::Busy, tr("Порт %1 занят другой программой. Закройте её и повторите.").arg(path));
+        setFault(Fault::Busy,
+            QCoreApplication::translate(
+                "SerialLinePort", "Порт %1 занят другой программой. Закройте её и повторите.")
+                .arg(path));
         return false;
     case SerialTransport::OpenResult::Failed: break;
     }
-    setFault(Fault::NoAdapter, tr("Последовательный порт %1 не открывается.").arg(path));
+    setFault(Fault::NoAdapter,
+        QCoreApplication::translate("SerialLinePort", "Последовательный порт %1 не открывается.").arg(path));
     return false;
 }
 
@@ -162,9 +167,11 @@ bool SerialLinePort::setup()
         return false;
     if (startup(StartupAttempts))
         return true;
-    setFault(Fault::NoAdapter, tr("Адаптер DS9097U (DS2480B) не ответил на %1. Проверьте кабель и "
-                                  "имя порта.")
-                                   .arg(path));
+    setFault(Fault::NoAdapter,
+        QCoreApplication::translate("SerialLinePort",
+            "Адаптер DS9097U (DS2480B) не ответил на %1. Проверьте кабель и "
+            "имя порта.")
+            .arg(path));
     return false;
 }
 
@@ -215,16 +222,19 @@ void SerialLinePort::toDataMode(QByteArray* out)
 
 void SerialLinePort::failed(const char* what)
 {
-    qDebug().noquote() << QStringLiteral("Warning: SerialLinePort: %1 failed on %2").arg(QLatin1String(what), path);
+    qDebug().noquote()
+        << QStringLiteral("Warning: SerialLinePort: %1 failed on %2").arg(QLatin1String(what), path);
     if (QLatin1String(what) == QLatin1String("write")) {
         lost = true;
-        setFault(Fault::Unplugged, tr("Адаптер на %1 отключён.").arg(path));
+        setFault(Fault::Unplugged,
+            QCoreApplication::translate("SerialLinePort", "Адаптер на %1 отключён.").arg(path));
         return;
     }
     if (recovering || lost)
         return;
-    const QString stopped = tr("Адаптер DS9097U на %1 перестал отвечать и был сброшен; если это "
-                               "повторяется, проверьте кабель.")
+    const QString stopped = QCoreApplication::translate("SerialLinePort",
+        "Адаптер DS9097U на %1 перестал отвечать и был сброшен; если это "
+        "повторяется, проверьте кабель.")
                                 .arg(path);
     if (++failuresInRow >= MaxFailuresInRow || !startup(1)) {
         lost = true;
@@ -267,7 +277,8 @@ LinePort::ResetResult SerialLinePort::reset()
     failuresInRow = 0;
     switch (r & 0x03) {
     case 0x00:
-        setFault(Fault::LineShort, tr("Линия 1-Wire замкнута. Проверьте зонд и кабель."));
+        setFault(Fault::LineShort,
+            QCoreApplication::translate("SerialLinePort", "Линия 1-Wire замкнута. Проверьте зонд и кабель."));
         return ResetResult::Short;
     case 0x01: break;
     case 0x02:

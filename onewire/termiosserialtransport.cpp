@@ -40,7 +40,7 @@ SerialTransport::OpenResult TermiosSerialTransport::open(const QString& path)
         close();
         return busy ? OpenResult::Busy : OpenResult::Failed;
     }
-    termios tio{};
+    termios tio {};
     if (::tcgetattr(fd, &tio) != 0) {
         close();
         return OpenResult::Failed;
@@ -96,7 +96,7 @@ bool TermiosSerialTransport::write(const QByteArray& bytes)
             fd_set writable;
             FD_ZERO(&writable);
             FD_SET(fd, &writable);
-            timeval timeout{1, 0};
+            timeval timeout { 1, 0 };
             if (::select(fd + 1, nullptr, &writable, nullptr, &timeout) <= 0)
                 return false;
             continue;
@@ -113,14 +113,15 @@ QByteArray TermiosSerialTransport::read(int count, int timeoutMs)
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(fd, &readable);
-        timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+        timeval timeout { timeoutMs / 1000, (timeoutMs % 1000) * 1000 };
         const int ready = ::select(fd + 1, &readable, nullptr, nullptr, &timeout);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
             break;
         char buffer[256];
-        const ssize_t n = ::read(fd, buffer, size_t(std::min<qsizetype>(count - bytes.size(), qsizetype(sizeof buffer))));
+        const ssize_t n
+            = ::read(fd, buffer, size_t(std::min<qsizetype>(count - bytes.size(), qsizetype(sizeof buffer))));
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n <= 0)

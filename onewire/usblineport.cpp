@@ -12,7 +12,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr uint8_t VendorOut = 0x40;
 constexpr uint8_t ControlRequest = 0x00;
@@ -38,8 +39,8 @@ constexpr uint16_t ByteIo = 0x0052;
 constexpr uint16_t BlockIo = 0x0074;
 constexpr uint16_t Immediate = 0x0001;
 constexpr uint16_t BitOne = 0x0008;
-constexpr uint16_t NoResult = 0x0200;  // ICP: no result byte, no data back
-constexpr uint16_t Notify = 0x0400;    // NTF: a result byte even on success
+constexpr uint16_t NoResult = 0x0200; // ICP: no result byte, no data back
+constexpr uint16_t Notify = 0x0400; // NTF: a result byte even on success
 constexpr uint16_t PullupAfter = 0x1000;
 
 constexpr uint8_t StatusEndpoint = 0x81;
@@ -58,19 +59,14 @@ constexpr uint8_t ResultShort = 0x02;
 constexpr uint8_t ResultAlarmingPresence = 0x04;
 
 constexpr int Interface = 0;
-constexpr int AltSetting = 3;  // 1 ms status polling, 64-byte bulk packets
+constexpr int AltSetting = 3; // 1 ms status polling, 64-byte bulk packets
 constexpr unsigned TransferTimeoutMs = 1000;
 constexpr int MaxPolls = 100;
 constexpr int FifoSize = 128;
 constexpr int MaxChunk = 64;
 constexpr int MaxFailuresInRow = 3;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("UsbLinePort", text);
-}
-
-}  // namespace
+} // namespace
 
 bool UsbLinePort::Status::idle() const
 {
@@ -83,7 +79,8 @@ bool UsbLinePort::Status::pullupActive() const
 }
 
 UsbLinePort::UsbLinePort(std::unique_ptr<UsbTransport> transport, const QString& address)
-    : usb(std::move(transport)), wanted(address.trimmed())
+    : usb(std::move(transport))
+    , wanted(address.trimmed())
 {
 }
 
@@ -116,7 +113,7 @@ QStringList UsbLinePort::availablePorts(UsbTransport& transport)
 
 QString UsbLinePort::deviceName() const
 {
-    return tr("шина USB %1, устройство %2").arg(bus).arg(address);
+    return QCoreApplication::translate("UsbLinePort", "шина USB %1, устройство %2").arg(bus).arg(address);
 }
 
 bool UsbLinePort::open()
@@ -136,17 +133,21 @@ bool UsbLinePort::open()
     }
     if (bus == 0) {
         setFault(Fault::NoAdapter,
-                 wanted.isEmpty()
-                     ? tr("USB-адаптер DS9490 не найден (lsusb должен показывать 04fa:2490).")
-                     : tr("USB-адаптер DS9490 %1 не найден (lsusb должен показывать 04fa:2490).").arg(wanted));
+            wanted.isEmpty() ? QCoreApplication::translate(
+                "UsbLinePort", "USB-адаптер DS9490 не найден (lsusb должен показывать 04fa:2490).")
+                             : QCoreApplication::translate("UsbLinePort",
+                                 "USB-адаптер DS9490 %1 не найден (lsusb должен показывать 04fa:2490).")
+                                   .arg(wanted));
         return false;
     }
 
-    const QString permission = tr("Нет доступа к адаптеру DS9490 (%1): установите правило udev "
-                                  "60-zelkor-ds9490.rules для 04fa:2490 и переподключите адаптер.")
+    const QString permission = QCoreApplication::translate("UsbLinePort",
+        "Нет доступа к адаптеру DS9490 (%1): установите правило udev "
+        "60-zelkor-ds9490.rules для 04fa:2490 и переподключите адаптер.")
                                    .arg(deviceName());
-    const QString busy = tr("Адаптер DS9490 занят другой программой (owserver, вторая копия этой "
-                            "программы). Закройте её и повторите.");
+    const QString busy = QCoreApplication::translate("UsbLinePort",
+        "Адаптер DS9490 занят другой программой (owserver, вторая копия этой "
+        "программы). Закройте её и повторите.");
     int r = usb->open(bus, address);
     if (r != UsbTransport::Success) {
         if (r == UsbTransport::ErrorAccess)
@@ -154,9 +155,11 @@ bool UsbLinePort::open()
         else if (r == UsbTransport::ErrorBusy)
             setFault(Fault::Busy, busy);
         else
-            setFault(Fault::NoAdapter, tr("Адаптер DS9490 (%1) не открывается: ошибка USB %2.")
-                                           .arg(deviceName())
-                                           .arg(r));
+            setFault(Fault::NoAdapter,
+                QCoreApplication::translate(
+                    "UsbLinePort", "Адаптер DS9490 (%1) не открывается: ошибка USB %2.")
+                    .arg(deviceName())
+                    .arg(r));
         return false;
     }
     isOpen = true;
@@ -169,8 +172,10 @@ bool UsbLinePort::open()
         } else if (r == UsbTransport::ErrorBusy) {
             setFault(Fault::Busy, busy);
         } else if (r != UsbTransport::ErrorNotFound) {
-            setFault(Fault::DriverHeld, tr("Драйвер Linux ds2490 удерживает адаптер: выполните "
-                                           "«sudo modprobe -r ds2490» или занесите ds2490 в чёрный список."));
+            setFault(Fault::DriverHeld,
+                QCoreApplication::translate("UsbLinePort",
+                    "Драйвер Linux ds2490 удерживает адаптер: выполните "
+                    "«sudo modprobe -r ds2490» или занесите ds2490 в чёрный список."));
         }
         if (r != UsbTransport::Success && r != UsbTransport::ErrorNotFound) {
             close();
@@ -188,9 +193,11 @@ bool UsbLinePort::open()
         else if (r == UsbTransport::ErrorAccess)
             setFault(Fault::PermissionDenied, permission);
         else
-            setFault(Fault::NoAdapter, tr("Адаптер DS9490 (%1) не открывается: ошибка USB %2.")
-                                           .arg(deviceName())
-                                           .arg(r));
+            setFault(Fault::NoAdapter,
+                QCoreApplication::translate(
+                    "UsbLinePort", "Адаптер DS9490 (%1) не открывается: ошибка USB %2.")
+                    .arg(deviceName())
+                    .arg(r));
         close();
         return false;
     }
@@ -198,14 +205,16 @@ bool UsbLinePort::open()
     r = usb->setAltSetting(Interface, AltSetting);
     if (r != UsbTransport::Success) {
         if (r == UsbTransport::ErrorNoDevice)
-            setFault(Fault::Unplugged, tr("USB-адаптер отключён."));
+            setFault(Fault::Unplugged, QCoreApplication::translate("UsbLinePort", "USB-адаптер отключён."));
         else
-            setFault(Fault::NotAnswering, tr("USB-адаптер перестал отвечать и был сброшен; если это "
-                                             "повторяется, переподключите его."));
+            setFault(Fault::NotAnswering,
+                QCoreApplication::translate("UsbLinePort",
+                    "USB-адаптер перестал отвечать и был сброшен; если это "
+                    "повторяется, переподключите его."));
         close();
         return false;
     }
-    for (uint8_t endpoint : {InEndpoint, OutEndpoint, StatusEndpoint})
+    for (uint8_t endpoint : { InEndpoint, OutEndpoint, StatusEndpoint })
         usb->clearHalt(endpoint);
     return true;
 }
@@ -234,8 +243,10 @@ bool UsbLinePort::setup()
     if (setupSequence())
         return true;
     if (fault() == Fault::None)
-        setFault(Fault::NotAnswering, tr("USB-адаптер перестал отвечать и был сброшен; если это "
-                                         "повторяется, переподключите его."));
+        setFault(Fault::NotAnswering,
+            QCoreApplication::translate("UsbLinePort",
+                "USB-адаптер перестал отвечать и был сброшен; если это "
+                "повторяется, переподключите его."));
     return false;
 }
 
@@ -334,16 +345,18 @@ bool UsbLinePort::fillOutFifo(const uint8_t* data, int length)
 
 void UsbLinePort::transferFailed(int code, const char* what)
 {
-    qDebug().noquote() << QStringLiteral("Warning: UsbLinePort: %1 transfer failed (%2)").arg(QLatin1String(what)).arg(code);
+    qDebug().noquote()
+        << QStringLiteral("Warning: UsbLinePort: %1 transfer failed (%2)").arg(QLatin1String(what)).arg(code);
     if (code == UsbTransport::ErrorNoDevice) {
         lost = true;
-        setFault(Fault::Unplugged, tr("USB-адаптер отключён."));
+        setFault(Fault::Unplugged, QCoreApplication::translate("UsbLinePort", "USB-адаптер отключён."));
         return;
     }
     if (recovering || lost)
         return;
-    const QString stopped = tr("USB-адаптер перестал отвечать и был сброшен; если это повторяется, "
-                               "переподключите его.");
+    const QString stopped = QCoreApplication::translate("UsbLinePort",
+        "USB-адаптер перестал отвечать и был сброшен; если это повторяется, "
+        "переподключите его.");
     if (++failuresInRow >= MaxFailuresInRow) {
         lost = true;
         setFault(Fault::NotAnswering, stopped);
@@ -351,7 +364,7 @@ void UsbLinePort::transferFailed(int code, const char* what)
     }
     // Clear the stalled pipes, then reset the chip and set it up again.
     recovering = true;
-    for (uint8_t endpoint : {InEndpoint, OutEndpoint, StatusEndpoint})
+    for (uint8_t endpoint : { InEndpoint, OutEndpoint, StatusEndpoint })
         usb->clearHalt(endpoint);
     const bool recovered = setupSequence();
     recovering = false;
@@ -382,7 +395,8 @@ LinePort::ResetResult UsbLinePort::reset()
     for (char r : qAsConst(status.results))
         flags |= uint8_t(r);
     if (flags & ResultShort) {
-        setFault(Fault::LineShort, tr("Линия 1-Wire замкнута. Проверьте зонд и кабель."));
+        setFault(Fault::LineShort,
+            QCoreApplication::translate("UsbLinePort", "Линия 1-Wire замкнута. Проверьте зонд и кабель."));
         return ResetResult::Short;
     }
     if (fault() == Fault::LineShort)

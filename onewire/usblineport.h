@@ -47,7 +47,7 @@ public:
 private:
     struct Status {
         uint8_t state[16] = {};
-        QByteArray results;  ///< result bytes after the state, device-arrival notes dropped
+        QByteArray results; ///< result bytes after the state, device-arrival notes dropped
         bool idle() const;
         bool pullupActive() const;
         int inFifo() const { return state[13]; }

@@ -53,13 +53,14 @@ public:
     virtual int clearHalt(uint8_t endpoint) = 0;
 
     /// A control transfer without a data stage.
-    virtual int control(uint8_t requestType, uint8_t request, uint16_t value, uint16_t index,
-                        unsigned timeoutMs) = 0;
+    virtual int control(
+        uint8_t requestType, uint8_t request, uint16_t value, uint16_t index, unsigned timeoutMs)
+        = 0;
     /// Bulk and interrupt transfers; `transferred` receives the bytes moved.
-    virtual int bulkOut(uint8_t endpoint, const uint8_t* data, int length, int* transferred,
-                        unsigned timeoutMs) = 0;
-    virtual int bulkIn(uint8_t endpoint, uint8_t* data, int length, int* transferred,
-                       unsigned timeoutMs) = 0;
-    virtual int interruptIn(uint8_t endpoint, uint8_t* data, int length, int* transferred,
-                            unsigned timeoutMs) = 0;
+    virtual int bulkOut(
+        uint8_t endpoint, const uint8_t* data, int length, int* transferred, unsigned timeoutMs)
+        = 0;
+    virtual int bulkIn(uint8_t endpoint, uint8_t* data, int length, int* transferred, unsigned timeoutMs) = 0;
+    virtual int interruptIn(uint8_t endpoint, uint8_t* data, int length, int* transferred, unsigned timeoutMs)
+        = 0;
 };

@@ -5,11 +5,13 @@
 #include "sim/simline.h"
 #include "sim/virtualclock.h"
 
-namespace sim {
+namespace sim
+{
 
-namespace {
+namespace
+{
 
-constexpr int ByteTimeUs = 10 * 1000000 / 9600;  // start, 8 data bits, stop
+constexpr int ByteTimeUs = 10 * 1000000 / 9600; // start, 8 data bits, stop
 constexpr uint8_t PulseResponse = 0xEC;
 
 bool isBitCommand(uint8_t b)
@@ -17,10 +19,11 @@ bool isBitCommand(uint8_t b)
     return (b & 0xE1) == 0x81;
 }
 
-}  // namespace
+} // namespace
 
 SimDS2480::SimDS2480(std::shared_ptr<SimLine> simLine, VirtualClock* virtualClock)
-    : line(std::move(simLine)), clock(virtualClock)
+    : line(std::move(simLine))
+    , clock(virtualClock)
 {
 }
 
@@ -197,11 +200,12 @@ int SimDS2480::command(const QByteArray& bytes, int at)
     if ((b & 0x81) != 0x81)
         return 1;
     switch ((b >> 5) & 3) {
-    case 0: {  // single bit
+    case 0: { // single bit
         if (at + 8 <= bytes.size()) {
             bool byteWide = (uint8_t(bytes[at + 7]) & 0x02) != 0;
             for (int k = 0; k < 8 && byteWide; ++k)
-                byteWide = isBitCommand(uint8_t(bytes[at + k])) && (k == 7 || !(uint8_t(bytes[at + k]) & 0x02));
+                byteWide
+                    = isBitCommand(uint8_t(bytes[at + k])) && (k == 7 || !(uint8_t(bytes[at + k]) & 0x02));
             if (byteWide) {
                 uint8_t out = 0;
                 for (int k = 0; k < 8; ++k)
@@ -223,8 +227,8 @@ int SimDS2480::command(const QByteArray& bytes, int at)
         }
         return 1;
     }
-    case 1: return 1;  // search accelerator on/off: no answer
-    case 2: {          // reset
+    case 1: return 1; // search accelerator on/off: no answer
+    case 2: { // reset
         uint8_t code = 0x03;
         switch (line->reset()) {
         case LinePort::ResetResult::Short: code = 0x00; break;
@@ -235,11 +239,11 @@ int SimDS2480::command(const QByteArray& bytes, int at)
         answers.append(char(0xC0 | 0x0C | code));
         return 1;
     }
-    default:  // pulse: the answer comes when it ends
+    default: // pulse: the answer comes when it ends
         line->setStrongPullup(true, false);
         pullup = true;
         return 1;
     }
 }
 
-}  // namespace sim
+} // namespace sim

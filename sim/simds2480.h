@@ -7,7 +7,8 @@
 
 #include <memory>
 
-namespace sim {
+namespace sim
+{
 
 class SimLine;
 class VirtualClock;
@@ -72,11 +73,11 @@ private:
 
     bool calibrated = false;
     bool dataMode = false;
-    bool escape = false;  ///< an 0xE3 seen in data mode
+    bool escape = false; ///< an 0xE3 seen in data mode
     bool pullup = false;
     uint8_t config[8] = {};
     QByteArray answers;
     QByteArray written;
 };
 
-}  // namespace sim
+} // namespace sim

@@ -5,9 +5,11 @@
 #include "sim/simline.h"
 #include "sim/virtualclock.h"
 
-namespace sim {
+namespace sim
+{
 
-namespace {
+namespace
+{
 
 constexpr int FifoSize = 128;
 constexpr uint8_t VendorOut = 0x40;
@@ -21,10 +23,11 @@ constexpr uint16_t PullupAfter = 0x1000;
 
 constexpr uint8_t PulseStrongPullup = 0x02;
 
-}  // namespace
+} // namespace
 
 SimDS2490::SimDS2490(std::shared_ptr<SimLine> simLine, VirtualClock* virtualClock)
-    : line(std::move(simLine)), clock(virtualClock)
+    : line(std::move(simLine))
+    , clock(virtualClock)
 {
     resetDevice();
 }
@@ -209,7 +212,7 @@ void SimDS2490::resetDevice()
     if (pullupRunning)
         endPullup();
     std::fill(std::begin(modes), std::end(modes), uint8_t(0));
-    pullupDuration = 0x20;  // 512 ms
+    pullupDuration = 0x20; // 512 ms
     halted = false;
     outFifo.clear();
     inFifo.clear();
@@ -237,8 +240,8 @@ void SimDS2490::endPullup()
     pullupRunning = false;
 }
 
-int SimDS2490::control(uint8_t requestType, uint8_t request, uint16_t value, uint16_t index,
-                       unsigned timeoutMs)
+int SimDS2490::control(
+    uint8_t requestType, uint8_t request, uint16_t value, uint16_t index, unsigned timeoutMs)
 {
     Transfer t;
     t.kind = Transfer::Control;
@@ -249,12 +252,12 @@ int SimDS2490::control(uint8_t requestType, uint8_t request, uint16_t value, uin
     if (const int error = transfer(timeoutMs))
         return error;
     if (requestType != VendorOut)
-        return ErrorPipe;  // the chip stalls what it does not know
+        return ErrorPipe; // the chip stalls what it does not know
     switch (request) {
-    case 0x00:  // chip control
+    case 0x00: // chip control
         switch (value) {
         case 0x0000: resetDevice(); break;
-        case 0x0002:  // resume
+        case 0x0002: // resume
             halted = false;
             if (!pullupRunning) {
                 const auto waiting = held;
@@ -263,7 +266,7 @@ int SimDS2490::control(uint8_t requestType, uint8_t request, uint16_t value, uin
                     execute(command.first, command.second);
             }
             break;
-        case 0x0003:  // halt when idle: ends a pull-up without end
+        case 0x0003: // halt when idle: ends a pull-up without end
             if (pullupRunning)
                 endPullup();
             halted = true;
@@ -278,13 +281,13 @@ int SimDS2490::control(uint8_t requestType, uint8_t request, uint16_t value, uin
         default: return ErrorPipe;
         }
         return Success;
-    case 0x01:  // 1-Wire command
+    case 0x01: // 1-Wire command
         if (pullupRunning || halted)
             held.append(qMakePair(value, index));
         else
             execute(value, index);
         return Success;
-    case 0x02:  // mode
+    case 0x02: // mode
         if (value > 7)
             return ErrorPipe;
         modes[value] = uint8_t(index);
@@ -300,11 +303,11 @@ void SimDS2490::execute(uint16_t value, uint16_t index)
     if ((value & ResetFirst) && command != 0x40)
         line->reset();
     switch (command) {
-    case 0x10:  // set duration: strong pull-up unless the 12 V type bit is set
+    case 0x10: // set duration: strong pull-up unless the 12 V type bit is set
         if (!(value & BitOne))
             pullupDuration = uint8_t(index);
         break;
-    case 0x20: {  // bit I/O
+    case 0x20: { // bit I/O
         const int bit = line->touchBit(value & BitOne);
         if (!noResult)
             inFifo.push_back(uint8_t(bit > 0 ? 1 : 0));
@@ -313,7 +316,7 @@ void SimDS2490::execute(uint16_t value, uint16_t index)
         break;
     }
     case 0x30: startPullup(); break;
-    case 0x40: {  // 1-Wire reset
+    case 0x40: { // 1-Wire reset
         uint8_t result = 0;
         switch (line->reset()) {
         case LinePort::ResetResult::Short: result = 0x02; break;
@@ -325,7 +328,7 @@ void SimDS2490::execute(uint16_t value, uint16_t index)
             results.append(char(result));
         break;
     }
-    case 0x50: {  // byte I/O
+    case 0x50: { // byte I/O
         const int in = line->touchByte(uint8_t(index));
         if (!noResult)
             inFifo.push_back(uint8_t(in));
@@ -333,7 +336,7 @@ void SimDS2490::execute(uint16_t value, uint16_t index)
             startPullup();
         break;
     }
-    case 0x70: {  // block I/O from the out FIFO
+    case 0x70: { // block I/O from the out FIFO
         for (int i = 0; i < index; ++i) {
             if (outFifo.empty()) {
                 ++errors;
@@ -359,8 +362,8 @@ void SimDS2490::execute(uint16_t value, uint16_t index)
     }
 }
 
-int SimDS2490::bulkOut(uint8_t endpoint, const uint8_t* data, int length, int* transferred,
-                       unsigned timeoutMs)
+int SimDS2490::bulkOut(
+    uint8_t endpoint, const uint8_t* data, int length, int* transferred, unsigned timeoutMs)
 {
     Transfer t;
     t.kind = Transfer::BulkOut;
@@ -384,8 +387,7 @@ int SimDS2490::bulkOut(uint8_t endpoint, const uint8_t* data, int length, int* t
     return Success;
 }
 
-int SimDS2490::bulkIn(uint8_t endpoint, uint8_t* data, int length, int* transferred,
-                      unsigned timeoutMs)
+int SimDS2490::bulkIn(uint8_t endpoint, uint8_t* data, int length, int* transferred, unsigned timeoutMs)
 {
     Transfer t;
     t.kind = Transfer::BulkIn;
@@ -419,8 +421,7 @@ int SimDS2490::bulkIn(uint8_t endpoint, uint8_t* data, int length, int* transfer
     return Success;
 }
 
-int SimDS2490::interruptIn(uint8_t endpoint, uint8_t* data, int length, int* transferred,
-                           unsigned timeoutMs)
+int SimDS2490::interruptIn(uint8_t endpoint, uint8_t* data, int length, int* transferred, unsigned timeoutMs)
 {
     Transfer t;
     t.kind = Transfer::Status;
@@ -459,4 +460,4 @@ int SimDS2490::interruptIn(uint8_t endpoint, uint8_t* data, int length, int* tra
     return Success;
 }
 
-}  // namespace sim
+} // namespace sim

@@ -9,7 +9,8 @@
 #include <deque>
 #include <memory>
 
-namespace sim {
+namespace sim
+{
 
 class SimLine;
 class VirtualClock;
@@ -77,14 +78,13 @@ public:
     int releaseInterface(int interface) override;
     int setAltSetting(int interface, int altSetting) override;
     int clearHalt(uint8_t endpoint) override;
-    int control(uint8_t requestType, uint8_t request, uint16_t value, uint16_t index,
-                unsigned timeoutMs) override;
-    int bulkOut(uint8_t endpoint, const uint8_t* data, int length, int* transferred,
-                unsigned timeoutMs) override;
-    int bulkIn(uint8_t endpoint, uint8_t* data, int length, int* transferred,
-               unsigned timeoutMs) override;
-    int interruptIn(uint8_t endpoint, uint8_t* data, int length, int* transferred,
-                    unsigned timeoutMs) override;
+    int control(
+        uint8_t requestType, uint8_t request, uint16_t value, uint16_t index, unsigned timeoutMs) override;
+    int bulkOut(
+        uint8_t endpoint, const uint8_t* data, int length, int* transferred, unsigned timeoutMs) override;
+    int bulkIn(uint8_t endpoint, uint8_t* data, int length, int* transferred, unsigned timeoutMs) override;
+    int interruptIn(
+        uint8_t endpoint, uint8_t* data, int length, int* transferred, unsigned timeoutMs) override;
 
 private:
     /// Costs the transfer's frame and applies the faults; 0 or the error to return.
@@ -128,4 +128,4 @@ private:
     QVector<Transfer> log;
 };
 
-}  // namespace sim
+} // namespace sim

@@ -18,7 +18,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 enum Kind { Usb, Serial };
 
@@ -30,7 +31,8 @@ struct AdapterRig {
     sim::SimDS2480* serial = nullptr;
     std::shared_ptr<LinePort> port;
 
-    explicit AdapterRig(Kind kind, bool withIdChip = true) : bus(withIdChip)
+    explicit AdapterRig(Kind kind, bool withIdChip = true)
+        : bus(withIdChip)
     {
         // The bus owns the line; the emulation only drives it.
         line = std::shared_ptr<sim::SimLine>(&bus.line(), [](sim::SimLine*) {});
@@ -99,7 +101,7 @@ QByteArray hexOf(const sim::SimDS2490::Transfer& t)
         + QByteArray::number(t.value, 16).rightJustified(4, '0') + ':' + QByteArray::number(t.index, 16);
 }
 
-}  // namespace
+} // namespace
 
 class TestAdapters : public QObject
 {
@@ -143,7 +145,7 @@ void TestAdapters::usbOpenAndSetupAsTheChipExpects()
 
     rig.bus.session().endSession();
     QVERIFY(!rig.usb->interfaceClaimed());
-    QVERIFY(rig.usb->kernelDriverBound());  // given back to the kernel
+    QVERIFY(rig.usb->kernelDriverBound()); // given back to the kernel
     QVERIFY(!rig.usb->isOpen());
     QCOMPARE(rig.usb->protocolErrors(), 0);
 }
@@ -155,7 +157,10 @@ void TestAdapters::serialStartupByteForByte()
     auto* chip = rig.addLogger(QStringLiteral("DS1921G"), 0x77);
     QCOMPARE(rig.bus.session().state(), AdapterSession::Found);
     QVERIFY(rig.bus.logger(chip));
-    const QByteArray expected = QByteArray("<break>") + QByteArray::fromHex("C1" "17455B0F91" "3F");
+    const QByteArray expected = QByteArray("<break>")
+        + QByteArray::fromHex("C1"
+                              "17455B0F91"
+                              "3F");
     QCOMPARE(rig.serial->sent().left(expected.size()).toHex(), expected.toHex());
     QCOMPARE(SerialLinePort::configurationAnswers(), QByteArray::fromHex("16445A0093"));
 }
@@ -170,10 +175,10 @@ void TestAdapters::searchFindsEveryLogger_data()
 void TestAdapters::searchFindsEveryLogger()
 {
     QFETCH(int, kind);
-    AdapterRig rig{Kind(kind)};
+    AdapterRig rig { Kind(kind) };
     // Serial numbers that part at the lowest, a middle and the highest bit.
     QList<RomCode> expected;
-    for (quint64 serial : {0x000001ull, 0x000003ull, 0x000103ull, 0x800001ull})
+    for (quint64 serial : { 0x000001ull, 0x000003ull, 0x000103ull, 0x800001ull })
         expected.append(Rom::fromBytes(rig.addLogger(QStringLiteral("DS1921G"), serial)->rom()));
     expected.append(Rom::fromBytes(rig.addLogger(QStringLiteral("DS1923"), 0x000001)->rom()));
     AdapterSession& session = rig.bus.session();
@@ -188,7 +193,7 @@ void TestAdapters::fullReadsMatchTheDirectRead_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("type");
-    for (const char* type : {"DS1921G", "DS1923", "DS1925L"}) {
+    for (const char* type : { "DS1921G", "DS1923", "DS1925L" }) {
         QTest::addRow("usb %s", type) << int(Usb) << QString::fromLatin1(type);
         QTest::addRow("serial %s", type) << int(Serial) << QString::fromLatin1(type);
     }
@@ -198,7 +203,7 @@ void TestAdapters::fullReadsMatchTheDirectRead()
 {
     QFETCH(int, kind);
     QFETCH(QString, type);
-    AdapterRig rig{Kind(kind)};
+    AdapterRig rig { Kind(kind) };
     sim::SimDevice* chip = rig.addLogger(type, 0x4242);
     TabletDevice* logger = rig.bus.logger(chip);
     QVERIFY(logger);
@@ -222,7 +227,7 @@ void TestAdapters::programmedMissionReadsBack()
 {
     QFETCH(int, kind);
     QFETCH(QString, type);
-    AdapterRig rig{Kind(kind)};
+    AdapterRig rig { Kind(kind) };
     sim::SimDevice* chip = rig.bus.add(sim::SimDeviceRegistry::createNew(type, 0x5151));
     TabletDevice* logger = rig.bus.logger(chip);
     QVERIFY(logger);
@@ -259,7 +264,8 @@ void TestAdapters::faultsAtOpenGiveTheirMessage_data()
     QTest::newRow("serial permission") << int(Serial) << int(Access) << notFound << "dialout";
     QTest::newRow("serial busy") << int(Serial) << int(Busy) << notFound << "занят";
     QTest::newRow("serial no answer") << int(Serial) << int(Silent) << notFound << "не ответил";
-    QTest::newRow("serial short") << int(Serial) << int(Short) << int(AdapterSession::LineShort) << "замкнута";
+    QTest::newRow("serial short") << int(Serial) << int(Short) << int(AdapterSession::LineShort)
+                                  << "замкнута";
 }
 
 void TestAdapters::faultsAtOpenGiveTheirMessage()
@@ -269,7 +275,7 @@ void TestAdapters::faultsAtOpenGiveTheirMessage()
     QFETCH(int, state);
     QFETCH(QString, words);
     enum { NotPlugged, Access, Busy, DriverHeld, Timeout, Stall, NeverIdle, Short, NoPort, Silent };
-    AdapterRig rig{Kind(kind)};
+    AdapterRig rig { Kind(kind) };
     rig.addLogger(QStringLiteral("DS1921G"), 0x99);
     switch (fault) {
     case NotPlugged: rig.usb->setPlugged(false); break;
@@ -322,7 +328,7 @@ void TestAdapters::lostMidReadThenRecoveredByNextPoll()
     QFETCH(int, fault);
     QFETCH(QString, words);
     enum { Unplug, Timeout, Stall };
-    AdapterRig rig{Kind(kind)};
+    AdapterRig rig { Kind(kind) };
     sim::SimDevice* chip = rig.addLogger(QStringLiteral("DS1923"), 0x31);
     TabletDevice* logger = rig.bus.logger(chip);
     QVERIFY(logger);
@@ -372,7 +378,7 @@ void TestAdapters::passingFaultsAreRecovered()
     QFETCH(int, kind);
     QFETCH(int, fault);
     enum { Timeout, Stall, Hang };
-    AdapterRig rig{Kind(kind)};
+    AdapterRig rig { Kind(kind) };
     sim::SimDevice* chip = rig.addLogger(QStringLiteral("DS1925L"), 0x25);
     TabletDevice* logger = rig.bus.logger(chip);
     QVERIFY(logger);
@@ -393,9 +399,9 @@ void TestAdapters::serialDataByteE3IsDoubled()
     AdapterRig rig(Serial, false);
     QVERIFY(rig.port->open());
     QVERIFY(rig.port->setup());
-    QCOMPARE(rig.port->reset(), LinePort::ResetResult::NoPresence);  // nobody: bytes come back as sent
+    QCOMPARE(rig.port->reset(), LinePort::ResetResult::NoPresence); // nobody: bytes come back as sent
     rig.serial->clearSent();
-    uint8_t block[] = {0x12, 0xE3, 0x34};
+    uint8_t block[] = { 0x12, 0xE3, 0x34 };
     QVERIFY(rig.port->touchBlock(block, 3));
     QCOMPARE(QByteArray(reinterpret_cast<char*>(block), 3).toHex(), QByteArray("12e334"));
     QCOMPARE(rig.port->touchByte(0xE3), 0xE3);
@@ -406,10 +412,10 @@ void TestAdapters::serialDataByteE3IsDoubled()
 void TestAdapters::usbPortsListedAndChosen()
 {
     AdapterRig rig(Usb);
-    QCOMPARE(UsbLinePort::availablePorts(*rig.usb), QStringList{QStringLiteral("usb:1-5")});
+    QCOMPARE(UsbLinePort::availablePorts(*rig.usb), QStringList { QStringLiteral("usb:1-5") });
     rig.usb->setPlugged(false);
-    rig.usb->setPlugged(true);  // a new address, as USB gives
-    QCOMPARE(UsbLinePort::availablePorts(*rig.usb), QStringList{QStringLiteral("usb:1-6")});
+    rig.usb->setPlugged(true); // a new address, as USB gives
+    QCOMPARE(UsbLinePort::availablePorts(*rig.usb), QStringList { QStringLiteral("usb:1-6") });
     QVERIFY(UsbLinePort::isValidAddress(QString()));
     QVERIFY(UsbLinePort::isValidAddress(QStringLiteral("1-6")));
     QVERIFY(!UsbLinePort::isValidAddress(QStringLiteral("1-6; x")));
