@@ -32,4 +32,5 @@ int program(const QStringList& arguments);
 int stop(const QStringList& arguments);
 int hibernate(const QStringList& arguments);
 int convert(const QStringList& arguments);
+int ports(const QStringList& arguments);
 } // namespace Commands

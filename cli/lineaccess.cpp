@@ -35,6 +35,8 @@ std::unique_ptr<AdapterSession> openLine(const CliArgs& args, const QString& com
         Console::err(QStringLiteral("%1: %2 (port: %3)")
                          .arg(command, AdapterSession::stateText(session->state()),
                              port.isEmpty() ? QStringLiteral("none configured") : port));
+        if (!session->stateDetail().isEmpty())
+            Console::err(QStringLiteral("%1: %2").arg(command, session->stateDetail()));
         return nullptr;
     }
     return session;

@@ -116,3 +116,19 @@ int Commands::read(const QStringList& arguments)
     }
     return ok ? Console::Success : Console::Failure;
 }
+
+int Commands::ports(const QStringList& arguments)
+{
+    CliArgs args(QStringLiteral("ports"), QString(),
+        QStringLiteral("Lists the 1-Wire ports that can be used now, one per line: each DS9490 USB\n"
+                       "adapter (usb:BUS-ADDRESS), each serial port with a DS9097U that answers\n"
+                       "(serial:/dev/ttyUSB0), the demo line and the line files. Give one to --port\n"
+                       "or put it in ZELKOR_PORT."));
+    if (const int stop = args.parse(arguments); stop >= 0)
+        return stop;
+    if (!args.positional().isEmpty())
+        return args.usageError(QStringLiteral("unexpected argument '%1'").arg(args.positional().first()));
+    for (const QString& port : LinePortRegistry::availablePorts())
+        Console::out(port);
+    return Console::Success;
+}

@@ -360,6 +360,14 @@ bool TabletDevice::writeByte(uint8_t out)
     return session && TMTouchByte(session->handle(), out) >= 0;
 }
 
+bool TabletDevice::readBytes(uint8_t* in, int count)
+{
+    if (!session || count < 0 || count > 0x7FFF)
+        return false;
+    std::fill(in, in + count, uint8_t(0xFF));
+    return TMBlockStream(session->handle(), in, int16_t(count)) == count;
+}
+
 bool TabletDevice::setLineLevel(uint8_t level)
 {
     return session

@@ -220,6 +220,8 @@ public:
     bool reselect();
     bool touchByte(uint8_t out, uint8_t* in);
     bool writeByte(uint8_t out);
+    /// `count` bytes read in one exchange with the adapter (0xFF sent for each).
+    bool readBytes(uint8_t* in, int count);
     /// 1 strong pull-up, 0 normal; takes effect after the next byte sent.
     bool setLineLevel(uint8_t level);
     /// Busy wait on the program's clock (virtual in tests); processes no events.

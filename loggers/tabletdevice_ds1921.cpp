@@ -158,17 +158,15 @@ bool TabletDevice_DS1921::sendCommand(quint8 command, int address, quint16* crc)
 /// CRC-16 that follows them; `crc` is the running CRC before the data.
 bool TabletDevice_DS1921::readPageBytes(quint16 crc)
 {
-    for (int i = 0; i < PageSize + 2; ++i) {
-        quint8 in = 0;
-        if (!touchByte(0xFF, &in))
-            return false;
-        if (i < PageSize)
-            image.append(char(in));
-        else
-            in = quint8(~in);
-        crc = Checksum::crc16(&in, 1, crc);
-    }
-    return crc == 0;
+    quint8 page[PageSize + 2];
+    if (!readBytes(page, PageSize + 2))
+        return false;
+    page[PageSize] = quint8(~page[PageSize]);
+    page[PageSize + 1] = quint8(~page[PageSize + 1]);
+    if (Checksum::crc16(page, PageSize + 2, crc) != 0)
+        return false;
+    image.append(reinterpret_cast<const char*>(page), PageSize);
+    return true;
 }
 
 bool TabletDevice_DS1921::readPageStream(int address)

@@ -141,16 +141,12 @@ bool TabletDevice_DS1922::prepareWriteAccess()
 
 bool TabletDevice_DS1922::readPageBytes(uint16_t crc)
 {
-    QByteArray page;
-    for (int i = 0; i < PageSize; ++i) {
-        quint8 byte = 0;
-        if (!touchByte(0xFF, &byte))
-            return false;
-        page.append(char(byte));
-    }
+    quint8 bytes[PageSize + 2];
+    if (!readBytes(bytes, PageSize + 2))
+        return false;
+    const QByteArray page(reinterpret_cast<const char*>(bytes), PageSize);
     crc = Checksum::crc16OneWire(page, crc);
-    quint8 low = 0, high = 0;
-    if (!touchByte(0xFF, &low) || !touchByte(0xFF, &high) || !crcMatches(crc, low, high))
+    if (!crcMatches(crc, bytes[PageSize], bytes[PageSize + 1]))
         return false;
     image.append(page);
     return true;

@@ -123,17 +123,14 @@ bool TabletDevice_DS1925::readPageStream(int address)
 
 bool TabletDevice_DS1925::readPageContinue()
 {
-    if (!pullUpPulse(ds1925::ReadPulseMs) || !writeByte(0xFF))
+    // The byte after the pulse, the page and its CRC in one exchange.
+    uint8_t bytes[1 + ds1925::PageSize + 2];
+    if (!pullUpPulse(ds1925::ReadPulseMs) || !readBytes(bytes, int(sizeof bytes)))
         return false;
-    char page[ds1925::PageSize];
-    for (char& b : page) {
-        uint8_t in = 0;
-        if (!touchByte(0xFF, &in))
-            return false;
-        b = char(in);
-    }
-    const QByteArray data(page, ds1925::PageSize);
-    if (!readCrc(this, Checksum::crc16OneWire(data)))
+    const QByteArray data(reinterpret_cast<const char*>(bytes + 1), ds1925::PageSize);
+    const QByteArray received = ds1925::bytes(
+        {uint8_t(~bytes[1 + ds1925::PageSize]), uint8_t(~bytes[2 + ds1925::PageSize])});
+    if (Checksum::crc16OneWire(received, Checksum::crc16OneWire(data)) != 0)
         return false;
     image.append(data);
     return true;

@@ -3,6 +3,7 @@
 
 #include "loggers/tabletdevice.h"
 #include "onewire/lineportregistry.h"
+#include "onewire/lineport.h"
 #include "onewire/tabletdevicefactory.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,13 @@
 #include <cstring>
 
 namespace {
+
+/// What the back end of the last session that failed to start named as the cause.
+QString failureCause()
+{
+    const LinePort* port = TMSessionPort(0);
+    return port ? port->faultText() : QString();
+}
 
 /// Family code of the adapter's own ID device: its presence tells our kind of adapter.
 constexpr int AdapterIdFamily = 0x81;
@@ -47,8 +55,12 @@ bool AdapterSession::poll()
         return reconcile(found) || portChanged;
     }
 
+    const LinePort* port = TMSessionPort(sessionHandle);
     if (TMFirst(sessionHandle, buffer) <= 0) {
+        if (port && port->adapterLost())
+            return adapterLost(port->faultText()) || portChanged;
         adapterState = LineShort;
+        detail = port && port->fault() == LinePort::Fault::LineShort ? port->faultText() : QString();
         endSession();
         qDebug() << "Device not found";
         return portChanged;
@@ -70,6 +82,12 @@ bool AdapterSession::poll()
             haveRom = TMRom(sessionHandle, buffer, rom.data()) > 0;
         }
     }
+    if (port && port->adapterLost())
+        return adapterLost(port->faultText()) || portChanged;
+    detail.clear();
+    // An adapter without an ID chip of its own has proved its kind at set-up.
+    if (port && !port->carriesIdChip())
+        return reconcile(found) || portChanged;
     return adapterCheckAndReconcile(found) || portChanged;
 }
 
@@ -78,12 +96,17 @@ void AdapterSession::openSession()
     int16_t portNum = 0;
     int16_t portType = 0;
     openedPortName = LinePortRegistry::defaultPortName();
+    detail.clear();
     if (TMReadDefaultPort(&portNum, &portType) <= 0)
         return;
     sessionHandle = TMExtendedStartSession(portNum, portType, nullptr);
     if (sessionHandle <= 0) {
         sessionHandle = 0;
-        qDebug() << "Error setup driver port";
+        detail = failureCause();
+        if (detail.isEmpty())
+            qDebug() << "Error setup driver port";
+        else
+            qDebug().noquote() << "Error setup driver port:" << detail;
         return;
     }
     const int16_t setup = TMSetup(sessionHandle);
@@ -92,8 +115,22 @@ void AdapterSession::openSession()
         qDebug() << "Info: OverDrive off";
     } else {
         endSession();
-        qDebug() << "Adapter not found";
+        detail = failureCause();
+        if (detail.isEmpty())
+            qDebug() << "Adapter not found";
+        else
+            qDebug().noquote() << "Adapter not found:" << detail;
     }
+}
+
+bool AdapterSession::adapterLost(const QString& cause)
+{
+    detail = cause;
+    endSession();
+    adapterState = NotFound;
+    qDebug().noquote() << "Adapter not found:" << cause;
+    QList<RomCode> none;
+    return reconcile(none);
 }
 
 bool AdapterSession::adapterCheckAndReconcile(QList<RomCode>& found)

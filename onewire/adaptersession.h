@@ -29,6 +29,10 @@ public:
     bool poll();
 
     AdapterState state() const { return adapterState; }
+    /// Why the adapter is not usable, as far as its back end can tell (no
+    /// adapter, permission, busy, kernel driver, short, stopped answering);
+    /// empty when all is well or the cause is unknown.
+    const QString& stateDetail() const { return detail; }
     const QList<TabletDevice*>& loggers() const { return loggerList; }
     int indexOf(const TabletDevice* logger) const;
     int indexOfRom(const RomCode& rom) const;
@@ -62,6 +66,8 @@ private:
     bool adapterCheckAndReconcile(QList<RomCode>& found);
     /// Drops loggers whose code is not in `found`, appends new ones; consumes `found`.
     bool reconcile(QList<RomCode>& found);
+    /// The adapter went away mid-session: no adapter, no loggers, a new session next time.
+    bool adapterLost(const QString& cause);
 
     TMHandle sessionHandle = 0;
     QString openedPortName;  ///< the configured port name when the session was opened
@@ -71,4 +77,5 @@ private:
     /// ROM codes already handed over or marked as known.
     QList<RomCode> deliveredRoms;
     AdapterState adapterState = NotFound;
+    QString detail;
 };

@@ -1,7 +1,20 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "onewire/lineport.h"
 
+#include <QtDebug>
+
 LinePort::~LinePort() = default;
+
+bool LinePort::touchBlock(uint8_t* data, int length)
+{
+    for (int i = 0; i < length; ++i) {
+        const int in = touchByte(data[i]);
+        if (in < 0)
+            return false;
+        data[i] = uint8_t(in);
+    }
+    return true;
+}
 
 LinePort::Triplet LinePort::searchTriplet(bool preferred)
 {
@@ -21,4 +34,22 @@ LinePort::Triplet LinePort::searchTriplet(bool preferred)
     t.direction = t.idBit != t.complementBit ? t.idBit : preferred;
     t.ok = touchBit(t.direction) >= 0;
     return t;
+}
+
+bool LinePort::adapterLost() const
+{
+    return lastFault == Fault::NoAdapter || lastFault == Fault::NotAnswering || lastFault == Fault::Unplugged;
+}
+
+void LinePort::clearFault()
+{
+    lastFault = Fault::None;
+    lastFaultText.clear();
+}
+
+void LinePort::setFault(Fault fault, const QString& text)
+{
+    lastFault = fault;
+    lastFaultText = text;
+    qDebug().noquote() << "Warning: line port:" << text;
 }

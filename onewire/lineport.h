@@ -1,11 +1,13 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 
 /// A 1-Wire line as the TMEX layer drives it: the handful of primitives every
 /// adapter offers (reset, byte and bit slots, strong pull-up). The simulated
-/// line implements it; USB and serial adapters will too. Everything above
+/// line implements it; so do the USB and serial adapters. Everything above
 /// (search, ROM selection, sessions) is built on these calls only, so a new
 /// adapter needs nothing but this.
 class LinePort
@@ -16,6 +18,18 @@ public:
         Presence,          ///< at least one device answered
         AlarmingPresence,  ///< presence with an alarm condition signalled
         Short              ///< the line stays low: short circuit
+    };
+
+    /// Why the adapter last failed, for a message the operator can act on.
+    enum class Fault {
+        None,
+        NoAdapter,         ///< nothing of the kind is plugged in (or the port does not exist)
+        PermissionDenied,  ///< the device node may not be opened by this user
+        Busy,              ///< another program holds the adapter
+        DriverHeld,        ///< the operating system's own driver cannot be detached
+        LineShort,         ///< the 1-Wire line is short-circuited
+        NotAnswering,      ///< the adapter stopped answering (reset, still no answer)
+        Unplugged          ///< the adapter went away in the middle of a session
     };
 
     /// One search step as adapters with a search accelerator run it: two read
@@ -43,6 +57,13 @@ public:
     virtual int touchByte(uint8_t out) = 0;
     /// One slot: writes `bit` (1 reads) and returns the bit on the line, or -1.
     virtual int touchBit(bool bit) = 0;
+    /// `length` byte slots in a row: each byte of `data` is sent (0xFF reads)
+    /// and replaced by the byte on the line. False when the adapter failed
+    /// (the contents are then undefined). The base runs touchByte() per byte;
+    /// adapters that can, do it in one exchange, which is what makes page
+    /// reads through a USB or serial adapter cheap. Prime no pull-up before a
+    /// block: where it would start differs between adapters.
+    virtual bool touchBlock(uint8_t* data, int length);
     /// One search step; `preferred` is the direction taken when both values
     /// are present. The base runs it with three touchBit() calls.
     virtual Triplet searchTriplet(bool preferred);
@@ -52,4 +73,24 @@ public:
     /// power right after a command byte gets it in time.
     virtual bool setStrongPullup(bool on, bool afterNextByte) = 0;
     virtual bool strongPullup() const = 0;
+
+    /// Whether the adapter carries its own family-0x81 ID chip on the line.
+    /// One that does not proves its kind at setup() instead.
+    virtual bool carriesIdChip() const { return true; }
+
+    /// The last failure the back end could name (Fault::None when it could not
+    /// or nothing failed) and its text for the operator.
+    Fault fault() const { return lastFault; }
+    const QString& faultText() const { return lastFaultText; }
+    /// True when the fault means the adapter is gone until it is opened again.
+    bool adapterLost() const;
+    void clearFault();
+
+protected:
+    /// Records a failure and writes it to the debug log.
+    void setFault(Fault fault, const QString& text);
+
+private:
+    Fault lastFault = Fault::None;
+    QString lastFaultText;
 };

@@ -31,6 +31,8 @@ struct Session {
 struct Sessions {
     QHash<TMHandle, Session> open;
     TMHandle lastHandle = 0;
+    /// The port of the last session that failed to start or set up, kept for its fault.
+    std::shared_ptr<LinePort> lastFailed;
 };
 
 Sessions& sessions()
@@ -208,6 +210,7 @@ TMHandle TMExtendedStartSession(int16_t portNum, int16_t portType, void*)
 {
     if (portType != NamedPortType)
         return 0;
+    sessions().lastFailed.reset();
     std::shared_ptr<LinePort> port = LinePortRegistry::testPort();
     if (!port) {
         const QString name = knownPorts().value(portNum);
@@ -217,9 +220,13 @@ TMHandle TMExtendedStartSession(int16_t portNum, int16_t portType, void*)
             return 0;
         }
     }
-    if (!port->open())
-        return 0;
     Sessions& s = sessions();
+    port->clearFault();
+    if (!port->open()) {
+        s.lastFailed = port;
+        return 0;
+    }
+    s.lastFailed.reset();
     // Handles stay positive and are never reused while a session is open.
     do {
         s.lastHandle = s.lastHandle >= 0x7FFFFFFF ? 1 : s.lastHandle + 1;
@@ -233,7 +240,10 @@ int16_t TMSetup(TMHandle handle)
     LinePort* port = portOf(handle);
     if (!port)
         return InvalidSession;
-    return port->setup() ? 1 : 0;
+    if (port->setup())
+        return 1;
+    sessions().lastFailed = sessions().open.value(handle).port;
+    return 0;
 }
 
 int16_t TMAutoOverDrive(TMHandle handle, void*, int16_t)
@@ -350,4 +360,21 @@ int16_t TMOneWireLevel(TMHandle handle, int16_t operation, int16_t levelMode, in
     if (!port->setStrongPullup(on, afterByte))
         return -1;
     return levelMode;
+}
+
+int16_t TMBlockStream(TMHandle handle, uint8_t* buffer, int16_t length)
+{
+    LinePort* port = portOf(handle);
+    if (!port)
+        return InvalidSession;
+    if (!buffer || length < 0)
+        return -1;
+    return port->touchBlock(buffer, length) ? length : int16_t(-1);
+}
+
+const LinePort* TMSessionPort(TMHandle handle)
+{
+    if (handle <= 0)
+        return sessions().lastFailed.get();
+    return portOf(handle);
 }

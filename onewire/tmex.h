@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class LinePort;
+
 using TMHandle = int32_t;
 
 /// Size of the per-session state buffer the caller keeps.
@@ -49,7 +51,15 @@ int16_t TMTouchReset(TMHandle handle);
 int16_t TMAccess(TMHandle handle, void* stateBuffer);
 /// Sends `byte` (0xFF to read) and returns the byte on the line, negative on failure.
 int16_t TMTouchByte(TMHandle handle, int16_t byte);
+/// Sends `length` bytes of `buffer` in a row (0xFF to read) and stores the bytes
+/// on the line in their place; `length` on success, negative on failure.
+int16_t TMBlockStream(TMHandle handle, uint8_t* buffer, int16_t length);
 /// Sets the line level (operation TMLevelSet) or reads it (TMLevelRead); the
 /// level in force or primed, negative on failure. A return to normal is never
 /// delayed by a prime value.
 int16_t TMOneWireLevel(TMHandle handle, int16_t operation, int16_t levelMode, int16_t primed);
+
+/// The line back end of an open session, or with a handle of 0 or below the
+/// one whose session last failed to start or set up; nullptr when there is
+/// none. The session reads from it why the adapter failed.
+const LinePort* TMSessionPort(TMHandle handle);

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev qttools5-dev qttools5-dev-tools
-  libqt5svg5-dev libqwt-qt5-dev zlib1g-dev
+  libqt5svg5-dev libqwt-qt5-dev zlib1g-dev libusb-1.0-0-dev
   fonts-liberation2 fonts-dejavu-core
   qpdf poppler-utils
   clang libclang-rt-14-dev

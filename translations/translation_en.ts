@@ -2369,4 +2369,82 @@ Go back to the default folder?</translation>
             <translation>Converted to</translation>
         </message>
     </context>
+    <context>
+        <name>SerialLinePort</name>
+        <message>
+            <source>Нет такого последовательного порта: %1.</source>
+            <translation>No such serial port: %1.</translation>
+        </message>
+        <message>
+            <source>Нет доступа к %1: добавьте пользователя в группу dialout и войдите в систему заново.</source>
+            <translation>Permission denied on %1: add your user to the group dialout and log in again.</translation>
+        </message>
+        <message>
+            <source>Порт %1 занят другой программой. Закройте её и повторите.</source>
+            <translation>Port %1 is in use by another program. Close it and retry.</translation>
+        </message>
+        <message>
+            <source>Последовательный порт %1 не открывается.</source>
+            <translation>The serial port %1 cannot be opened.</translation>
+        </message>
+        <message>
+            <source>Адаптер DS9097U (DS2480B) не ответил на %1. Проверьте кабель и имя порта.</source>
+            <translation>No DS9097U (DS2480B) answered on %1. Check the cable and the port name.</translation>
+        </message>
+        <message>
+            <source>Адаптер на %1 отключён.</source>
+            <translation>The adapter on %1 was unplugged.</translation>
+        </message>
+        <message>
+            <source>Адаптер DS9097U на %1 перестал отвечать и был сброшен; если это повторяется, проверьте кабель.</source>
+            <translation>The DS9097U adapter on %1 stopped answering and was reset; check the cable if this repeats.</translation>
+        </message>
+        <message>
+            <source>Линия 1-Wire замкнута. Проверьте зонд и кабель.</source>
+            <translation>The 1-Wire line is short-circuited. Check probe and cable.</translation>
+        </message>
+    </context>
+    <context>
+        <name>UsbLinePort</name>
+        <message>
+            <source>шина USB %1, устройство %2</source>
+            <translation>USB bus %1, device %2</translation>
+        </message>
+        <message>
+            <source>USB-адаптер DS9490 не найден (lsusb должен показывать 04fa:2490).</source>
+            <translation>No DS9490 USB adapter found (lsusb should list 04fa:2490).</translation>
+        </message>
+        <message>
+            <source>USB-адаптер DS9490 %1 не найден (lsusb должен показывать 04fa:2490).</source>
+            <translation>DS9490 USB adapter %1 not found (lsusb should list 04fa:2490).</translation>
+        </message>
+        <message>
+            <source>Нет доступа к адаптеру DS9490 (%1): установите правило udev 60-zelkor-ds9490.rules для 04fa:2490 и переподключите адаптер.</source>
+            <translation>Cannot open the DS9490 adapter (%1): permission denied. Install the udev rule 60-zelkor-ds9490.rules for 04fa:2490 and re-plug it.</translation>
+        </message>
+        <message>
+            <source>Адаптер DS9490 занят другой программой (owserver, вторая копия этой программы). Закройте её и повторите.</source>
+            <translation>The DS9490 adapter is in use by another program (owserver, a second copy of this program). Close it and retry.</translation>
+        </message>
+        <message>
+            <source>Адаптер DS9490 (%1) не открывается: ошибка USB %2.</source>
+            <translation>The DS9490 adapter (%1) cannot be opened: USB error %2.</translation>
+        </message>
+        <message>
+            <source>Драйвер Linux ds2490 удерживает адаптер: выполните «sudo modprobe -r ds2490» или занесите ds2490 в чёрный список.</source>
+            <translation>The Linux driver ds2490 holds the adapter; run "sudo modprobe -r ds2490" or blacklist ds2490.</translation>
+        </message>
+        <message>
+            <source>USB-адаптер отключён.</source>
+            <translation>The USB adapter was unplugged.</translation>
+        </message>
+        <message>
+            <source>USB-адаптер перестал отвечать и был сброшен; если это повторяется, переподключите его.</source>
+            <translation>The USB adapter stopped answering and was reset; re-plug it if this repeats.</translation>
+        </message>
+        <message>
+            <source>Линия 1-Wire замкнута. Проверьте зонд и кабель.</source>
+            <translation>The 1-Wire line is short-circuited. Check probe and cable.</translation>
+        </message>
+    </context>
 </TS>

@@ -1,0 +1,457 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#include "onewire/seriallineport.h"
+
+#include "onewire/serialtransport.h"
+#include "onewire/termiosserialtransport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QtDebug>
+
+namespace
+{
+
+constexpr uint8_t DataModeByte = 0xE1;
+constexpr uint8_t CommandModeByte = 0xE3;
+constexpr uint8_t EndPulse = 0xF1;
+constexpr uint8_t ResetCommand = 0xC1;
+constexpr uint8_t BitCommand = 0x81;
+constexpr uint8_t BitValueOne = 0x10;
+constexpr uint8_t BitPullupAfter = 0x02;
+constexpr uint8_t PulseNow = 0xED; // 5 V strong pull-up, at once
+constexpr uint8_t PullupInfinite = 0x3F; // pull-up duration: until ended
+constexpr uint8_t PullupInfiniteAnswer = 0x3E;
+constexpr uint8_t Calibration = 0xC1;
+
+constexpr int ReplyTimeoutMs = 20;
+constexpr int ProbeTimeoutMs = 10;
+constexpr int MaxChunk = 64;
+constexpr int MaxFailuresInRow = 3;
+constexpr int StartupAttempts = 3;
+constexpr qint64 ListingBudgetMs = 1000;
+
+/// The identity checks of the start-up answers: the configuration echoes,
+/// 9600 baud read back, and the bit's answer.
+bool answersLikeDs2480(const QByteArray& in)
+{
+    if (in.size() != 5)
+        return false;
+    const QByteArray expected = SerialLinePort::configurationAnswers();
+    const auto b = [&in](int i) { return uint8_t(in[i]); };
+    return in.left(3) == expected.left(3) && (b(3) & 0xF1) == 0 && (b(3) & 0x0E) == 0 && (b(4) & 0xF0) == 0x90
+        && (b(4) & 0x0C) == 0;
+}
+
+} // namespace
+
+SerialLinePort::SerialLinePort(std::unique_ptr<SerialTransport> transport, const QString& portPath)
+    : serial(std::move(transport))
+    , path(portPath.trimmed())
+{
+}
+
+SerialLinePort::~SerialLinePort()
+{
+    close();
+}
+
+QByteArray SerialLinePort::configurationBytes()
+{
+    return QByteArray::fromHex("17455B0F91");
+}
+
+QByteArray SerialLinePort::configurationAnswers()
+{
+    return QByteArray::fromHex("16445A0093");
+}
+
+QStringList SerialLinePort::candidatePorts()
+{
+    QStringList ports;
+    const QDir dev(QStringLiteral("/dev"));
+    for (const QString& name : dev.entryList({ QStringLiteral("ttyUSB*") }, QDir::System, QDir::Name))
+        ports.append(dev.filePath(name));
+    // Every ttyS node exists whether or not a UART sits behind it; the kernel
+    // gives the UART type 0 to the empty ones.
+    for (const QString& name : dev.entryList({ QStringLiteral("ttyS*") }, QDir::System, QDir::Name)) {
+        QFile type(QStringLiteral("/sys/class/tty/%1/type").arg(name));
+        if (type.open(QIODevice::ReadOnly) && type.readAll().trimmed() != "0")
+            ports.append(dev.filePath(name));
+    }
+    return ports;
+}
+
+bool SerialLinePort::probe(SerialTransport& transport, const QString& portPath)
+{
+    if (transport.open(portPath) != SerialTransport::OpenResult::Ok)
+        return false;
+    transport.sendBreak();
+    transport.pause(2);
+    transport.flushInput();
+    bool answered = transport.write(QByteArray(1, char(Calibration)));
+    if (answered) {
+        transport.pause(4);
+        transport.flushInput();
+        answered
+            = transport.write(configurationBytes()) && answersLikeDs2480(transport.read(5, ProbeTimeoutMs));
+    }
+    transport.close();
+    return answered;
+}
+
+QStringList SerialLinePort::availablePorts()
+{
+    QStringList ports;
+    QElapsedTimer spent;
+    spent.start();
+    for (const QString& candidate : candidatePorts()) {
+        if (spent.elapsed() > ListingBudgetMs) {
+            ports.append(QStringLiteral("serial:") + candidate);
+            continue;
+        }
+        TermiosSerialTransport transport;
+        if (probe(transport, candidate))
+            ports.append(QStringLiteral("serial:") + candidate);
+    }
+    return ports;
+}
+
+bool SerialLinePort::open()
+{
+    close();
+    lost = false;
+    failuresInRow = 0;
+    switch (serial->open(path)) {
+    case SerialTransport::OpenResult::Ok: isOpen = true; return true;
+    case SerialTransport::OpenResult::NoSuchPort:
+        setFault(Fault::NoAdapter,
+            QCoreApplication::translate("SerialLinePort", "Нет такого последовательного порта: %1.")
+                .arg(path));
+        return false;
+    case SerialTransport::OpenResult::PermissionDenied:
+        setFault(Fault::PermissionDenied,
+            QCoreApplication::translate("SerialLinePort",
+                "Нет доступа к %1: добавьте пользователя в группу dialout "
+                "и войдите в систему заново.")
+                .arg(path));
+        return false;
+    case SerialTransport::OpenResult::Busy:
+        setFault(Fault::Busy,
+            QCoreApplication::translate(
+                "SerialLinePort", "Порт %1 занят другой программой. Закройте её и повторите.")
+                .arg(path));
+        return false;
+    case SerialTransport::OpenResult::Failed: break;
+    }
+    setFault(Fault::NoAdapter,
+        QCoreApplication::translate("SerialLinePort", "Последовательный порт %1 не открывается.").arg(path));
+    return false;
+}
+
+void SerialLinePort::close()
+{
+    if (!isOpen)
+        return;
+    if (pullupActive && !lost)
+        endPullup();
+    serial->close();
+    isOpen = false;
+    pullupArmed = pullupActive = false;
+}
+
+bool SerialLinePort::setup()
+{
+    if (!isOpen || lost)
+        return false;
+    if (startup(StartupAttempts))
+        return true;
+    setFault(Fault::NoAdapter,
+        QCoreApplication::translate("SerialLinePort",
+            "Адаптер DS9097U (DS2480B) не ответил на %1. Проверьте кабель и "
+            "имя порта.")
+            .arg(path));
+    return false;
+}
+
+bool SerialLinePort::startup(int attempts)
+{
+    recovering = true;
+    bool ok = false;
+    for (int i = 0; i < attempts && !ok && !lost; ++i)
+        ok = startupOnce();
+    recovering = false;
+    return ok;
+}
+
+bool SerialLinePort::startupOnce()
+{
+    // A break resets the chip; the first byte after it only calibrates its timing.
+    dataMode = false;
+    pullupArmed = pullupActive = false;
+    serial->sendBreak();
+    serial->pause(2);
+    serial->flushInput();
+    if (!serial->write(QByteArray(1, char(Calibration)))) {
+        failed("write");
+        return false;
+    }
+    serial->pause(4);
+    serial->flushInput();
+    QByteArray in;
+    if (!exchange(configurationBytes(), 5, &in) || !answersLikeDs2480(in))
+        return false;
+    // The drivers time their pull-up pulses themselves.
+    return exchange(QByteArray(1, char(PullupInfinite)), 1, &in) && uint8_t(in[0]) == PullupInfiniteAnswer;
+}
+
+void SerialLinePort::toCommandMode(QByteArray* out)
+{
+    if (dataMode)
+        out->append(char(CommandModeByte));
+    dataMode = false;
+}
+
+void SerialLinePort::toDataMode(QByteArray* out)
+{
+    if (!dataMode)
+        out->append(char(DataModeByte));
+    dataMode = true;
+}
+
+void SerialLinePort::failed(const char* what)
+{
+    qDebug().noquote()
+        << QStringLiteral("Warning: SerialLinePort: %1 failed on %2").arg(QLatin1String(what), path);
+    if (QLatin1String(what) == QLatin1String("write")) {
+        lost = true;
+        setFault(Fault::Unplugged,
+            QCoreApplication::translate("SerialLinePort", "Адаптер на %1 отключён.").arg(path));
+        return;
+    }
+    if (recovering || lost)
+        return;
+    const QString stopped = QCoreApplication::translate("SerialLinePort",
+        "Адаптер DS9097U на %1 перестал отвечать и был сброшен; если это "
+        "повторяется, проверьте кабель.")
+                                .arg(path);
+    if (++failuresInRow >= MaxFailuresInRow || !startup(1)) {
+        lost = true;
+        setFault(Fault::NotAnswering, stopped);
+    }
+}
+
+bool SerialLinePort::exchange(const QByteArray& out, int replies, QByteArray* in)
+{
+    serial->flushInput();
+    if (!serial->write(out)) {
+        failed("write");
+        return false;
+    }
+    *in = replies > 0 ? serial->read(replies, ReplyTimeoutMs) : QByteArray();
+    if (in->size() == replies)
+        return true;
+    failed("answer");
+    return false;
+}
+
+LinePort::ResetResult SerialLinePort::reset()
+{
+    if (!isOpen || lost)
+        return ResetResult::NoPresence;
+    if (pullupActive && !endPullup())
+        return ResetResult::NoPresence;
+    pullupArmed = false;
+    QByteArray out;
+    toCommandMode(&out);
+    out.append(char(ResetCommand | speedBits));
+    QByteArray in;
+    if (!exchange(out, 1, &in))
+        return ResetResult::NoPresence;
+    const uint8_t r = uint8_t(in[0]);
+    if ((r & 0xC0) != 0xC0) {
+        failed("reset answer");
+        return ResetResult::NoPresence;
+    }
+    failuresInRow = 0;
+    switch (r & 0x03) {
+    case 0x00:
+        setFault(Fault::LineShort,
+            QCoreApplication::translate("SerialLinePort", "Линия 1-Wire замкнута. Проверьте зонд и кабель."));
+        return ResetResult::Short;
+    case 0x01: break;
+    case 0x02:
+        if (fault() == Fault::LineShort)
+            clearFault();
+        return ResetResult::AlarmingPresence;
+    default:
+        if (fault() == Fault::LineShort)
+            clearFault();
+        return ResetResult::NoPresence;
+    }
+    if (fault() == Fault::LineShort)
+        clearFault();
+    return ResetResult::Presence;
+}
+
+int SerialLinePort::touchByte(uint8_t out)
+{
+    if (!isOpen || lost)
+        return -1;
+    if (pullupArmed)
+        return powerByte(out);
+    QByteArray bytes;
+    toDataMode(&bytes);
+    bytes.append(char(out));
+    if (out == CommandModeByte)
+        bytes.append(char(out));
+    QByteArray in;
+    if (!exchange(bytes, 1, &in))
+        return -1;
+    failuresInRow = 0;
+    return uint8_t(in[0]);
+}
+
+int SerialLinePort::powerByte(uint8_t out)
+{
+    // The pull-up can follow a single bit only: the byte goes as eight bits,
+    // the last one with the pull-up.
+    pullupArmed = false;
+    QByteArray bits;
+    toCommandMode(&bits);
+    for (int i = 0; i < 8; ++i) {
+        uint8_t command = uint8_t(BitCommand | speedBits | (((out >> i) & 1) ? BitValueOne : 0));
+        if (i == 7)
+            command |= BitPullupAfter;
+        bits.append(char(command));
+    }
+    QByteArray in;
+    if (!exchange(bits, 8, &in))
+        return -1;
+    int value = 0;
+    for (int i = 0; i < 8; ++i)
+        value |= (uint8_t(in[i]) & 1) << i;
+    pullupActive = true;
+    failuresInRow = 0;
+    return value;
+}
+
+int SerialLinePort::touchBit(bool bit)
+{
+    if (!isOpen || lost)
+        return -1;
+    QByteArray out;
+    toCommandMode(&out);
+    out.append(char(BitCommand | speedBits | (bit ? BitValueOne : 0)));
+    QByteArray in;
+    if (!exchange(out, 1, &in))
+        return -1;
+    if ((uint8_t(in[0]) & 0xE0) != 0x80) {
+        failed("bit answer");
+        return -1;
+    }
+    failuresInRow = 0;
+    return uint8_t(in[0]) & 1;
+}
+
+bool SerialLinePort::touchBlock(uint8_t* data, int length)
+{
+    if (!isOpen || lost)
+        return false;
+    // A primed pull-up follows the block's last byte.
+    const bool pullup = pullupArmed;
+    pullupArmed = false;
+    const int plain = pullup ? length - 1 : length;
+    for (int done = 0; done < plain;) {
+        const int n = std::min(MaxChunk, plain - done);
+        QByteArray out;
+        toDataMode(&out);
+        for (int i = 0; i < n; ++i) {
+            out.append(char(data[done + i]));
+            if (data[done + i] == CommandModeByte)
+                out.append(char(CommandModeByte));
+        }
+        QByteArray in;
+        if (!exchange(out, n, &in))
+            return false;
+        std::copy(in.cbegin(), in.cend(), data + done);
+        done += n;
+    }
+    if (pullup && length > 0) {
+        pullupArmed = true;
+        const int last = powerByte(data[length - 1]);
+        if (last < 0)
+            return false;
+        data[length - 1] = uint8_t(last);
+    }
+    failuresInRow = 0;
+    return true;
+}
+
+LinePort::Triplet SerialLinePort::searchTriplet(bool preferred)
+{
+    Triplet t;
+    if (!isOpen || lost)
+        return t;
+    // Both reads in one exchange, then the direction.
+    QByteArray out;
+    toCommandMode(&out);
+    const char read = char(BitCommand | speedBits | BitValueOne);
+    out.append(read).append(read);
+    QByteArray in;
+    if (!exchange(out, 2, &in))
+        return t;
+    if ((uint8_t(in[0]) & 0xE0) != 0x80 || (uint8_t(in[1]) & 0xE0) != 0x80) {
+        failed("bit answer");
+        return t;
+    }
+    t.idBit = uint8_t(in[0]) & 1;
+    t.complementBit = uint8_t(in[1]) & 1;
+    t.ok = true;
+    if (t.idBit && t.complementBit)
+        return t;
+    t.direction = t.idBit != t.complementBit ? t.idBit : preferred;
+    t.ok = touchBit(t.direction) >= 0;
+    return t;
+}
+
+bool SerialLinePort::setStrongPullup(bool on, bool afterNextByte)
+{
+    if (!isOpen || lost)
+        return false;
+    if (on && afterNextByte) {
+        pullupArmed = true;
+        return true;
+    }
+    pullupArmed = false;
+    if (!on)
+        return !pullupActive || endPullup();
+    if (pullupActive)
+        return true;
+    QByteArray out;
+    toCommandMode(&out);
+    out.append(char(PulseNow));
+    QByteArray none;
+    if (!exchange(out, 0, &none))
+        return false;
+    pullupActive = true;
+    return true;
+}
+
+bool SerialLinePort::endPullup()
+{
+    // Ending the pulse makes the chip send its pulse response.
+    QByteArray out;
+    toCommandMode(&out);
+    out.append(char(EndPulse));
+    QByteArray in;
+    pullupActive = false;
+    if (!exchange(out, 1, &in))
+        return false;
+    if ((uint8_t(in[0]) & 0xE0) != 0xE0) {
+        failed("pulse answer");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,531 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+// The DS2490 speaks through vendor requests on endpoint 0 (chip control,
+// 1-Wire commands, mode settings), a status endpoint that also carries the
+// commands' result bytes, and two bulk FIFOs for data to and from the line.
+#include "onewire/usblineport.h"
+
+#include "onewire/usbtransport.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QtDebug>
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr uint8_t VendorOut = 0x40;
+constexpr uint8_t ControlRequest = 0x00;
+constexpr uint8_t CommRequest = 0x01;
+constexpr uint8_t ModeRequest = 0x02;
+
+// Chip control.
+constexpr uint16_t ResetDevice = 0x0000;
+constexpr uint16_t ResumeExe = 0x0002;
+constexpr uint16_t HaltExeIdle = 0x0003;
+constexpr uint16_t FlushXmtBuffer = 0x0009;
+
+// Mode settings: pulse enable, bit 1 = strong pull-up to 5 V.
+constexpr uint16_t PulseEnableMode = 0x0000;
+constexpr uint16_t PulseStrongPullup = 0x02;
+
+// 1-Wire commands and their embedded bits.
+constexpr uint16_t SetDuration = 0x0012;
+constexpr uint16_t BitIo = 0x0020;
+constexpr uint16_t Pulse = 0x0030;
+constexpr uint16_t OneWireReset = 0x0042;
+constexpr uint16_t ByteIo = 0x0052;
+constexpr uint16_t BlockIo = 0x0074;
+constexpr uint16_t Immediate = 0x0001;
+constexpr uint16_t BitOne = 0x0008;
+constexpr uint16_t NoResult = 0x0200; // ICP: no result byte, no data back
+constexpr uint16_t Notify = 0x0400; // NTF: a result byte even on success
+constexpr uint16_t PullupAfter = 0x1000;
+
+constexpr uint8_t StatusEndpoint = 0x81;
+constexpr uint8_t OutEndpoint = 0x02;
+constexpr uint8_t InEndpoint = 0x83;
+
+constexpr int StatusFlagsByte = 8;
+constexpr int CommandFifoByte = 11;
+constexpr uint8_t StatusPullupActive = 0x01;
+constexpr uint8_t StatusIdle = 0x20;
+constexpr uint8_t StatusCommandOverflow = 0x80;
+
+constexpr uint8_t ResultDeviceArrived = 0xA5;
+constexpr uint8_t ResultNoPresence = 0x01;
+constexpr uint8_t ResultShort = 0x02;
+constexpr uint8_t ResultAlarmingPresence = 0x04;
+
+constexpr int Interface = 0;
+constexpr int AltSetting = 3; // 1 ms status polling, 64-byte bulk packets
+constexpr unsigned TransferTimeoutMs = 1000;
+constexpr int MaxPolls = 100;
+constexpr int FifoSize = 128;
+constexpr int MaxChunk = 64;
+constexpr int MaxFailuresInRow = 3;
+
+} // namespace
+
+bool UsbLinePort::Status::idle() const
+{
+    return state[StatusFlagsByte] & StatusIdle;
+}
+
+bool UsbLinePort::Status::pullupActive() const
+{
+    return state[StatusFlagsByte] & StatusPullupActive;
+}
+
+UsbLinePort::UsbLinePort(std::unique_ptr<UsbTransport> transport, const QString& address)
+    : usb(std::move(transport))
+    , wanted(address.trimmed())
+{
+}
+
+UsbLinePort::~UsbLinePort()
+{
+    close();
+}
+
+bool UsbLinePort::isValidAddress(const QString& address)
+{
+    if (address.trimmed().isEmpty())
+        return true;
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,3})-(\\d{1,3})$"));
+    const QRegularExpressionMatch m = pattern.match(address.trimmed());
+    if (!m.hasMatch())
+        return false;
+    const int b = m.captured(1).toInt();
+    const int a = m.captured(2).toInt();
+    return b >= 1 && b <= 255 && a >= 1 && a <= 255;
+}
+
+QStringList UsbLinePort::availablePorts(UsbTransport& transport)
+{
+    QStringList ports;
+    for (const UsbTransport::Device& d : transport.devices())
+        if (d.vendorId == VendorId && d.productId == ProductId)
+            ports.append(QStringLiteral("usb:%1-%2").arg(d.bus).arg(d.address));
+    return ports;
+}
+
+QString UsbLinePort::deviceName() const
+{
+    return QCoreApplication::translate("UsbLinePort", "шина USB %1, устройство %2").arg(bus).arg(address);
+}
+
+bool UsbLinePort::open()
+{
+    close();
+    lost = false;
+    failuresInRow = 0;
+    bus = address = 0;
+    for (const UsbTransport::Device& d : usb->devices()) {
+        if (d.vendorId != VendorId || d.productId != ProductId)
+            continue;
+        if (!wanted.isEmpty() && wanted != QStringLiteral("%1-%2").arg(d.bus).arg(d.address))
+            continue;
+        bus = d.bus;
+        address = d.address;
+        break;
+    }
+    if (bus == 0) {
+        setFault(Fault::NoAdapter,
+            wanted.isEmpty() ? QCoreApplication::translate(
+                "UsbLinePort", "USB-адаптер DS9490 не найден (lsusb должен показывать 04fa:2490).")
+                             : QCoreApplication::translate("UsbLinePort",
+                                 "USB-адаптер DS9490 %1 не найден (lsusb должен показывать 04fa:2490).")
+                                   .arg(wanted));
+        return false;
+    }
+
+    const QString permission = QCoreApplication::translate("UsbLinePort",
+        "Нет доступа к адаптеру DS9490 (%1): установите правило udev "
+        "60-zelkor-ds9490.rules для 04fa:2490 и переподключите адаптер.")
+                                   .arg(deviceName());
+    const QString busy = QCoreApplication::translate("UsbLinePort",
+        "Адаптер DS9490 занят другой программой (owserver, вторая копия этой "
+        "программы). Закройте её и повторите.");
+    int r = usb->open(bus, address);
+    if (r != UsbTransport::Success) {
+        if (r == UsbTransport::ErrorAccess)
+            setFault(Fault::PermissionDenied, permission);
+        else if (r == UsbTransport::ErrorBusy)
+            setFault(Fault::Busy, busy);
+        else
+            setFault(Fault::NoAdapter,
+                QCoreApplication::translate(
+                    "UsbLinePort", "Адаптер DS9490 (%1) не открывается: ошибка USB %2.")
+                    .arg(deviceName())
+                    .arg(r));
+        return false;
+    }
+    isOpen = true;
+
+    // The kernel's ds2490 module binds the interface whenever it is loaded.
+    if (usb->kernelDriverActive(Interface) == 1) {
+        r = usb->detachKernelDriver(Interface);
+        if (r == UsbTransport::Success) {
+            driverDetached = true;
+        } else if (r == UsbTransport::ErrorBusy) {
+            setFault(Fault::Busy, busy);
+        } else if (r != UsbTransport::ErrorNotFound) {
+            setFault(Fault::DriverHeld,
+                QCoreApplication::translate("UsbLinePort",
+                    "Драйвер Linux ds2490 удерживает адаптер: выполните "
+                    "«sudo modprobe -r ds2490» или занесите ds2490 в чёрный список."));
+        }
+        if (r != UsbTransport::Success && r != UsbTransport::ErrorNotFound) {
+            close();
+            return false;
+        }
+    }
+    // Setting the configuration in force again would reset the device.
+    int config = -1;
+    if (usb->configuration(&config) == UsbTransport::Success && config == 0)
+        usb->setConfiguration(1);
+    r = usb->claimInterface(Interface);
+    if (r != UsbTransport::Success) {
+        if (r == UsbTransport::ErrorBusy)
+            setFault(Fault::Busy, busy);
+        else if (r == UsbTransport::ErrorAccess)
+            setFault(Fault::PermissionDenied, permission);
+        else
+            setFault(Fault::NoAdapter,
+                QCoreApplication::translate(
+                    "UsbLinePort", "Адаптер DS9490 (%1) не открывается: ошибка USB %2.")
+                    .arg(deviceName())
+                    .arg(r));
+        close();
+        return false;
+    }
+    claimed = true;
+    r = usb->setAltSetting(Interface, AltSetting);
+    if (r != UsbTransport::Success) {
+        if (r == UsbTransport::ErrorNoDevice)
+            setFault(Fault::Unplugged, QCoreApplication::translate("UsbLinePort", "USB-адаптер отключён."));
+        else
+            setFault(Fault::NotAnswering,
+                QCoreApplication::translate("UsbLinePort",
+                    "USB-адаптер перестал отвечать и был сброшен; если это "
+                    "повторяется, переподключите его."));
+        close();
+        return false;
+    }
+    for (uint8_t endpoint : { InEndpoint, OutEndpoint, StatusEndpoint })
+        usb->clearHalt(endpoint);
+    return true;
+}
+
+void UsbLinePort::close()
+{
+    if (!isOpen)
+        return;
+    if (pullupActive && !lost)
+        setStrongPullup(false, false);
+    if (claimed)
+        usb->releaseInterface(Interface);
+    // Hand the adapter back to the kernel's driver as we found it.
+    if (driverDetached)
+        usb->attachKernelDriver(Interface);
+    usb->close();
+    claimed = driverDetached = isOpen = false;
+    pullupArmed = pullupActive = false;
+    spareOnes = 0;
+}
+
+bool UsbLinePort::setup()
+{
+    if (!isOpen || lost)
+        return false;
+    if (setupSequence())
+        return true;
+    if (fault() == Fault::None)
+        setFault(Fault::NotAnswering,
+            QCoreApplication::translate("UsbLinePort",
+                "USB-адаптер перестал отвечать и был сброшен; если это "
+                "повторяется, переподключите его."));
+    return false;
+}
+
+bool UsbLinePort::setupSequence()
+{
+    spareOnes = 0;
+    pullupArmed = pullupActive = false;
+    // Chip reset, pull-up held until halted (the drivers time their pulses
+    // themselves), strong pull-up enabled.
+    if (!command(ControlRequest, ResetDevice, 0) || !command(CommRequest, SetDuration | Immediate, 0)
+        || !command(ModeRequest, PulseEnableMode, PulseStrongPullup))
+        return false;
+    Status status;
+    if (!waitIdle(&status))
+        return false;
+    return status.state[CommandFifoByte] == 0;
+}
+
+bool UsbLinePort::command(uint8_t request, uint16_t value, uint16_t index)
+{
+    const int r = usb->control(VendorOut, request, value, index, TransferTimeoutMs);
+    if (r < 0) {
+        transferFailed(r, "control");
+        return false;
+    }
+    return true;
+}
+
+bool UsbLinePort::readStatus(Status* status)
+{
+    uint8_t packet[32] = {};
+    int length = 0;
+    const int r = usb->interruptIn(StatusEndpoint, packet, int(sizeof packet), &length, TransferTimeoutMs);
+    if (r < 0 || length < 16) {
+        transferFailed(r < 0 ? r : int(UsbTransport::ErrorIo), "status");
+        return false;
+    }
+    std::copy(packet, packet + 16, status->state);
+    for (int i = 16; i < length; ++i)
+        if (packet[i] != ResultDeviceArrived)
+            status->results.append(char(packet[i]));
+    return true;
+}
+
+bool UsbLinePort::waitIdle(Status* status, bool pullupOff)
+{
+    for (int poll = 0; poll < MaxPolls; ++poll) {
+        if (!readStatus(status))
+            return false;
+        if (status->state[StatusFlagsByte] & StatusCommandOverflow) {
+            transferFailed(UsbTransport::ErrorIo, "command FIFO overflow");
+            return false;
+        }
+        if (status->idle() && !(pullupOff && status->pullupActive()))
+            return true;
+    }
+    transferFailed(UsbTransport::ErrorTimeout, "never idle");
+    return false;
+}
+
+bool UsbLinePort::readData(uint8_t* data, int length)
+{
+    int got = 0;
+    for (int attempt = 0; got < length; ++attempt) {
+        int n = 0;
+        const int r = usb->bulkIn(InEndpoint, data + got, length - got, &n, TransferTimeoutMs);
+        if (r < 0) {
+            transferFailed(r, "bulk in");
+            return false;
+        }
+        got += n;
+        if (got < length) {
+            // The line is slower than the bus: let a status poll pass.
+            Status status;
+            if (attempt >= MaxPolls) {
+                transferFailed(UsbTransport::ErrorTimeout, "data");
+                return false;
+            }
+            if (!readStatus(&status))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool UsbLinePort::fillOutFifo(const uint8_t* data, int length)
+{
+    int sent = 0;
+    const int r = usb->bulkOut(OutEndpoint, data, length, &sent, TransferTimeoutMs);
+    if (r < 0 || sent != length) {
+        transferFailed(r < 0 ? r : int(UsbTransport::ErrorIo), "bulk out");
+        return false;
+    }
+    return true;
+}
+
+void UsbLinePort::transferFailed(int code, const char* what)
+{
+    qDebug().noquote()
+        << QStringLiteral("Warning: UsbLinePort: %1 transfer failed (%2)").arg(QLatin1String(what)).arg(code);
+    if (code == UsbTransport::ErrorNoDevice) {
+        lost = true;
+        setFault(Fault::Unplugged, QCoreApplication::translate("UsbLinePort", "USB-адаптер отключён."));
+        return;
+    }
+    if (recovering || lost)
+        return;
+    const QString stopped = QCoreApplication::translate("UsbLinePort",
+        "USB-адаптер перестал отвечать и был сброшен; если это повторяется, "
+        "переподключите его.");
+    if (++failuresInRow >= MaxFailuresInRow) {
+        lost = true;
+        setFault(Fault::NotAnswering, stopped);
+        return;
+    }
+    // Clear the stalled pipes, then reset the chip and set it up again.
+    recovering = true;
+    for (uint8_t endpoint : { InEndpoint, OutEndpoint, StatusEndpoint })
+        usb->clearHalt(endpoint);
+    const bool recovered = setupSequence();
+    recovering = false;
+    if (!recovered && !lost) {
+        lost = true;
+        setFault(Fault::NotAnswering, stopped);
+    }
+}
+
+LinePort::ResetResult UsbLinePort::reset()
+{
+    if (!isOpen || lost)
+        return ResetResult::NoPresence;
+    if (pullupActive && !setStrongPullup(false, false))
+        return ResetResult::NoPresence;
+    pullupArmed = false;
+    if (!command(CommRequest, OneWireReset | Immediate | Notify, speed))
+        return ResetResult::NoPresence;
+    Status status;
+    if (!waitIdle(&status))
+        return ResetResult::NoPresence;
+    // The result byte may come one poll late.
+    for (int poll = 0; status.results.isEmpty() && poll < 3; ++poll)
+        if (!readStatus(&status))
+            return ResetResult::NoPresence;
+    failuresInRow = 0;
+    uint8_t flags = 0;
+    for (char r : qAsConst(status.results))
+        flags |= uint8_t(r);
+    if (flags & ResultShort) {
+        setFault(Fault::LineShort,
+            QCoreApplication::translate("UsbLinePort", "Линия 1-Wire замкнута. Проверьте зонд и кабель."));
+        return ResetResult::Short;
+    }
+    if (fault() == Fault::LineShort)
+        clearFault();
+    if (flags & ResultNoPresence)
+        return ResetResult::NoPresence;
+    return (flags & ResultAlarmingPresence) ? ResetResult::AlarmingPresence : ResetResult::Presence;
+}
+
+int UsbLinePort::touchByte(uint8_t out)
+{
+    if (!isOpen || lost)
+        return -1;
+    const bool pullup = pullupArmed;
+    pullupArmed = false;
+    if (!command(CommRequest, ByteIo | Immediate | (pullup ? PullupAfter : 0), out))
+        return -1;
+    uint8_t in = 0;
+    // During a pull-up without end the chip never goes idle: read the byte at once.
+    if (!readData(&in, 1))
+        return -1;
+    pullupActive = pullup;
+    failuresInRow = 0;
+    return in;
+}
+
+int UsbLinePort::touchBit(bool bit)
+{
+    if (!isOpen || lost)
+        return -1;
+    if (!command(CommRequest, BitIo | Immediate | (bit ? BitOne : 0), 0))
+        return -1;
+    uint8_t in = 0;
+    if (!readData(&in, 1))
+        return -1;
+    failuresInRow = 0;
+    return in & 1;
+}
+
+bool UsbLinePort::blockChunk(uint8_t* data, int length, bool pullupAfter)
+{
+    const bool reading = std::all_of(data, data + length, [](uint8_t b) { return b == 0xFF; });
+    if (reading) {
+        if (spareOnes < length) {
+            // Top the FIFO up: the next page reads find their 0xFF bytes waiting.
+            uint8_t buffer[FifoSize];
+            std::fill(buffer, buffer + FifoSize, uint8_t(0xFF));
+            const int fill = FifoSize - spareOnes;
+            if (!fillOutFifo(buffer, fill))
+                return false;
+            spareOnes += fill;
+        }
+        spareOnes -= length;
+    } else {
+        if (spareOnes > 0) {
+            if (!command(ControlRequest, FlushXmtBuffer, 0))
+                return false;
+            spareOnes = 0;
+        }
+        if (!fillOutFifo(data, length))
+            return false;
+    }
+    if (!command(CommRequest, BlockIo | Immediate | (pullupAfter ? PullupAfter : 0), uint16_t(length)))
+        return false;
+    if (!readData(data, length))
+        return false;
+    if (pullupAfter)
+        pullupActive = true;
+    return true;
+}
+
+bool UsbLinePort::touchBlock(uint8_t* data, int length)
+{
+    if (!isOpen || lost)
+        return false;
+    // A primed pull-up follows the block's last byte, as the chip does it.
+    const bool pullup = pullupArmed;
+    pullupArmed = false;
+    for (int done = 0; done < length;) {
+        const int n = std::min(MaxChunk, length - done);
+        if (!blockChunk(data + done, n, pullup && done + n == length))
+            return false;
+        done += n;
+    }
+    failuresInRow = 0;
+    return true;
+}
+
+LinePort::Triplet UsbLinePort::searchTriplet(bool preferred)
+{
+    Triplet t;
+    const int id = touchBit(true);
+    const int complement = id < 0 ? -1 : touchBit(true);
+    if (id < 0 || complement < 0)
+        return t;
+    t.idBit = id != 0;
+    t.complementBit = complement != 0;
+    t.ok = true;
+    if (t.idBit && t.complementBit)
+        return t;
+    t.direction = t.idBit != t.complementBit ? t.idBit : preferred;
+    // The direction's own read-back says nothing new: ask for none.
+    t.ok = command(CommRequest, BitIo | Immediate | NoResult | (t.direction ? BitOne : 0), 0);
+    return t;
+}
+
+bool UsbLinePort::setStrongPullup(bool on, bool afterNextByte)
+{
+    if (!isOpen || lost)
+        return false;
+    if (on && afterNextByte) {
+        pullupArmed = true;
+        return true;
+    }
+    pullupArmed = false;
+    if (on) {
+        if (!pullupActive && !command(CommRequest, Pulse | Immediate, 0))
+            return false;
+        pullupActive = true;
+        return true;
+    }
+    if (!pullupActive)
+        return true;
+    // A pull-up without end runs until the chip is halted and resumed.
+    if (!command(ControlRequest, HaltExeIdle, 0) || !command(ControlRequest, ResumeExe, 0))
+        return false;
+    Status status;
+    if (!waitIdle(&status, true))
+        return false;
+    pullupActive = false;
+    return true;
+}

@@ -1,0 +1,86 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "onewire/lineport.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class UsbTransport;
+
+/// A USB 1-Wire adapter built on the DS2490 bridge (04FA:2490), port names
+/// "usb:" (the first one found) and "usb:BUS-ADDRESS". Takes interface 0 from
+/// the kernel's own driver for the session and gives it back on close.
+///
+/// USB transfers, not the wire, are what such an adapter costs (about a
+/// millisecond each), so every operation uses as few as it can: a byte is a
+/// command and a bulk read, a block one command for up to 64 bytes, and the
+/// 0xFF bytes a read sends are written ahead into the chip's out FIFO so that
+/// consecutive page reads share one bulk write.
+class UsbLinePort : public LinePort
+{
+public:
+    static constexpr uint16_t VendorId = 0x04FA;
+    static constexpr uint16_t ProductId = 0x2490;
+
+    /// `address` is empty or "BUS-ADDRESS"; the transport is owned.
+    UsbLinePort(std::unique_ptr<UsbTransport> transport, const QString& address);
+    ~UsbLinePort() override;
+
+    /// True for "" and "BUS-ADDRESS" with both numbers in 1..255.
+    static bool isValidAddress(const QString& address);
+    /// "usb:BUS-ADDRESS" of every DS2490 on `transport`'s buses.
+    static QStringList availablePorts(UsbTransport& transport);
+
+    bool open() override;
+    void close() override;
+    bool setup() override;
+    ResetResult reset() override;
+    int touchByte(uint8_t out) override;
+    int touchBit(bool bit) override;
+    bool touchBlock(uint8_t* data, int length) override;
+    Triplet searchTriplet(bool preferred) override;
+    bool setStrongPullup(bool on, bool afterNextByte) override;
+    bool strongPullup() const override { return pullupActive; }
+
+private:
+    struct Status {
+        uint8_t state[16] = {};
+        QByteArray results; ///< result bytes after the state, device-arrival notes dropped
+        bool idle() const;
+        bool pullupActive() const;
+        int inFifo() const { return state[13]; }
+    };
+
+    bool command(uint8_t request, uint16_t value, uint16_t index);
+    bool readStatus(Status* status);
+    /// Polls until the chip is idle (and the pull-up has ended when `pullupOff`).
+    bool waitIdle(Status* status, bool pullupOff = false);
+    bool readData(uint8_t* data, int length);
+    bool fillOutFifo(const uint8_t* data, int length);
+    bool setupSequence();
+    bool blockChunk(uint8_t* data, int length, bool pullupAfter);
+    /// A failed transfer: records it, tries the recovery sequence and tells
+    /// whether the port is still usable.
+    void transferFailed(int code, const char* what);
+    QString deviceName() const;
+
+    std::unique_ptr<UsbTransport> usb;
+    QString wanted;
+    int bus = 0;
+    int address = 0;
+    bool isOpen = false;
+    bool claimed = false;
+    bool driverDetached = false;
+    bool lost = false;
+    bool recovering = false;
+    int failuresInRow = 0;
+    /// 0xFF bytes already in the chip's out FIFO, ready for the next read.
+    int spareOnes = 0;
+    bool pullupArmed = false;
+    bool pullupActive = false;
+    /// 1-Wire speed of the chip's speed mode (0 regular); a later overdrive
+    /// switch sets it together with the speed mode.
+    uint16_t speed = 0;
+};

@@ -1,0 +1,435 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+// The USB (DS2490) and serial (DS2480B) back ends against their emulations on
+// the simulated line: first contact byte for byte, search, full reads and
+// programming end to end, and every fault with the message it gives.
+#include "loggers/tabletdevice.h"
+#include "onewire/adaptersession.h"
+#include "onewire/lineportregistry.h"
+#include "onewire/romcode.h"
+#include "onewire/seriallineport.h"
+#include "onewire/usblineport.h"
+#include "sim/simdevice.h"
+#include "sim/simdeviceregistry.h"
+#include "sim/simds2480.h"
+#include "sim/simds2490.h"
+#include "tests/support/simtestline.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+
+enum Kind { Usb, Serial };
+
+/// A test line reached through an emulated adapter instead of directly.
+struct AdapterRig {
+    SimTestLine bus;
+    std::shared_ptr<sim::SimLine> line;
+    sim::SimDS2490* usb = nullptr;
+    sim::SimDS2480* serial = nullptr;
+    std::shared_ptr<LinePort> port;
+
+    explicit AdapterRig(Kind kind, bool withIdChip = true)
+        : bus(withIdChip)
+    {
+        // The bus owns the line; the emulation only drives it.
+        line = std::shared_ptr<sim::SimLine>(&bus.line(), [](sim::SimLine*) {});
+        if (kind == Usb) {
+            auto transport = std::make_unique<sim::SimDS2490>(line, &bus.clock());
+            usb = transport.get();
+            port = std::make_shared<UsbLinePort>(std::move(transport), QString());
+        } else {
+            auto transport = std::make_unique<sim::SimDS2480>(line, &bus.clock());
+            serial = transport.get();
+            port = std::make_shared<SerialLinePort>(std::move(transport), QStringLiteral("/dev/ttyUSB0"));
+        }
+        LinePortRegistry::setTestPort(port);
+    }
+
+    sim::SimDevice* addLogger(const QString& type, quint64 serialNumber)
+    {
+        sim::SimDevice* chip = sim::SimDeviceRegistry::createNew(type, serialNumber);
+        chip->startDemoMission();
+        return bus.add(chip);
+    }
+
+    /// Unplugs the adapter, or breaks the line to the adapter, whichever the kind has.
+    void setPlugged(bool plugged)
+    {
+        if (usb)
+            usb->setPlugged(plugged);
+        else
+            serial->setPlugged(plugged);
+    }
+};
+
+bool readAll(TabletDevice* logger)
+{
+    logger->clearData();
+    bool finished = false;
+    int percent = 0;
+    for (int steps = 0; !finished; ++steps) {
+        if (steps > 100000 || !logger->readMemoryStep(&finished, &percent))
+            return false;
+    }
+    logger->decode();
+    return true;
+}
+
+/// The same logger read straight from the simulated line, as the reference.
+QVector<double> directRead(AdapterRig& rig, const sim::SimDevice* chip, int* samples)
+{
+    LinePortRegistry::setTestPort(rig.line);
+    AdapterSession direct;
+    direct.poll();
+    const int index = direct.indexOfRom(Rom::fromBytes(chip->rom()));
+    QVector<double> values;
+    if (index >= 0 && readAll(direct.loggers().at(index))) {
+        *samples = direct.loggers().at(index)->missionSampleCount();
+        values = direct.loggers().at(index)->series(0)->values;
+    }
+    direct.endSession();
+    LinePortRegistry::setTestPort(rig.port);
+    return values;
+}
+
+QByteArray hexOf(const sim::SimDS2490::Transfer& t)
+{
+    return QByteArray::number(int(t.kind)) + ':' + QByteArray::number(t.request, 16) + ':'
+        + QByteArray::number(t.value, 16).rightJustified(4, '0') + ':' + QByteArray::number(t.index, 16);
+}
+
+} // namespace
+
+class TestAdapters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void usbOpenAndSetupAsTheChipExpects();
+    void serialStartupByteForByte();
+    void searchFindsEveryLogger_data();
+    void searchFindsEveryLogger();
+    void fullReadsMatchTheDirectRead_data();
+    void fullReadsMatchTheDirectRead();
+    void programmedMissionReadsBack_data();
+    void programmedMissionReadsBack();
+    void faultsAtOpenGiveTheirMessage_data();
+    void faultsAtOpenGiveTheirMessage();
+    void lostMidReadThenRecoveredByNextPoll_data();
+    void lostMidReadThenRecoveredByNextPoll();
+    void passingFaultsAreRecovered_data();
+    void passingFaultsAreRecovered();
+    void serialDataByteE3IsDoubled();
+    void usbPortsListedAndChosen();
+};
+
+void TestAdapters::usbOpenAndSetupAsTheChipExpects()
+{
+    AdapterRig rig(Usb);
+    QCOMPARE(rig.bus.session().state(), AdapterSession::Found);
+    QVERIFY(rig.usb->interfaceClaimed());
+    QVERIFY(!rig.usb->kernelDriverBound());
+    QCOMPARE(rig.usb->altSetting(), 3);
+    // Chip reset, pull-up without end, strong pull-up enabled, then a status check.
+    const QVector<sim::SimDS2490::Transfer>& t = rig.usb->transfers();
+    QVERIFY(t.size() > 4);
+    QCOMPARE(hexOf(t[0]), QByteArray("0:0:0000:0"));
+    QCOMPARE(hexOf(t[1]), QByteArray("0:1:0013:0"));
+    QCOMPARE(hexOf(t[2]), QByteArray("0:2:0000:2"));
+    QCOMPARE(int(t[3].kind), int(sim::SimDS2490::Transfer::Status));
+    // The first reset asks for its result byte.
+    QCOMPARE(hexOf(t[4]), QByteArray("0:1:0443:0"));
+
+    rig.bus.session().endSession();
+    QVERIFY(!rig.usb->interfaceClaimed());
+    QVERIFY(rig.usb->kernelDriverBound()); // given back to the kernel
+    QVERIFY(!rig.usb->isOpen());
+    QCOMPARE(rig.usb->protocolErrors(), 0);
+}
+
+void TestAdapters::serialStartupByteForByte()
+{
+    // No ID chip on the line: the start-up answers identify the adapter.
+    AdapterRig rig(Serial, false);
+    auto* chip = rig.addLogger(QStringLiteral("DS1921G"), 0x77);
+    QCOMPARE(rig.bus.session().state(), AdapterSession::Found);
+    QVERIFY(rig.bus.logger(chip));
+    const QByteArray expected = QByteArray("<break>")
+        + QByteArray::fromHex("C1"
+                              "17455B0F91"
+                              "3F");
+    QCOMPARE(rig.serial->sent().left(expected.size()).toHex(), expected.toHex());
+    QCOMPARE(SerialLinePort::configurationAnswers(), QByteArray::fromHex("16445A0093"));
+}
+
+void TestAdapters::searchFindsEveryLogger_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("usb") << int(Usb);
+    QTest::newRow("serial") << int(Serial);
+}
+
+void TestAdapters::searchFindsEveryLogger()
+{
+    QFETCH(int, kind);
+    AdapterRig rig { Kind(kind) };
+    // Serial numbers that part at the lowest, a middle and the highest bit.
+    QList<RomCode> expected;
+    for (quint64 serial : { 0x000001ull, 0x000003ull, 0x000103ull, 0x800001ull })
+        expected.append(Rom::fromBytes(rig.addLogger(QStringLiteral("DS1921G"), serial)->rom()));
+    expected.append(Rom::fromBytes(rig.addLogger(QStringLiteral("DS1923"), 0x000001)->rom()));
+    AdapterSession& session = rig.bus.session();
+    QCOMPARE(session.state(), AdapterSession::Found);
+    QCOMPARE(session.loggers().size(), expected.size());
+    for (const RomCode& rom : expected)
+        QVERIFY(session.indexOfRom(rom) >= 0);
+    QCOMPARE(session.stateDetail(), QString());
+}
+
+void TestAdapters::fullReadsMatchTheDirectRead_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("type");
+    for (const char* type : { "DS1921G", "DS1923", "DS1925L" }) {
+        QTest::addRow("usb %s", type) << int(Usb) << QString::fromLatin1(type);
+        QTest::addRow("serial %s", type) << int(Serial) << QString::fromLatin1(type);
+    }
+}
+
+void TestAdapters::fullReadsMatchTheDirectRead()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, type);
+    AdapterRig rig { Kind(kind) };
+    sim::SimDevice* chip = rig.addLogger(type, 0x4242);
+    TabletDevice* logger = rig.bus.logger(chip);
+    QVERIFY(logger);
+    QVERIFY(readAll(logger));
+    QVERIFY(logger->missionSampleCount() > 0);
+    int samples = 0;
+    const QVector<double> reference = directRead(rig, chip, &samples);
+    QCOMPARE(logger->missionSampleCount(), samples);
+    QCOMPARE(logger->series(0)->values, reference);
+    QVERIFY(!rig.bus.line().strongPullup());
+    if (rig.usb)
+        QCOMPARE(rig.usb->protocolErrors(), 0);
+}
+
+void TestAdapters::programmedMissionReadsBack_data()
+{
+    fullReadsMatchTheDirectRead_data();
+}
+
+void TestAdapters::programmedMissionReadsBack()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, type);
+    AdapterRig rig { Kind(kind) };
+    sim::SimDevice* chip = rig.bus.add(sim::SimDeviceRegistry::createNew(type, 0x5151));
+    TabletDevice* logger = rig.bus.logger(chip);
+    QVERIFY(logger);
+    QVERIFY(logger->readState());
+    QVERIFY(logger->prepareWriteAccess());
+    QCOMPARE(logger->setNewSampleInterval(600), QString());
+    logger->setClockToSet(rig.bus.clock().now());
+    QVERIFY(logger->startMission());
+    rig.bus.advanceMs(3 * 3600 * 1000);
+    QVERIFY(readAll(logger));
+    QVERIFY(logger->isMissionRunning());
+    QCOMPARE(logger->sampleInterval(), 600);
+    QVERIFY(logger->missionSampleCount() >= 17);
+    QVERIFY(logger->missionSampleCount() <= 19);
+}
+
+void TestAdapters::faultsAtOpenGiveTheirMessage_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("words");
+    enum { NotPlugged, Access, Busy, DriverHeld, Timeout, Stall, NeverIdle, Short, NoPort, Silent };
+    const int notFound = AdapterSession::NotFound;
+    QTest::newRow("usb not plugged") << int(Usb) << int(NotPlugged) << notFound << "04fa:2490";
+    QTest::newRow("usb permission") << int(Usb) << int(Access) << notFound << "60-zelkor-ds9490.rules";
+    QTest::newRow("usb busy") << int(Usb) << int(Busy) << notFound << "owserver";
+    QTest::newRow("usb kernel driver") << int(Usb) << int(DriverHeld) << notFound << "modprobe -r ds2490";
+    QTest::newRow("usb timeout") << int(Usb) << int(Timeout) << notFound << "перестал отвечать";
+    QTest::newRow("usb stall") << int(Usb) << int(Stall) << notFound << "перестал отвечать";
+    QTest::newRow("usb never idle") << int(Usb) << int(NeverIdle) << notFound << "перестал отвечать";
+    QTest::newRow("usb short") << int(Usb) << int(Short) << int(AdapterSession::LineShort) << "замкнута";
+    QTest::newRow("serial no port") << int(Serial) << int(NoPort) << notFound << "Нет такого";
+    QTest::newRow("serial permission") << int(Serial) << int(Access) << notFound << "dialout";
+    QTest::newRow("serial busy") << int(Serial) << int(Busy) << notFound << "занят";
+    QTest::newRow("serial no answer") << int(Serial) << int(Silent) << notFound << "не ответил";
+    QTest::newRow("serial short") << int(Serial) << int(Short) << int(AdapterSession::LineShort)
+                                  << "замкнута";
+}
+
+void TestAdapters::faultsAtOpenGiveTheirMessage()
+{
+    QFETCH(int, kind);
+    QFETCH(int, fault);
+    QFETCH(int, state);
+    QFETCH(QString, words);
+    enum { NotPlugged, Access, Busy, DriverHeld, Timeout, Stall, NeverIdle, Short, NoPort, Silent };
+    AdapterRig rig { Kind(kind) };
+    rig.addLogger(QStringLiteral("DS1921G"), 0x99);
+    switch (fault) {
+    case NotPlugged: rig.usb->setPlugged(false); break;
+    case Access:
+        if (rig.usb)
+            rig.usb->setAccessDenied(true);
+        else
+            rig.serial->setOpenResult(SerialTransport::OpenResult::PermissionDenied);
+        break;
+    case Busy:
+        if (rig.usb)
+            rig.usb->setBusy(true);
+        else
+            rig.serial->setOpenResult(SerialTransport::OpenResult::Busy);
+        break;
+    case DriverHeld: rig.usb->setDriverHeld(true); break;
+    case Timeout: rig.usb->failTransfers(UsbTransport::ErrorTimeout, -1); break;
+    case Stall: rig.usb->failTransfers(UsbTransport::ErrorPipe, -1); break;
+    case NeverIdle: rig.usb->setNeverIdle(true); break;
+    case Short: rig.bus.line().setShorted(true); break;
+    case NoPort: rig.serial->setOpenResult(SerialTransport::OpenResult::NoSuchPort); break;
+    case Silent: rig.serial->setSilent(true); break;
+    }
+    AdapterSession& session = rig.bus.session();
+    QCOMPARE(int(session.state()), state);
+    QVERIFY2(session.stateDetail().contains(words), qPrintable(session.stateDetail()));
+    QVERIFY(session.loggers().isEmpty());
+    if (rig.usb && fault != Short) {
+        // Whatever failed, the interface is not left claimed nor the kernel driver detached.
+        QVERIFY(!rig.usb->interfaceClaimed());
+        QVERIFY(rig.usb->kernelDriverBound());
+    }
+}
+
+void TestAdapters::lostMidReadThenRecoveredByNextPoll_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("words");
+    enum { Unplug, Timeout, Stall };
+    QTest::newRow("usb unplugged") << int(Usb) << int(Unplug) << "отключён";
+    QTest::newRow("usb timeouts") << int(Usb) << int(Timeout) << "перестал отвечать";
+    QTest::newRow("usb stalls") << int(Usb) << int(Stall) << "перестал отвечать";
+    QTest::newRow("serial unplugged") << int(Serial) << int(Unplug) << "отключён";
+}
+
+void TestAdapters::lostMidReadThenRecoveredByNextPoll()
+{
+    QFETCH(int, kind);
+    QFETCH(int, fault);
+    QFETCH(QString, words);
+    enum { Unplug, Timeout, Stall };
+    AdapterRig rig { Kind(kind) };
+    sim::SimDevice* chip = rig.addLogger(QStringLiteral("DS1923"), 0x31);
+    TabletDevice* logger = rig.bus.logger(chip);
+    QVERIFY(logger);
+    switch (fault) {
+    case Unplug:
+        if (rig.usb)
+            rig.usb->unplugAfterTransfers(60);
+        else
+            rig.serial->unplugAfterBytes(300);
+        break;
+    case Timeout: rig.usb->failTransfers(UsbTransport::ErrorTimeout, -1, 60); break;
+    case Stall: rig.usb->failTransfers(UsbTransport::ErrorPipe, -1, 60); break;
+    }
+    QVERIFY(!readAll(logger));
+    AdapterSession& session = rig.bus.session();
+    session.poll();
+    // No half-read logger stays behind: the adapter is gone and so are its loggers.
+    QCOMPARE(session.state(), AdapterSession::NotFound);
+    QVERIFY2(session.stateDetail().contains(words), qPrintable(session.stateDetail()));
+    QVERIFY(session.loggers().isEmpty());
+    QVERIFY(!rig.bus.line().strongPullup());
+
+    if (rig.usb)
+        rig.usb->failTransfers(0, 0);
+    rig.setPlugged(true);
+    session.poll();
+    QCOMPARE(session.state(), AdapterSession::Found);
+    QCOMPARE(session.stateDetail(), QString());
+    logger = rig.bus.logger(chip);
+    QVERIFY(logger);
+    QVERIFY(readAll(logger));
+    QVERIFY(logger->missionSampleCount() > 0);
+}
+
+void TestAdapters::passingFaultsAreRecovered_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("fault");
+    enum { Timeout, Stall, Hang };
+    QTest::newRow("usb one timeout") << int(Usb) << int(Timeout);
+    QTest::newRow("usb one stall") << int(Usb) << int(Stall);
+    QTest::newRow("serial hangs once") << int(Serial) << int(Hang);
+}
+
+void TestAdapters::passingFaultsAreRecovered()
+{
+    QFETCH(int, kind);
+    QFETCH(int, fault);
+    enum { Timeout, Stall, Hang };
+    AdapterRig rig { Kind(kind) };
+    sim::SimDevice* chip = rig.addLogger(QStringLiteral("DS1925L"), 0x25);
+    TabletDevice* logger = rig.bus.logger(chip);
+    QVERIFY(logger);
+    switch (fault) {
+    case Timeout: rig.usb->failTransfers(UsbTransport::ErrorTimeout, 1, 80); break;
+    case Stall: rig.usb->failTransfers(UsbTransport::ErrorPipe, 1, 80); break;
+    case Hang: rig.serial->hangAfterBytes(400); break;
+    }
+    QVERIFY(readAll(logger));
+    int samples = 0;
+    QCOMPARE(logger->series(0)->values, directRead(rig, chip, &samples));
+    rig.bus.session().poll();
+    QCOMPARE(rig.bus.session().state(), AdapterSession::Found);
+}
+
+void TestAdapters::serialDataByteE3IsDoubled()
+{
+    AdapterRig rig(Serial, false);
+    QVERIFY(rig.port->open());
+    QVERIFY(rig.port->setup());
+    QCOMPARE(rig.port->reset(), LinePort::ResetResult::NoPresence); // nobody: bytes come back as sent
+    rig.serial->clearSent();
+    uint8_t block[] = { 0x12, 0xE3, 0x34 };
+    QVERIFY(rig.port->touchBlock(block, 3));
+    QCOMPARE(QByteArray(reinterpret_cast<char*>(block), 3).toHex(), QByteArray("12e334"));
+    QCOMPARE(rig.port->touchByte(0xE3), 0xE3);
+    QCOMPARE(rig.serial->sent().toHex(), QByteArray("e112e3e334e3e3"));
+    rig.port->close();
+}
+
+void TestAdapters::usbPortsListedAndChosen()
+{
+    AdapterRig rig(Usb);
+    QCOMPARE(UsbLinePort::availablePorts(*rig.usb), QStringList { QStringLiteral("usb:1-5") });
+    rig.usb->setPlugged(false);
+    rig.usb->setPlugged(true); // a new address, as USB gives
+    QCOMPARE(UsbLinePort::availablePorts(*rig.usb), QStringList { QStringLiteral("usb:1-6") });
+    QVERIFY(UsbLinePort::isValidAddress(QString()));
+    QVERIFY(UsbLinePort::isValidAddress(QStringLiteral("1-6")));
+    QVERIFY(!UsbLinePort::isValidAddress(QStringLiteral("1-6; x")));
+
+    // A named adapter that is not there is not replaced by another one.
+    auto other = std::make_unique<sim::SimDS2490>(rig.line, &rig.bus.clock());
+    UsbLinePort named(std::move(other), QStringLiteral("1-9"));
+    QVERIFY(!named.open());
+    QCOMPARE(named.fault(), LinePort::Fault::NoAdapter);
+    QVERIFY(named.faultText().contains(QStringLiteral("1-9")));
+    QVERIFY(LinePortRegistry::hasScheme(QStringLiteral("usb")));
+    QVERIFY(LinePortRegistry::hasScheme(QStringLiteral("serial")));
+    QVERIFY(!LinePortRegistry::create(QStringLiteral("serial:relative/path")));
+}
+
+QTEST_GUILESS_MAIN(TestAdapters)
+#include "test_adapters.moc"
