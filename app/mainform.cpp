@@ -78,8 +78,9 @@ MainForm::~MainForm()
 
 QString MainForm::title()
 {
-    return QStringLiteral("LX") + QLatin1Char(' ') + QStringLiteral("Zelkor") + QStringLiteral(" v")
-        + programVersion();
+    // One literal and arg(): GCC 12 reports a false stringop-overflow inside
+    // QStringBuilder for a chain of literals at -O2.
+    return QStringLiteral("LX Zelkor v%1").arg(programVersion());
 }
 
 QString MainForm::restartNotice()

@@ -3,6 +3,7 @@
 #include "cli/clicommand.h"
 #include "cli/console.h"
 #include "core/displaysettings.h"
+#include "core/version.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -16,7 +17,8 @@ QString overview()
     for (const CliCommand& c : CliCommand::all())
         text += QStringLiteral("  %1  %2\n")
                     .arg(QString::fromLatin1(c.name).leftJustified(8), QString::fromLatin1(c.summary));
-    return text + QStringLiteral("\n'zelkor-cli <command> --help' describes a command.");
+    return text + QStringLiteral("\n'zelkor-cli <command> --help' describes a command; "
+                                 "'zelkor-cli --version' prints the version.");
 }
 
 } // namespace
@@ -39,6 +41,10 @@ int main(int argc, char* argv[])
     const QString name = arguments.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
         Console::out(overview());
+        return Console::Success;
+    }
+    if (name == QLatin1String("--version")) {
+        Console::out(QStringLiteral("zelkor-cli %1").arg(programVersion()));
         return Console::Success;
     }
     for (const CliCommand& c : CliCommand::all())

@@ -5,10 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup-debian.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug
-cmake --build build -j"$(nproc)" --target zelkor
+# The optimised build, as installed; the tests use the Debug one in build/.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build-release -j"$(nproc)" --target zelkor
 
 # The program finds its translation relative to the working folder.
-cd build/bin
+cd build-release/bin
 export ZELKOR_PORT="${ZELKOR_PORT-sim:demo}"
 exec ./zelkor "$@"

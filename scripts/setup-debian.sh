@@ -11,6 +11,7 @@ packages=(
   qpdf poppler-utils
   clang libclang-rt-14-dev
   xvfb xauth ccache
+  dpkg-dev fakeroot file
 )
 
 missing=()

@@ -2,20 +2,23 @@
 # Installs the packages, builds everything and runs every test with ctest.
 #   scripts/test.sh          debug build in build/
 #   scripts/test.sh --asan   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+#   scripts/test.sh --release  optimised build in build-release/ (what run.sh and the package use)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=build
+build_type=Debug
 cmake_args=()
 for arg in "$@"; do
   case "$arg" in
     --asan) build_dir=build-asan; cmake_args+=(-DZELKOR_SANITIZE=ON) ;;
-    *) echo "usage: scripts/test.sh [--asan]" >&2; exit 2 ;;
+    --release) build_dir=build-release; build_type=Release ;;
+    *) echo "usage: scripts/test.sh [--asan|--release]" >&2; exit 2 ;;
   esac
 done
 
 bash scripts/setup-debian.sh
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${cmake_args[@]}"
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${cmake_args[@]}"
 cmake --build "$build_dir" -j"$(nproc)"
 
 # Widgets tests need no display.
