@@ -781,10 +781,13 @@ QJsonObject SimDS1922::saveState() const
     o[QStringLiteral("readPassword")] = QString::fromLatin1(readPw.toBase64());
     o[QStringLiteral("fullPassword")] = QString::fromLatin1(fullPw.toBase64());
     o[QStringLiteral("clock")] = clock.toString(Qt::ISODate);
-    o[QStringLiteral("nextSampleInMs")] = double(nextSampleMs - nowMs());
+    // Sampling and the delay countdown run only during a mission; an idle
+    // chip's state does not change with the time that passes.
+    const bool running = uint8_t(mem.at(kGeneralStatus)) & MIP;
+    o[QStringLiteral("nextSampleInMs")] = running ? double(nextSampleMs - nowMs()) : 0.0;
     o[QStringLiteral("firstLogged")] = firstLogged;
     o[QStringLiteral("stampSet")] = stampSet;
-    o[QStringLiteral("delayTickInMs")] = double(delayTickMs - nowMs());
+    o[QStringLiteral("delayTickInMs")] = running ? double(delayTickMs - nowMs()) : 0.0;
     return o;
 }
 
