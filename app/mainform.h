@@ -7,7 +7,8 @@
 
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class MainForm;
 }
 
@@ -30,13 +31,12 @@ class MainForm : public QMainWindow
 
 public:
     /// One entry of the first two menus that shows a view.
-    struct View
-    {
-        const char* action;  ///< object name of the menu entry
-        int page;            ///< 0 device panel, 1 file page
-        int deviceMode;      ///< the device panel's view mode (1: not polling)
-        int fileView;        ///< the file page's view; 0 for device views
-        bool exportEnabled;  ///< "Экспорт текущего" makes sense in this view
+    struct View {
+        const char* action; ///< object name of the menu entry
+        int page; ///< 0 device panel, 1 file page
+        int deviceMode; ///< the device panel's view mode (1: not polling)
+        int fileView; ///< the file page's view; 0 for device views
+        bool exportEnabled; ///< "Экспорт текущего" makes sense in this view
     };
     /// Every view entry; exactly one of them is checked at any time.
     static const QList<View>& views();

@@ -31,12 +31,12 @@
 #include <QStackedWidget>
 #include <QTest>
 
-namespace {
+namespace
+{
 
-const QStringList viewActions{
-    "a_device_short",   "a_device_state", "a_device_curve",   "a_device_histogram",
-    "a_device_table",   "a_device_autoProg", "a_file_info",   "a_file_curve",
-    "a_file_histogram", "a_file_table",   "a_file_processing", "a_file_validation"};
+const QStringList viewActions { "a_device_short", "a_device_state", "a_device_curve", "a_device_histogram",
+    "a_device_table", "a_device_autoProg", "a_file_info", "a_file_curve", "a_file_histogram", "a_file_table",
+    "a_file_processing", "a_file_validation" };
 
 QAction* action(const MainForm& window, const QString& name)
 {
@@ -55,8 +55,7 @@ QStringList checkedOf(const MainForm& window, const QStringList& names)
     return checked;
 }
 
-template <typename T>
-T* topLevel()
+template <typename T> T* topLevel()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* found = qobject_cast<T*>(widget))
@@ -69,14 +68,14 @@ int storedAfterRestart(const QString& field)
 {
     Settings& settings = Settings::instance();
     settings.load();
-    const QMap<QString, int> values{
-        {"temperatureUnit", settings.temperatureUnit()},
-        {"temperaturePrecision", settings.temperaturePrecision()},
-        {"humidityPrecision", settings.humidityPrecision()},
-        {"lxFamily", settings.lxFamily()},
-        {"addCommentToFileName", settings.addCommentToFileName()},
-        {"pdfColour", settings.pdfColour()},
-        {"language", settings.language()},
+    const QMap<QString, int> values {
+        { "temperatureUnit", settings.temperatureUnit() },
+        { "temperaturePrecision", settings.temperaturePrecision() },
+        { "humidityPrecision", settings.humidityPrecision() },
+        { "lxFamily", settings.lxFamily() },
+        { "addCommentToFileName", settings.addCommentToFileName() },
+        { "pdfColour", settings.pdfColour() },
+        { "language", settings.language() },
     };
     if (!values.contains(field))
         qFatal("no field %s", qPrintable(field));
@@ -91,7 +90,7 @@ void writeFile(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
-}  // namespace
+} // namespace
 
 class TestMainForm : public QObject
 {
@@ -135,21 +134,34 @@ void TestMainForm::viewSwitching_data()
     QTest::addColumn<QString>("checked");
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("deviceMode");
-    QTest::addColumn<int>("fileView");  // -1: the file page is not asked
+    QTest::addColumn<int>("fileView"); // -1: the file page is not asked
     QTest::addColumn<bool>("exportEnabled");
-    QTest::newRow("short") << "a_device_short" << "a_device_short" << 0 << 2 << -1 << false;
-    QTest::newRow("state") << "a_device_state" << "a_device_state" << 0 << 3 << -1 << false;
-    QTest::newRow("curve") << "a_device_curve" << "a_device_curve" << 0 << 4 << -1 << false;
-    QTest::newRow("histogram") << "a_device_histogram" << "a_device_histogram" << 0 << 5 << -1 << false;
-    QTest::newRow("table") << "a_device_table" << "a_device_table" << 0 << 6 << -1 << false;
-    QTest::newRow("auto") << "a_device_autoProg" << "a_device_autoProg" << 0 << 7 << -1 << false;
-    QTest::newRow("file info") << "a_file_info" << "a_file_info" << 1 << 1 << 2 << true;
-    QTest::newRow("file curve") << "a_file_curve" << "a_file_curve" << 1 << 1 << 3 << true;
-    QTest::newRow("file histogram") << "a_file_histogram" << "a_file_histogram" << 1 << 1 << 4 << true;
-    QTest::newRow("file table") << "a_file_table" << "a_file_table" << 1 << 1 << 5 << true;
-    QTest::newRow("conversion") << "a_file_processing" << "a_file_processing" << 1 << 1 << 6 << false;
-    QTest::newRow("verification") << "a_file_validation" << "a_file_validation" << 1 << 1 << 7 << false;
-    QTest::newRow("open") << "a_file_open" << "a_file_info" << 1 << 1 << 2 << true;
+    QTest::newRow("short") << "a_device_short"
+                           << "a_device_short" << 0 << 2 << -1 << false;
+    QTest::newRow("state") << "a_device_state"
+                           << "a_device_state" << 0 << 3 << -1 << false;
+    QTest::newRow("curve") << "a_device_curve"
+                           << "a_device_curve" << 0 << 4 << -1 << false;
+    QTest::newRow("histogram") << "a_device_histogram"
+                               << "a_device_histogram" << 0 << 5 << -1 << false;
+    QTest::newRow("table") << "a_device_table"
+                           << "a_device_table" << 0 << 6 << -1 << false;
+    QTest::newRow("auto") << "a_device_autoProg"
+                          << "a_device_autoProg" << 0 << 7 << -1 << false;
+    QTest::newRow("file info") << "a_file_info"
+                               << "a_file_info" << 1 << 1 << 2 << true;
+    QTest::newRow("file curve") << "a_file_curve"
+                                << "a_file_curve" << 1 << 1 << 3 << true;
+    QTest::newRow("file histogram") << "a_file_histogram"
+                                    << "a_file_histogram" << 1 << 1 << 4 << true;
+    QTest::newRow("file table") << "a_file_table"
+                                << "a_file_table" << 1 << 1 << 5 << true;
+    QTest::newRow("conversion") << "a_file_processing"
+                                << "a_file_processing" << 1 << 1 << 6 << false;
+    QTest::newRow("verification") << "a_file_validation"
+                                  << "a_file_validation" << 1 << 1 << 7 << false;
+    QTest::newRow("open") << "a_file_open"
+                          << "a_file_info" << 1 << 1 << 2 << true;
 }
 
 void TestMainForm::viewSwitching()
@@ -161,7 +173,7 @@ void TestMainForm::viewSwitching()
     QFETCH(int, fileView);
     QFETCH(bool, exportEnabled);
     MainForm window;
-    QCOMPARE(checkedOf(window, viewActions), QStringList{"a_device_short"});
+    QCOMPARE(checkedOf(window, viewActions), QStringList { "a_device_short" });
 
     // From a view of the other page, so every state has to change; and twice,
     // since triggering a checked entry would uncheck it on its own.
@@ -170,13 +182,13 @@ void TestMainForm::viewSwitching()
     window.filePage()->showView(9);
     for (int round = 0; round < 2; ++round) {
         action(window, trigger)->trigger();
-        QCOMPARE(checkedOf(window, viewActions), QStringList{checked});
+        QCOMPARE(checkedOf(window, viewActions), QStringList { checked });
         QCOMPARE(window.findChild<QStackedWidget*>("stackedWidget")->currentIndex(), page);
         QCOMPARE(window.findChild<QStackedWidget*>("stackedWidget")->currentWidget(),
-                 page == 0 ? static_cast<QWidget*>(window.devicePage()) : window.filePage());
+            page == 0 ? static_cast<QWidget*>(window.devicePage()) : window.filePage());
         QCOMPARE(window.devicePage()->viewMode(), deviceMode);
         QCOMPARE(window.filePage()->currentView(), fileView < 0 ? 9 : fileView);
-        for (const char* command : {"a_device_newMission", "a_device_stopMission", "a_device_save"})
+        for (const char* command : { "a_device_newMission", "a_device_stopMission", "a_device_save" })
             QCOMPARE(action(window, command)->isEnabled(), page == 0);
         QCOMPARE(action(window, "a_file_export")->isEnabled(), exportEnabled);
     }
@@ -186,7 +198,7 @@ void TestMainForm::shortSummaryAsksForTheFullState()
 {
     MainForm window;
     emit window.devicePage()->sg_showStateForm();
-    QCOMPARE(checkedOf(window, viewActions), QStringList{"a_device_state"});
+    QCOMPARE(checkedOf(window, viewActions), QStringList { "a_device_state" });
     QCOMPARE(window.devicePage()->viewMode(), 3);
 }
 
@@ -195,34 +207,42 @@ void TestMainForm::settingsChoicesSurviveARestart_data()
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<QString>("field");
     QTest::addColumn<int>("stored");
-    QTest::addColumn<QStringList>("checkedAfter");    // of `group`
+    QTest::addColumn<QStringList>("checkedAfter"); // of `group`
     QTest::addColumn<QStringList>("group");
-    QTest::addColumn<QList<int>>("formats");  // temperature unit and decimals, humidity decimals
-    const QStringList units{"a_temperature_d1", "a_temperature_d2", "a_temperature_d3"};
-    const QStringList tPrec{"a_temperature_p1", "a_temperature_p2", "a_temperature_p3", "a_temperature_p4"};
-    const QStringList hPrec{"a_humidity_p1", "a_humidity_p2", "a_humidity_p3", "a_humidity_p4"};
-    const QStringList pdf{"a_pdf_black", "a_pdf_colourful"};
-    const QStringList lang{"a_language_en", "a_language_ru"};
+    QTest::addColumn<QList<int>>("formats"); // temperature unit and decimals, humidity decimals
+    const QStringList units { "a_temperature_d1", "a_temperature_d2", "a_temperature_d3" };
+    const QStringList tPrec { "a_temperature_p1", "a_temperature_p2", "a_temperature_p3",
+        "a_temperature_p4" };
+    const QStringList hPrec { "a_humidity_p1", "a_humidity_p2", "a_humidity_p3", "a_humidity_p4" };
+    const QStringList pdf { "a_pdf_black", "a_pdf_colourful" };
+    const QStringList lang { "a_language_en", "a_language_ru" };
     // Defaults: °C, 4 and 4 decimals, LX family on, colour PDF, Russian.
-    QTest::newRow("fahrenheit") << "a_temperature_d2" << "temperatureUnit" << 1 << QStringList{units[1]} << units
-                                << QList<int>{1, 4, 4};
-    QTest::newRow("kelvin") << "a_temperature_d3" << "temperatureUnit" << 2 << QStringList{units[2]} << units
-                            << QList<int>{2, 4, 4};
-    QTest::newRow("temperature 0.0") << "a_temperature_p1" << "temperaturePrecision" << 0
-                                     << QStringList{tPrec[0]} << tPrec << QList<int>{0, 1, 4};
-    QTest::newRow("temperature 0.000") << "a_temperature_p3" << "temperaturePrecision" << 2
-                                       << QStringList{tPrec[2]} << tPrec << QList<int>{0, 3, 4};
-    QTest::newRow("humidity 0.00") << "a_humidity_p2" << "humidityPrecision" << 1 << QStringList{hPrec[1]}
-                                   << hPrec << QList<int>{0, 4, 2};
-    QTest::newRow("LX family off") << "a_sensType_lx" << "lxFamily" << 0 << QStringList{}
-                                   << QStringList{"a_sensType_lx"} << QList<int>{0, 4, 4};
-    QTest::newRow("comment in names") << "a_autoiSave_addComment" << "addCommentToFileName" << 1
-                                      << QStringList{"a_autoiSave_addComment"}
-                                      << QStringList{"a_autoiSave_addComment"} << QList<int>{0, 4, 4};
-    QTest::newRow("black PDF") << "a_pdf_black" << "pdfColour" << 0 << QStringList{pdf[0]} << pdf
-                               << QList<int>{0, 4, 4};
-    QTest::newRow("English") << "a_language_en" << "language" << 1 << QStringList{lang[0]} << lang
-                             << QList<int>{0, 4, 4};
+    QTest::newRow("fahrenheit") << "a_temperature_d2"
+                                << "temperatureUnit" << 1 << QStringList { units[1] } << units
+                                << QList<int> { 1, 4, 4 };
+    QTest::newRow("kelvin") << "a_temperature_d3"
+                            << "temperatureUnit" << 2 << QStringList { units[2] } << units
+                            << QList<int> { 2, 4, 4 };
+    QTest::newRow("temperature 0.0") << "a_temperature_p1"
+                                     << "temperaturePrecision" << 0 << QStringList { tPrec[0] } << tPrec
+                                     << QList<int> { 0, 1, 4 };
+    QTest::newRow("temperature 0.000")
+        << "a_temperature_p3"
+        << "temperaturePrecision" << 2 << QStringList { tPrec[2] } << tPrec << QList<int> { 0, 3, 4 };
+    QTest::newRow("humidity 0.00") << "a_humidity_p2"
+                                   << "humidityPrecision" << 1 << QStringList { hPrec[1] } << hPrec
+                                   << QList<int> { 0, 4, 2 };
+    QTest::newRow("LX family off") << "a_sensType_lx"
+                                   << "lxFamily" << 0 << QStringList {} << QStringList { "a_sensType_lx" }
+                                   << QList<int> { 0, 4, 4 };
+    QTest::newRow("comment in names")
+        << "a_autoiSave_addComment"
+        << "addCommentToFileName" << 1 << QStringList { "a_autoiSave_addComment" }
+        << QStringList { "a_autoiSave_addComment" } << QList<int> { 0, 4, 4 };
+    QTest::newRow("black PDF") << "a_pdf_black"
+                               << "pdfColour" << 0 << QStringList { pdf[0] } << pdf << QList<int> { 0, 4, 4 };
+    QTest::newRow("English") << "a_language_en"
+                             << "language" << 1 << QStringList { lang[0] } << lang << QList<int> { 0, 4, 4 };
 }
 
 void TestMainForm::settingsChoicesSurviveARestart()
@@ -238,8 +258,9 @@ void TestMainForm::settingsChoicesSurviveARestart()
         MainForm window;
         action(window, trigger)->trigger();
         QCOMPARE(checkedOf(window, group), checkedAfter);
-        QCOMPARE((QList<int>{temperatureFormat.unit, temperatureFormat.precision, humidityFormat.precision}),
-                 formats);
+        QCOMPARE(
+            (QList<int> { temperatureFormat.unit, temperatureFormat.precision, humidityFormat.precision }),
+            formats);
     }
     // Back to the defaults in memory, as a new process starts; then read the file.
     temperatureFormat.unit = 0;
@@ -247,7 +268,8 @@ void TestMainForm::settingsChoicesSurviveARestart()
     QCOMPARE(storedAfterRestart(field), stored);
     MainForm window;
     QCOMPARE(checkedOf(window, group), checkedAfter);
-    QCOMPARE((QList<int>{temperatureFormat.unit, temperatureFormat.precision, humidityFormat.precision}), formats);
+    QCOMPARE((QList<int> { temperatureFormat.unit, temperatureFormat.precision, humidityFormat.precision }),
+        formats);
     QCOMPARE(storedAfterRestart(field), stored);
 }
 
@@ -261,14 +283,15 @@ void TestMainForm::storedValuesOutOfRangeShowTheFirstChoice()
     settings.setLanguage(3);
     ScriptedDialogs dialogs;
     MainForm window;
-    QCOMPARE(checkedOf(window, {"a_temperature_d1", "a_temperature_d2", "a_temperature_d3"}),
-             QStringList{"a_temperature_d1"});
-    QCOMPARE(checkedOf(window, {"a_temperature_p1", "a_temperature_p2", "a_temperature_p3", "a_temperature_p4"}),
-             QStringList{"a_temperature_p1"});
-    QCOMPARE(checkedOf(window, {"a_humidity_p1", "a_humidity_p2", "a_humidity_p3", "a_humidity_p4"}),
-             QStringList{"a_humidity_p1"});
-    QCOMPARE(checkedOf(window, {"a_pdf_black", "a_pdf_colourful"}), QStringList{"a_pdf_black"});
-    QCOMPARE(checkedOf(window, {"a_language_en", "a_language_ru"}), QStringList{"a_language_en"});
+    QCOMPARE(checkedOf(window, { "a_temperature_d1", "a_temperature_d2", "a_temperature_d3" }),
+        QStringList { "a_temperature_d1" });
+    QCOMPARE(
+        checkedOf(window, { "a_temperature_p1", "a_temperature_p2", "a_temperature_p3", "a_temperature_p4" }),
+        QStringList { "a_temperature_p1" });
+    QCOMPARE(checkedOf(window, { "a_humidity_p1", "a_humidity_p2", "a_humidity_p3", "a_humidity_p4" }),
+        QStringList { "a_humidity_p1" });
+    QCOMPARE(checkedOf(window, { "a_pdf_black", "a_pdf_colourful" }), QStringList { "a_pdf_black" });
+    QCOMPARE(checkedOf(window, { "a_language_en", "a_language_ru" }), QStringList { "a_language_en" });
     QCOMPARE(temperatureFormat.unit, 0);
     QCOMPARE(temperatureFormat.precision, 1);
     QCOMPARE(humidityFormat.precision, 1);
@@ -288,17 +311,17 @@ void TestMainForm::languageNoticeOnlyOnAChange()
     const QString title = window.windowTitle();
     action(window, "a_language_ru")->trigger();
     QVERIFY(dialogs.asked.isEmpty());
-    QCOMPARE(checkedOf(window, {"a_language_en", "a_language_ru"}), QStringList{"a_language_ru"});
+    QCOMPARE(checkedOf(window, { "a_language_en", "a_language_ru" }), QStringList { "a_language_ru" });
 
     action(window, "a_language_en")->trigger();
-    QCOMPARE(dialogs.messageTexts(), QStringList{"Restart the program for the change to take effect."});
+    QCOMPARE(dialogs.messageTexts(), QStringList { "Restart the program for the change to take effect." });
     QCOMPARE(dialogs.asked.first().messageKind, 0);
-    QCOMPARE(checkedOf(window, {"a_language_en", "a_language_ru"}), QStringList{"a_language_en"});
+    QCOMPARE(checkedOf(window, { "a_language_en", "a_language_ru" }), QStringList { "a_language_en" });
     action(window, "a_language_en")->trigger();
     QCOMPARE(dialogs.asked.size(), 1);
     QCOMPARE(Settings::instance().language(), 1);
     QCOMPARE(window.windowTitle(), title);
-    QCOMPARE(action(window, "a_device_short")->text(), QStringLiteral("Главное"));  // until the restart
+    QCOMPARE(action(window, "a_device_short")->text(), QStringLiteral("Главное")); // until the restart
 }
 
 void TestMainForm::passwordAccess()
@@ -322,7 +345,7 @@ void TestMainForm::passwordAccess()
 
     QTest::keyClicks(edit, "123456789");
     QTest::mouseClick(ok, Qt::LeftButton);
-    QCOMPARE(dialogs.messageTexts(), QStringList{"Максимально допустимый размер пароля: 8"});
+    QCOMPARE(dialogs.messageTexts(), QStringList { "Максимально допустимый размер пароля: 8" });
     QCOMPARE(dialogs.asked.first().messageKind, 3);
     QVERIFY(dialog->isVisible());
     QCOMPARE(Settings::instance().password(), none);
@@ -332,7 +355,9 @@ void TestMainForm::passwordAccess()
     QTest::mouseClick(ok, Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialogs.asked.size(), 1);
-    QCOMPARE(Settings::instance().password(), QByteArray("\xEF\xE0\xF0\xEE\xEB\xFC" "12"));  // Windows-1251
+    QCOMPARE(Settings::instance().password(),
+        QByteArray("\xEF\xE0\xF0\xEE\xEB\xFC"
+                   "12")); // Windows-1251
     QVERIFY(edit->text().isEmpty());
 
     // "Cancel" keeps the password and forgets what was typed.
@@ -361,11 +386,16 @@ void TestMainForm::informationDialogs_data()
 {
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<QString>("className");
-    QTest::newRow("version") << "a_info_progVersion" << "ProgVersionForm";
-    QTest::newRow("supported") << "a_info_supportedDevice" << "SupportedListForm";
-    QTest::newRow("metrology") << "a_info_measurement" << "MeasurementForm";
-    QTest::newRow("maker") << "a_info_vendor" << "VendorForm";
-    QTest::newRow("compatible") << "a_info_compatibility" << "CompatibilityForm";
+    QTest::newRow("version") << "a_info_progVersion"
+                             << "ProgVersionForm";
+    QTest::newRow("supported") << "a_info_supportedDevice"
+                               << "SupportedListForm";
+    QTest::newRow("metrology") << "a_info_measurement"
+                               << "MeasurementForm";
+    QTest::newRow("maker") << "a_info_vendor"
+                           << "VendorForm";
+    QTest::newRow("compatible") << "a_info_compatibility"
+                                << "CompatibilityForm";
 }
 
 void TestMainForm::informationDialogs()
@@ -410,7 +440,7 @@ void TestMainForm::supportedLoggerPages()
     QCOMPARE(list->item(8)->text(), QStringLiteral("LX-5L (DS1925L-F5)"));
 
     // A model without a page of its own opens the catalogue.
-    for (int row : {0, 1, 4}) {
+    for (int row : { 0, 1, 4 }) {
         list->setCurrentRow(row);
         emit list->itemDoubleClicked(list->item(row));
     }
@@ -448,8 +478,8 @@ void TestMainForm::adapterMenuChoosesThePort()
         if (entry->isChecked())
             checked.append(entry->data().toString());
     }
-    QCOMPARE(ports, (QStringList{"sim:demo", linePort}));
-    QCOMPARE(checked, QStringList{"sim:demo"});
+    QCOMPARE(ports, (QStringList { "sim:demo", linePort }));
+    QCOMPARE(checked, QStringList { "sim:demo" });
 
     menu->actions().at(1)->trigger();
     QVERIFY(dialogs.asked.isEmpty());
@@ -480,7 +510,7 @@ void TestMainForm::adapterMenuShowsTheEnvironmentOverride()
     for (QAction* entry : menu->actions())
         if (entry->isChecked())
             checked.append(entry->data().toString());
-    QCOMPARE(checked, QStringList{"sim:demo"});  // in force, not what the file says
+    QCOMPARE(checked, QStringList { "sim:demo" }); // in force, not what the file says
     QVERIFY(!menu->actions().constLast()->isEnabled());
     QVERIFY(menu->actions().constLast()->text().contains("ZELKOR_PORT"));
     qunsetenv("ZELKOR_PORT");
@@ -519,7 +549,7 @@ void TestMainForm::placementFitsAScreenThatExists()
 {
     QFETCH(QRect, stored);
     QFETCH(QRect, placed);
-    const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    const QList<QRect> screens { QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024) };
     QCOMPARE(WindowPlacement::fit(stored, screens), placed);
 }
 

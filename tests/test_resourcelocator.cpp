@@ -23,8 +23,8 @@ private slots:
     {
         const QString exeFolder = QCoreApplication::applicationDirPath();
         QCOMPARE(ResourceLocator::searchFolders(),
-                 (QStringList{QDir::cleanPath(home.path()), exeFolder,
-                              QDir::cleanPath(exeFolder + QStringLiteral("/../share/zelkor"))}));
+            (QStringList { QDir::cleanPath(home.path()), exeFolder,
+                QDir::cleanPath(exeFolder + QStringLiteral("/../share/zelkor")) }));
 
         // Started from a folder without the file (a launcher's HOME): the one
         // built beside the executable is found.
@@ -44,7 +44,7 @@ private slots:
     void missingOrFolderIsNotFound()
     {
         QVERIFY(ResourceLocator::find(QStringLiteral("Sounds/no_such_sound.wav")).isEmpty());
-        QVERIFY(ResourceLocator::find(QStringLiteral("Translations")).isEmpty());  // a folder, not a file
+        QVERIFY(ResourceLocator::find(QStringLiteral("Translations")).isEmpty()); // a folder, not a file
         QVERIFY(ResourceLocator::find(QString()).isEmpty());
     }
 
