@@ -46,8 +46,9 @@ public:
 
     /// "LX Zelkor v1.16".
     static QString title();
-    /// Shown when the language changes; the same text in both languages, so
-    /// the operator who just chose the other language can read it.
+    /// Shown when the language changes. Not translated, like the "Language"
+    /// menu itself: whichever language is on screen, the operator who found
+    /// that menu reads this.
     static QString restartNotice();
 
     /// The ports the "Адаптер" menu offers: those the back ends find now,
