@@ -23,19 +23,19 @@
 
 const QList<MainForm::View>& MainForm::views()
 {
-    static const QList<View> table{
-        {"a_device_short", 0, DeviceForm::Short, 0, false},
-        {"a_device_state", 0, DeviceForm::State, 0, false},
-        {"a_device_curve", 0, DeviceForm::Curve, 0, false},
-        {"a_device_histogram", 0, DeviceForm::Histogram, 0, false},
-        {"a_device_table", 0, DeviceForm::Table, 0, false},
-        {"a_device_autoProg", 0, DeviceForm::AutoProg, 0, false},
-        {"a_file_info", 1, DeviceForm::Hidden, 2, true},
-        {"a_file_curve", 1, DeviceForm::Hidden, 3, true},
-        {"a_file_histogram", 1, DeviceForm::Hidden, 4, true},
-        {"a_file_table", 1, DeviceForm::Hidden, 5, true},
-        {"a_file_processing", 1, DeviceForm::Hidden, 6, false},
-        {"a_file_validation", 1, DeviceForm::Hidden, 7, false},
+    static const QList<View> table {
+        { "a_device_short", 0, DeviceForm::Short, 0, false },
+        { "a_device_state", 0, DeviceForm::State, 0, false },
+        { "a_device_curve", 0, DeviceForm::Curve, 0, false },
+        { "a_device_histogram", 0, DeviceForm::Histogram, 0, false },
+        { "a_device_table", 0, DeviceForm::Table, 0, false },
+        { "a_device_autoProg", 0, DeviceForm::AutoProg, 0, false },
+        { "a_file_info", 1, DeviceForm::Hidden, 2, true },
+        { "a_file_curve", 1, DeviceForm::Hidden, 3, true },
+        { "a_file_histogram", 1, DeviceForm::Hidden, 4, true },
+        { "a_file_table", 1, DeviceForm::Hidden, 5, true },
+        { "a_file_processing", 1, DeviceForm::Hidden, 6, false },
+        { "a_file_validation", 1, DeviceForm::Hidden, 7, false },
     };
     return table;
 }
@@ -119,15 +119,50 @@ void MainForm::showView(const char* actionName)
     }
 }
 
-void MainForm::on_a_device_short_triggered(bool) { showView("a_device_short"); }
-void MainForm::on_a_device_state_triggered(bool) { showView("a_device_state"); }
-void MainForm::on_a_device_curve_triggered(bool) { showView("a_device_curve"); }
-void MainForm::on_a_device_histogram_triggered(bool) { showView("a_device_histogram"); }
-void MainForm::on_a_device_table_triggered(bool) { showView("a_device_table"); }
-void MainForm::on_a_device_autoProg_triggered(bool) { showView("a_device_autoProg"); }
-void MainForm::on_a_device_newMission_triggered(bool) { devicePanel->sl_startSequenceNewMission(); }
-void MainForm::on_a_device_stopMission_triggered(bool) { devicePanel->sl_stopCurrentDevice(); }
-void MainForm::on_a_device_save_triggered(bool) { devicePanel->sl_saveCurrentDevice(); }
+void MainForm::on_a_device_short_triggered(bool)
+{
+    showView("a_device_short");
+}
+
+void MainForm::on_a_device_state_triggered(bool)
+{
+    showView("a_device_state");
+}
+
+void MainForm::on_a_device_curve_triggered(bool)
+{
+    showView("a_device_curve");
+}
+
+void MainForm::on_a_device_histogram_triggered(bool)
+{
+    showView("a_device_histogram");
+}
+
+void MainForm::on_a_device_table_triggered(bool)
+{
+    showView("a_device_table");
+}
+
+void MainForm::on_a_device_autoProg_triggered(bool)
+{
+    showView("a_device_autoProg");
+}
+
+void MainForm::on_a_device_newMission_triggered(bool)
+{
+    devicePanel->sl_startSequenceNewMission();
+}
+
+void MainForm::on_a_device_stopMission_triggered(bool)
+{
+    devicePanel->sl_stopCurrentDevice();
+}
+
+void MainForm::on_a_device_save_triggered(bool)
+{
+    devicePanel->sl_saveCurrentDevice();
+}
 
 void MainForm::on_a_file_open_triggered(bool)
 {
@@ -135,13 +170,40 @@ void MainForm::on_a_file_open_triggered(bool)
     filePanel->on_bt_open_clicked();
 }
 
-void MainForm::on_a_file_info_triggered(bool) { showView("a_file_info"); }
-void MainForm::on_a_file_curve_triggered(bool) { showView("a_file_curve"); }
-void MainForm::on_a_file_histogram_triggered(bool) { showView("a_file_histogram"); }
-void MainForm::on_a_file_table_triggered(bool) { showView("a_file_table"); }
-void MainForm::on_a_file_export_triggered(bool) { filePanel->exportFile(); }
-void MainForm::on_a_file_processing_triggered(bool) { showView("a_file_processing"); }
-void MainForm::on_a_file_validation_triggered(bool) { showView("a_file_validation"); }
+void MainForm::on_a_file_info_triggered(bool)
+{
+    showView("a_file_info");
+}
+
+void MainForm::on_a_file_curve_triggered(bool)
+{
+    showView("a_file_curve");
+}
+
+void MainForm::on_a_file_histogram_triggered(bool)
+{
+    showView("a_file_histogram");
+}
+
+void MainForm::on_a_file_table_triggered(bool)
+{
+    showView("a_file_table");
+}
+
+void MainForm::on_a_file_export_triggered(bool)
+{
+    filePanel->exportFile();
+}
+
+void MainForm::on_a_file_processing_triggered(bool)
+{
+    showView("a_file_processing");
+}
+
+void MainForm::on_a_file_validation_triggered(bool)
+{
+    showView("a_file_validation");
+}
 
 // ---- settings --------------------------------------------------------------
 
@@ -159,7 +221,7 @@ void MainForm::refreshPages()
 
 void MainForm::chooseTemperatureUnit(int unit)
 {
-    const QList<QAction*> group{ui->a_temperature_d1, ui->a_temperature_d2, ui->a_temperature_d3};
+    const QList<QAction*> group { ui->a_temperature_d1, ui->a_temperature_d2, ui->a_temperature_d3 };
     checkOnly(group, group.at(unit));
     Settings::instance().setTemperatureUnit(unit);
     DisplaySettings::apply();
@@ -168,8 +230,8 @@ void MainForm::chooseTemperatureUnit(int unit)
 
 void MainForm::chooseTemperaturePrecision(int index)
 {
-    const QList<QAction*> group{ui->a_temperature_p1, ui->a_temperature_p2, ui->a_temperature_p3,
-                                ui->a_temperature_p4};
+    const QList<QAction*> group { ui->a_temperature_p1, ui->a_temperature_p2, ui->a_temperature_p3,
+        ui->a_temperature_p4 };
     checkOnly(group, group.at(index));
     Settings::instance().setTemperaturePrecision(index);
     DisplaySettings::apply();
@@ -178,7 +240,8 @@ void MainForm::chooseTemperaturePrecision(int index)
 
 void MainForm::chooseHumidityPrecision(int index)
 {
-    const QList<QAction*> group{ui->a_humidity_p1, ui->a_humidity_p2, ui->a_humidity_p3, ui->a_humidity_p4};
+    const QList<QAction*> group { ui->a_humidity_p1, ui->a_humidity_p2, ui->a_humidity_p3,
+        ui->a_humidity_p4 };
     checkOnly(group, group.at(index));
     Settings::instance().setHumidityPrecision(index);
     DisplaySettings::apply();
@@ -187,13 +250,14 @@ void MainForm::chooseHumidityPrecision(int index)
 
 void MainForm::choosePdfColour(int colour)
 {
-    checkOnly({ui->a_pdf_black, ui->a_pdf_colourful}, colour == 1 ? ui->a_pdf_colourful : ui->a_pdf_black);
+    checkOnly({ ui->a_pdf_black, ui->a_pdf_colourful }, colour == 1 ? ui->a_pdf_colourful : ui->a_pdf_black);
     Settings::instance().setPdfColour(colour);
 }
 
 void MainForm::chooseLanguage(int language, bool notify)
 {
-    checkOnly({ui->a_language_en, ui->a_language_ru}, language == 1 ? ui->a_language_en : ui->a_language_ru);
+    checkOnly(
+        { ui->a_language_en, ui->a_language_ru }, language == 1 ? ui->a_language_en : ui->a_language_ru);
     if (Settings::instance().setLanguage(language) && notify)
         showMessage(restartNotice(), 0);
 }
@@ -204,17 +268,60 @@ void MainForm::on_a_sensType_lx_triggered(bool checked)
     refreshPages();
 }
 
-void MainForm::on_a_temperature_d1_triggered(bool) { chooseTemperatureUnit(0); }
-void MainForm::on_a_temperature_d2_triggered(bool) { chooseTemperatureUnit(1); }
-void MainForm::on_a_temperature_d3_triggered(bool) { chooseTemperatureUnit(2); }
-void MainForm::on_a_temperature_p1_triggered(bool) { chooseTemperaturePrecision(0); }
-void MainForm::on_a_temperature_p2_triggered(bool) { chooseTemperaturePrecision(1); }
-void MainForm::on_a_temperature_p3_triggered(bool) { chooseTemperaturePrecision(2); }
-void MainForm::on_a_temperature_p4_triggered(bool) { chooseTemperaturePrecision(3); }
-void MainForm::on_a_humidity_p1_triggered(bool) { chooseHumidityPrecision(0); }
-void MainForm::on_a_humidity_p2_triggered(bool) { chooseHumidityPrecision(1); }
-void MainForm::on_a_humidity_p3_triggered(bool) { chooseHumidityPrecision(2); }
-void MainForm::on_a_humidity_p4_triggered(bool) { chooseHumidityPrecision(3); }
+void MainForm::on_a_temperature_d1_triggered(bool)
+{
+    chooseTemperatureUnit(0);
+}
+
+void MainForm::on_a_temperature_d2_triggered(bool)
+{
+    chooseTemperatureUnit(1);
+}
+
+void MainForm::on_a_temperature_d3_triggered(bool)
+{
+    chooseTemperatureUnit(2);
+}
+
+void MainForm::on_a_temperature_p1_triggered(bool)
+{
+    chooseTemperaturePrecision(0);
+}
+
+void MainForm::on_a_temperature_p2_triggered(bool)
+{
+    chooseTemperaturePrecision(1);
+}
+
+void MainForm::on_a_temperature_p3_triggered(bool)
+{
+    chooseTemperaturePrecision(2);
+}
+
+void MainForm::on_a_temperature_p4_triggered(bool)
+{
+    chooseTemperaturePrecision(3);
+}
+
+void MainForm::on_a_humidity_p1_triggered(bool)
+{
+    chooseHumidityPrecision(0);
+}
+
+void MainForm::on_a_humidity_p2_triggered(bool)
+{
+    chooseHumidityPrecision(1);
+}
+
+void MainForm::on_a_humidity_p3_triggered(bool)
+{
+    chooseHumidityPrecision(2);
+}
+
+void MainForm::on_a_humidity_p4_triggered(bool)
+{
+    chooseHumidityPrecision(3);
+}
 
 void MainForm::on_a_autoiSave_addComment_triggered(bool)
 {
@@ -224,8 +331,15 @@ void MainForm::on_a_autoiSave_addComment_triggered(bool)
     ui->a_autoiSave_addComment->setChecked(value != 0);
 }
 
-void MainForm::on_a_pdf_black_triggered(bool) { choosePdfColour(0); }
-void MainForm::on_a_pdf_colourful_triggered(bool) { choosePdfColour(1); }
+void MainForm::on_a_pdf_black_triggered(bool)
+{
+    choosePdfColour(0);
+}
+
+void MainForm::on_a_pdf_colourful_triggered(bool)
+{
+    choosePdfColour(1);
+}
 
 void MainForm::on_a_password_enable_triggered(bool checked)
 {
@@ -245,8 +359,15 @@ void MainForm::on_a_password_set_triggered(bool)
     passwordForm->show();
 }
 
-void MainForm::on_a_language_en_triggered(bool) { chooseLanguage(1, true); }
-void MainForm::on_a_language_ru_triggered(bool) { chooseLanguage(0, true); }
+void MainForm::on_a_language_en_triggered(bool)
+{
+    chooseLanguage(1, true);
+}
+
+void MainForm::on_a_language_ru_triggered(bool)
+{
+    chooseLanguage(0, true);
+}
 
 void MainForm::applyStoredSettings()
 {
@@ -264,11 +385,30 @@ void MainForm::applyStoredSettings()
 
 // ---- information -----------------------------------------------------------
 
-void MainForm::on_a_info_progVersion_triggered(bool) { progVersionForm->show(); }
-void MainForm::on_a_info_supportedDevice_triggered(bool) { supportedListForm->show(); }
-void MainForm::on_a_info_measurement_triggered(bool) { measurementForm->show(); }
-void MainForm::on_a_info_vendor_triggered(bool) { vendorForm->show(); }
-void MainForm::on_a_info_compatibility_triggered(bool) { compatibilityForm->show(); }
+void MainForm::on_a_info_progVersion_triggered(bool)
+{
+    progVersionForm->show();
+}
+
+void MainForm::on_a_info_supportedDevice_triggered(bool)
+{
+    supportedListForm->show();
+}
+
+void MainForm::on_a_info_measurement_triggered(bool)
+{
+    measurementForm->show();
+}
+
+void MainForm::on_a_info_vendor_triggered(bool)
+{
+    vendorForm->show();
+}
+
+void MainForm::on_a_info_compatibility_triggered(bool)
+{
+    compatibilityForm->show();
+}
 
 // ---- adapter ---------------------------------------------------------------
 
@@ -314,5 +454,6 @@ void MainForm::sl_fillAdapterMenu()
 void MainForm::chooseAdapter(const QString& portName)
 {
     if (!LinePortRegistry::storePortName(portName))
-        showMessage(tr("Не удалось сохранить выбор адаптера в файл %1").arg(LinePortRegistry::portFilePath()), 3);
+        showMessage(
+            tr("Не удалось сохранить выбор адаптера в файл %1").arg(LinePortRegistry::portFilePath()), 3);
 }

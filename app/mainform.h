@@ -7,7 +7,8 @@
 
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class MainForm;
 }
 
@@ -30,13 +31,12 @@ class MainForm : public QMainWindow
 
 public:
     /// One entry of the first two menus that shows a view.
-    struct View
-    {
-        const char* action;  ///< object name of the menu entry
-        int page;            ///< 0 device panel, 1 file page
-        int deviceMode;      ///< the device panel's view mode (1: not polling)
-        int fileView;        ///< the file page's view; 0 for device views
-        bool exportEnabled;  ///< "Экспорт текущего" makes sense in this view
+    struct View {
+        const char* action; ///< object name of the menu entry
+        int page; ///< 0 device panel, 1 file page
+        int deviceMode; ///< the device panel's view mode (1: not polling)
+        int fileView; ///< the file page's view; 0 for device views
+        bool exportEnabled; ///< "Экспорт текущего" makes sense in this view
     };
     /// Every view entry; exactly one of them is checked at any time.
     static const QList<View>& views();
@@ -46,8 +46,9 @@ public:
 
     /// "LX Zelkor v1.16".
     static QString title();
-    /// Shown when the language changes; the same text in both languages, so
-    /// the operator who just chose the other language can read it.
+    /// Shown when the language changes. Not translated, like the "Language"
+    /// menu itself: whichever language is on screen, the operator who found
+    /// that menu reads this.
     static QString restartNotice();
 
     /// The ports the "Адаптер" menu offers: those the back ends find now,

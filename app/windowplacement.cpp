@@ -10,7 +10,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 const QString GeometryKey = QStringLiteral("MainWindow/geometry");
 const QString MaximizedKey = QStringLiteral("MainWindow/maximized");
@@ -21,7 +22,7 @@ qint64 overlap(const QRect& a, const QRect& b)
     return common.isEmpty() ? 0 : qint64(common.width()) * common.height();
 }
 
-}  // namespace
+} // namespace
 
 QString WindowPlacement::filePath()
 {
@@ -51,7 +52,7 @@ bool WindowPlacement::restore(QWidget* window)
     for (const QScreen* screen : all)
         screens.append(screen->availableGeometry());
     if (QScreen* primary = QGuiApplication::primaryScreen())
-        screens.prepend(primary->availableGeometry());  // the fallback for a vanished monitor
+        screens.prepend(primary->availableGeometry()); // the fallback for a vanished monitor
     const QRect placed = fit(stored, screens);
     window->resize(placed.size());
     window->move(placed.topLeft());

@@ -7,7 +7,7 @@
 
 QStringList ResourceLocator::searchFolders()
 {
-    QStringList folders{QDir::currentPath()};
+    QStringList folders { QDir::currentPath() };
     if (QCoreApplication::instance()) {
         const QString exeFolder = QCoreApplication::applicationDirPath();
         folders.append(QDir::cleanPath(exeFolder));

@@ -5,7 +5,8 @@
 #include <QUrl>
 #include <QWidget>
 
-namespace Ui {
+namespace Ui
+{
 class CompatibilityForm;
 }
 

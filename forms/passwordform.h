@@ -4,7 +4,8 @@
 #include <QString>
 #include <QWidget>
 
-namespace Ui {
+namespace Ui
+{
 class PasswordForm;
 }
 

@@ -6,28 +6,28 @@
 
 #include "ui_supportedlistform.h"
 
-namespace {
-
-struct Model
+namespace
 {
+
+struct Model {
     const char* name;
-    const char* address;  ///< empty: the general catalogue
+    const char* address; ///< empty: the general catalogue
 };
 
 const Model models[] = {
-    {"VE-1G (DS1921G-F5)", "https://zelkor.example/catalogue/ve-1g"},
-    {"VE-1H (DS1921H-F5)", ""},
-    {"VE-1Z (DS1921Z-F5)", "https://zelkor.example/catalogue/ve-1z"},
-    {"ZI-2E (DS1922E-F5)", "https://zelkor.example/catalogue/zi-2e"},
-    {"ZI-2F (DS1922F-F5)", ""},
-    {"ZI-2L (DS1922L-F5)", "https://zelkor.example/catalogue/zi-2l"},
-    {"ZI-2T (DS1922T-F5)", "https://zelkor.example/catalogue/zi-2t"},
-    {"ZI-2V (DS1923-F5)", "https://zelkor.example/catalogue/zi-2v"},
-    {"LX-5L (DS1925L-F5)", "https://zelkor.example/catalogue/lx-5l"},
+    { "VE-1G (DS1921G-F5)", "https://zelkor.example/catalogue/ve-1g" },
+    { "VE-1H (DS1921H-F5)", "" },
+    { "VE-1Z (DS1921Z-F5)", "https://zelkor.example/catalogue/ve-1z" },
+    { "ZI-2E (DS1922E-F5)", "https://zelkor.example/catalogue/zi-2e" },
+    { "ZI-2F (DS1922F-F5)", "" },
+    { "ZI-2L (DS1922L-F5)", "https://zelkor.example/catalogue/zi-2l" },
+    { "ZI-2T (DS1922T-F5)", "https://zelkor.example/catalogue/zi-2t" },
+    { "ZI-2V (DS1923-F5)", "https://zelkor.example/catalogue/zi-2v" },
+    { "LX-5L (DS1925L-F5)", "https://zelkor.example/catalogue/lx-5l" },
 };
 constexpr int modelCount = int(sizeof models / sizeof models[0]);
 
-}  // namespace
+} // namespace
 
 SupportedListForm::SupportedListForm(QWidget* parent)
     : QWidget(parent, Qt::Dialog)

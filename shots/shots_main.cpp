@@ -24,7 +24,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 /// Opens `menu` (and `submenu` beside it, if any) and paints them over the
 /// window where they would drop down: a popup is a window of its own, which
@@ -63,8 +64,8 @@ QPixmap windowWithMenu(MainForm& window, QMenu* menu, QMenu* submenu)
     return picture;
 }
 
-void saveMenu(ShotContext& shots, MainForm& window, const char* menuName, const char* submenuName,
-              const QString& page)
+void saveMenu(
+    ShotContext& shots, MainForm& window, const char* menuName, const char* submenuName, const QString& page)
 {
     auto* menu = window.findChild<QMenu*>(QLatin1String(menuName));
     auto* submenu = submenuName ? window.findChild<QMenu*>(QLatin1String(submenuName)) : nullptr;
@@ -121,6 +122,6 @@ void mainShots(ShotContext& shots)
     shots.save(notice.get(), QStringLiteral("restart-notice"));
 }
 
-}  // namespace
+} // namespace
 
 ZELKOR_SHOTS("main", mainShots)

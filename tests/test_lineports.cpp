@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the port: the configured name, the demo line, and lines kept in a
 // file whose loggers and memory survive a restart.
+#include "loggers/tabletdevice.h"
 #include "onewire/adaptersession.h"
 #include "onewire/lineportregistry.h"
 #include "onewire/romcode.h"
@@ -84,6 +85,8 @@ private slots:
     void fileLineCreatedAndEdited();
     void fileLineStateSurvivesRestart();
     void brokenFileIsLeftAlone();
+    void choiceIsKeptInThePortFile();
+    void sessionFollowsTheChosenPort();
 };
 
 void TestLinePorts::cleanup()
@@ -220,6 +223,67 @@ void TestLinePorts::brokenFileIsLeftAlone()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), broken);
+}
+
+void TestLinePorts::choiceIsKeptInThePortFile()
+{
+    QVERIFY(LinePortRegistry::storePortName(QStringLiteral(" sim:demo ")));
+    QCOMPARE(LinePortRegistry::storedPortName(), QStringLiteral("sim:demo"));
+    QCOMPARE(LinePortRegistry::defaultPortName(), QStringLiteral("sim:demo"));
+    // Only the first line of the file counts: a name of two lines is refused
+    // whole instead of leaving half of it in force.
+    QVERIFY(!LinePortRegistry::storePortName(QStringLiteral("sim:a\nsim:b")));
+    QCOMPARE(LinePortRegistry::storedPortName(), QStringLiteral("sim:demo"));
+    // The environment still decides over the file.
+    qputenv("ZELKOR_PORT", "sim:other");
+    QCOMPARE(LinePortRegistry::defaultPortName(), QStringLiteral("sim:other"));
+    QCOMPARE(LinePortRegistry::storedPortName(), QStringLiteral("sim:demo"));
+}
+
+void TestLinePorts::sessionFollowsTheChosenPort()
+{
+    QTemporaryDir dir;
+    QStringList ports;
+    QList<RomCode> roms;
+    for (quint64 serial : {1, 2}) {
+        const QString path = dir.filePath(QStringLiteral("line%1.json").arg(serial));
+        roms.append(Rom::fromBytes(sim::SimDevice::makeRom(0x21, serial)));
+        writeFile(path, QJsonDocument(QJsonObject{{"devices", QJsonArray{QJsonObject{{"type", "AdapterId"}},
+                                                                          QJsonObject{{"type", "DS1921G"},
+                                                                                      {"rom", Rom::toHex(roms.last())}}}}})
+                            .toJson());
+        ports.append(QStringLiteral("sim:") + path);
+    }
+    const auto loggerRoms = [](const AdapterSession& session) {
+        QList<RomCode> found;
+        for (const TabletDevice* logger : session.loggers())
+            found.append(logger->romCode());
+        return found;
+    };
+
+    QVERIFY(LinePortRegistry::storePortName(ports[0]));
+    AdapterSession session;
+    QTest::ignoreMessage(QtDebugMsg, "Info: OverDrive off");
+    QVERIFY(session.poll());
+    QCOMPARE(loggerRoms(session), QList<RomCode>{roms[0]});
+    const TMHandle first = session.handle();
+    QVERIFY(!session.poll());
+    QCOMPARE(session.handle(), first);  // the same port keeps its session
+
+    // Chosen while the program runs: the next poll ends the session and opens the other line.
+    QVERIFY(LinePortRegistry::storePortName(ports[1]));
+    QTest::ignoreMessage(QtDebugMsg, "Info: OverDrive off");
+    QVERIFY(session.poll());
+    QCOMPARE(loggerRoms(session), QList<RomCode>{roms[1]});
+    QVERIFY(session.handle() != first);
+
+    // A port that cannot be opened leaves no logger of the old line behind.
+    QVERIFY(LinePortRegistry::storePortName(QStringLiteral("nosuch:port")));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("TMExtendedStartSession: no such port"));
+    QTest::ignoreMessage(QtDebugMsg, "Error setup driver port");
+    QVERIFY(session.poll());
+    QCOMPARE(session.state(), AdapterSession::NotFound);
+    QVERIFY(session.loggers().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestLinePorts)
