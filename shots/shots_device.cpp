@@ -65,7 +65,7 @@ void deviceShots(ShotContext& shots)
         shots.save(&form, QStringLiteral("device-") + chip.first);
         // Tall enough for every group of the page.
         form.sl_updateInfoDevice(DeviceForm::State);
-        form.resize(1024, chip.first == QLatin1String("ds1923") ? 1900 : 1500);
+        form.resize(1024, chip.first == QLatin1String("ds1923") ? 2060 : 1580);
         shots.save(&form, QStringLiteral("state-") + chip.first);
     }
 
@@ -76,7 +76,7 @@ void deviceShots(ShotContext& shots)
     form.realTimeForm()->hide();
 
     StateForm_SetComment* comment = form.stateForm()->commentWindow();
-    comment->open(form.currentDevice()->comment(), form.currentDevice()->maxCommentLength());
+    comment->open(QStringLiteral("Demo DS1925L"), form.currentDevice()->maxCommentLength());
     shots.save(comment, QStringLiteral("device-comment"));
     comment->hide();
 }
