@@ -570,6 +570,10 @@ void TestDeviceForm::comment()
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("bt_cancel")), Qt::LeftButton);
     QVERIFY(!panel.form->isCommandRunning());
     QCOMPARE(panel.logger(chip)->comment(), text);
+
+    // The program may end with the window open.
+    panel.press(QStringLiteral("bt_state_setComment"));
+    QVERIFY(window->isVisible());
 }
 
 void TestDeviceForm::voltageOnlyWhereTheLoggerHasIt_data()
