@@ -350,6 +350,13 @@ void TestDeviceForm::cancelAndSecondClickDuringRead()
     QCOMPARE(panel.form->currentDevice(), panel.logger(first));
     QVERIFY(panel.logger(first)->isMemoryRead());
     QCOMPARE(panel.form->loadingForm()->progress(), 100);
+
+    // Read already: made current again without a new read.
+    panel.form->sl_unselectDevice();
+    QSignalSpy again(panel.progress(), &QProgressBar::valueChanged);
+    panel.click(first);
+    QVERIFY(again.isEmpty());
+    QCOMPARE(panel.form->currentDevice(), panel.logger(first));
 }
 
 void TestDeviceForm::failedReadIsReported_data()
