@@ -82,6 +82,9 @@ DeviceForm::DeviceForm(QWidget* parent)
 
 DeviceForm::~DeviceForm()
 {
+    // The state page goes after this body, with the children: it must not
+    // call back into a panel that is half gone.
+    stateView->setCommandHost(nullptr);
     delete sequence;
     delete loading;
     delete realTime;

@@ -96,6 +96,14 @@ void StateForm::fillEmpty()
 
 void StateForm::fill()
 {
+    fillFields();
+    // Long values (violation times with shares) show their beginning.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->setCursorPosition(0);
+}
+
+void StateForm::fillFields()
+{
     if (!logger) {
         fillEmpty();
         return;

@@ -54,6 +54,7 @@ public slots:
 
 private:
     void fill();
+    void fillFields();
     void fillEmpty();
     void fillLog();
     /// One of the two quantity groups; `prefix` "temperature" or "humidity".

@@ -350,6 +350,13 @@ void TestDeviceForm::cancelAndSecondClickDuringRead()
     QCOMPARE(panel.form->currentDevice(), panel.logger(first));
     QVERIFY(panel.logger(first)->isMemoryRead());
     QCOMPARE(panel.form->loadingForm()->progress(), 100);
+
+    // Read already: made current again without a new read.
+    panel.form->sl_unselectDevice();
+    QSignalSpy again(panel.progress(), &QProgressBar::valueChanged);
+    panel.click(first);
+    QVERIFY(again.isEmpty());
+    QCOMPARE(panel.form->currentDevice(), panel.logger(first));
 }
 
 void TestDeviceForm::failedReadIsReported_data()
@@ -570,6 +577,10 @@ void TestDeviceForm::comment()
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("bt_cancel")), Qt::LeftButton);
     QVERIFY(!panel.form->isCommandRunning());
     QCOMPARE(panel.logger(chip)->comment(), text);
+
+    // The program may end with the window open.
+    panel.press(QStringLiteral("bt_state_setComment"));
+    QVERIFY(window->isVisible());
 }
 
 void TestDeviceForm::voltageOnlyWhereTheLoggerHasIt_data()

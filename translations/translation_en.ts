@@ -198,39 +198,39 @@ Process it again?</translation>
         <name>DeviceForm</name>
         <message>
             <source>Идёт поиск адаптера...</source>
-            <translation type="unfinished" />
+            <translation>Looking for the adapter...</translation>
         </message>
         <message>
             <source>Список подключённых регистраторов:</source>
-            <translation type="unfinished" />
+            <translation>Loggers on the line:</translation>
         </message>
         <message>
             <source>Выбранный регистратор был отключен</source>
-            <translation type="unfinished" />
+            <translation>The selected logger was disconnected</translation>
         </message>
         <message>
             <source>Все семейства</source>
-            <translation type="unfinished" />
+            <translation>All families</translation>
         </message>
         <message>
             <source>Не удаётся прочитать регистратор. Возможно, он защищён паролем.</source>
-            <translation type="unfinished" />
+            <translation>Cannot read the logger. It may be password-protected.</translation>
         </message>
         <message>
             <source>Ошибка! Не удаётся прочитать регистратор.</source>
-            <translation type="unfinished" />
+            <translation>Error! Cannot read the logger.</translation>
         </message>
         <message>
             <source>Ошибка при чтении данных с регистратора!</source>
-            <translation type="unfinished" />
+            <translation>Error reading data from the logger!</translation>
         </message>
         <message>
             <source>Регистратор не выбран</source>
-            <translation type="unfinished" />
+            <translation>No logger selected</translation>
         </message>
         <message>
             <source>Перед запуском необходимо считать данные с устройства</source>
-            <translation type="unfinished" />
+            <translation>Read the logger before starting a mission</translation>
         </message>
         <message>
             <source>Ошибка! Возможно, регистратор защищён паролем</source>
@@ -239,28 +239,30 @@ Process it again?</translation>
         <message>
             <source>Запуск новой миссии прервёт выполнение текущей.
 Продолжить?</source>
-            <translation type="unfinished" />
+            <translation>Starting a new mission ends the current one.
+Continue?</translation>
         </message>
         <message>
             <source>Запуск новой миссии удалит текущие замеры.
 Продолжить?</source>
-            <translation type="unfinished" />
+            <translation>Starting a new mission erases the current samples.
+Continue?</translation>
         </message>
         <message>
             <source>Перед остановкой необходимо считать данные регистратора</source>
-            <translation type="unfinished" />
+            <translation>Read the logger before stopping its mission</translation>
         </message>
         <message>
             <source>Регистратор уже остановлен</source>
-            <translation type="unfinished" />
+            <translation>The logger is already stopped</translation>
         </message>
         <message>
             <source>Выполнение миссии будет прервано. Продолжить?</source>
-            <translation type="unfinished" />
+            <translation>The mission will be stopped. Continue?</translation>
         </message>
         <message>
             <source>Миссия успешно остановлена</source>
-            <translation type="unfinished" />
+            <translation>Mission stopped</translation>
         </message>
         <message>
             <source>Ошибка: Возможно, защищено паролем</source>
@@ -268,51 +270,52 @@ Process it again?</translation>
         </message>
         <message>
             <source>Ошибка при работе с регистратором</source>
-            <translation type="unfinished" />
+            <translation>Error communicating with the logger</translation>
         </message>
         <message>
             <source>Перед просмотром необходимо считать данные регистратора</source>
-            <translation type="unfinished" />
+            <translation>Read the logger before viewing its clock</translation>
         </message>
         <message>
             <source>Бинарный</source>
-            <translation type="unfinished" />
+            <translation>Binary</translation>
         </message>
         <message>
             <source>Таблица</source>
-            <translation type="unfinished">Table</translation>
+            <translation>Table</translation>
         </message>
         <message>
             <source>Перед сохранением необходимо считать данные регистратора</source>
-            <translation type="unfinished" />
+            <translation>Read the logger before saving it</translation>
         </message>
         <message>
             <source>Сохранение не выполнено</source>
-            <translation type="unfinished" />
+            <translation>Not saved</translation>
         </message>
         <message>
             <source>Сохранить файл</source>
-            <translation type="unfinished" />
+            <translation>Save file</translation>
         </message>
         <message>
             <source>Файл %1 уже существует.
 Заменить его?</source>
-            <translation type="unfinished" />
+            <translation>The file %1 already exists.
+Replace it?</translation>
         </message>
         <message>
             <source>Сохранение завершено</source>
-            <translation type="unfinished" />
+            <translation>Saved</translation>
         </message>
     </context>
     <context>
         <name>LoadingForm</name>
         <message>
             <source>Загрузка</source>
-            <translation type="unfinished" />
+            <translation>Loading</translation>
         </message>
         <message>
             <source>Идёт загрузка данных подключенного регистратора:</source>
-            <translation type="unfinished" />
+            <translation>Reading the data of the connected logger:</translation>
         </message>
         <message>
             <source>Отмена</source>
@@ -1098,19 +1101,19 @@ The memory is probably damaged</translation>
         <name>RealTimeForm</name>
         <message>
             <source>Текущее время регистратора</source>
-            <translation type="unfinished" />
+            <translation>Logger clock</translation>
         </message>
         <message>
             <source>Время на регистраторе:</source>
-            <translation type="unfinished" />
+            <translation>Logger time:</translation>
         </message>
         <message>
             <source>Время на компьютере:</source>
-            <translation type="unfinished" />
+            <translation>Computer time:</translation>
         </message>
         <message>
             <source>Расхождение времени:</source>
-            <translation type="unfinished" />
+            <translation>Difference:</translation>
         </message>
         <message>
             <source>Закрыть</source>
@@ -1118,22 +1121,22 @@ The memory is probably damaged</translation>
         </message>
         <message>
             <source>Ошибка чтения времени</source>
-            <translation type="unfinished" />
+            <translation>Error reading the time</translation>
         </message>
     </context>
     <context>
         <name>ShortForm</name>
         <message>
             <source>Показать полную информацию</source>
-            <translation type="unfinished" />
+            <translation>Show full information</translation>
         </message>
         <message>
             <source>Состояние:</source>
-            <translation type="unfinished" />
+            <translation>State:</translation>
         </message>
         <message>
             <source>Время регистратора:</source>
-            <translation type="unfinished" />
+            <translation>Logger clock:</translation>
         </message>
         <message>
             <source>Комментарий:</source>
@@ -1141,31 +1144,31 @@ The memory is probably damaged</translation>
         </message>
         <message>
             <source>Показать текущее время</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Повторное чтение данных регистратора</source>
-            <translation type="unfinished" />
+            <translation>Show current time</translation>
         </message>
         <message>
             <source>Запуск миссии</source>
-            <translation type="unfinished">Start mission</translation>
+            <translation>Start mission</translation>
+        </message>
+        <message>
+            <source>Повторное чтение данных регистратора</source>
+            <translation>Read the logger again</translation>
         </message>
         <message>
             <source>Останов миссии</source>
-            <translation>Stop the mission</translation>
+            <translation>Stop mission</translation>
         </message>
         <message>
             <source>Регистратор не выбран</source>
-            <translation type="unfinished" />
+            <translation>No logger selected</translation>
         </message>
         <message>
             <source>Регистратор запущен</source>
-            <translation type="unfinished" />
+            <translation>Logger running</translation>
         </message>
         <message>
             <source>Регистратор остановлен</source>
-            <translation type="unfinished" />
+            <translation>Logger stopped</translation>
         </message>
     </context>
     <context>
@@ -1176,7 +1179,7 @@ The memory is probably damaged</translation>
         </message>
         <message>
             <source>Наименование:</source>
-            <translation type="unfinished" />
+            <translation>Model:</translation>
         </message>
         <message>
             <source>Серийный номер:</source>
@@ -1188,59 +1191,59 @@ The memory is probably damaged</translation>
         </message>
         <message>
             <source>Состояние чтения:</source>
-            <translation type="unfinished" />
+            <translation>Read status:</translation>
         </message>
         <message>
             <source>Время регистратора:</source>
-            <translation type="unfinished" />
+            <translation>Logger clock:</translation>
         </message>
         <message>
             <source>Парольная защита:</source>
-            <translation type="unfinished" />
+            <translation>Password protection:</translation>
         </message>
         <message>
             <source>Показать текущее время</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Показать напряжение питания</source>
-            <translation type="unfinished" />
+            <translation>Show current time</translation>
         </message>
         <message>
             <source>Изменить комментарий</source>
-            <translation type="unfinished" />
+            <translation>Change comment</translation>
+        </message>
+        <message>
+            <source>Показать напряжение питания</source>
+            <translation>Show supply voltage</translation>
         </message>
         <message>
             <source>Повторное чтение данных регистратора</source>
-            <translation type="unfinished" />
+            <translation>Read the logger again</translation>
         </message>
         <message>
             <source>Миссия</source>
-            <translation type="unfinished" />
+            <translation>Mission</translation>
         </message>
         <message>
             <source>Состояние:</source>
-            <translation type="unfinished" />
+            <translation>State:</translation>
         </message>
         <message>
             <source>Дата начала:</source>
-            <translation type="unfinished" />
+            <translation>Start date:</translation>
         </message>
         <message>
             <source>Дата окончания:</source>
-            <translation type="unfinished" />
+            <translation>End date:</translation>
         </message>
         <message>
             <source>Запуск миссии</source>
-            <translation type="unfinished">Start mission</translation>
+            <translation>Start mission</translation>
         </message>
         <message>
             <source>Останов миссии</source>
-            <translation>Stop the mission</translation>
+            <translation>Stop mission</translation>
         </message>
         <message>
             <source>Журнал измерений</source>
-            <translation type="unfinished" />
+            <translation>Sample log</translation>
         </message>
         <message>
             <source>Интервал измерений:</source>
@@ -1248,115 +1251,115 @@ The memory is probably damaged</translation>
         </message>
         <message>
             <source>Количество замеров в журнале:</source>
-            <translation type="unfinished" />
+            <translation>Samples in the log:</translation>
         </message>
         <message>
             <source>Режим работы журнала:</source>
-            <translation type="unfinished" />
+            <translation>Log mode:</translation>
         </message>
         <message>
             <source>Общее время замеров в журнале:</source>
-            <translation type="unfinished" />
+            <translation>Time span of the log:</translation>
         </message>
         <message>
             <source>Дата первого замера в журнале:</source>
-            <translation type="unfinished" />
+            <translation>First sample in the log:</translation>
         </message>
         <message>
             <source>Дата последнего замера в журнале:</source>
-            <translation type="unfinished" />
+            <translation>Last sample in the log:</translation>
         </message>
         <message>
             <source>Задержка запуска:</source>
-            <translation type="unfinished" />
+            <translation>Start delay:</translation>
         </message>
         <message>
             <source>Общее количество замеров:</source>
-            <translation type="unfinished" />
+            <translation>Lifetime sample count:</translation>
         </message>
         <message>
             <source>Количество замеров в текущей миссии:</source>
-            <translation type="unfinished" />
+            <translation>Samples in this mission:</translation>
         </message>
         <message>
             <source>Результаты измерений температуры, построенные на основе данных журнала</source>
-            <translation type="unfinished" />
+            <translation>Temperature results from the sample log</translation>
         </message>
         <message>
             <source>Диапазон измерений:</source>
-            <translation type="unfinished" />
+            <translation>Measuring range:</translation>
         </message>
         <message>
             <source>Шаг измерений:</source>
-            <translation type="unfinished" />
+            <translation>Resolution:</translation>
         </message>
         <message>
             <source>Пороги (нижний / верхний):</source>
-            <translation type="unfinished" />
+            <translation>Thresholds (low / high):</translation>
         </message>
         <message>
             <source>Предельное зафиксированное значение (минимум / максимум):</source>
-            <translation type="unfinished" />
+            <translation>Recorded extremes (minimum / maximum):</translation>
         </message>
         <message>
             <source>Среднее значение измерений:</source>
-            <translation type="unfinished" />
+            <translation>Average:</translation>
         </message>
         <message>
             <source>Нарушение порога (нижнего / верхнего):</source>
-            <translation type="unfinished" />
+            <translation>Threshold crossed (low / high):</translation>
         </message>
         <message>
             <source>Максимальная длительность нарушения (нижнего / верхнего):</source>
-            <translation type="unfinished" />
+            <translation>Longest alarm (low / high):</translation>
         </message>
         <message>
             <source>Общая длительность нарушения (нижнего / верхнего):</source>
-            <translation type="unfinished" />
+            <translation>Total alarm time (low / high):</translation>
         </message>
         <message>
             <source>Результаты измерений влажности, построенные на основе данных журнала</source>
-            <translation type="unfinished" />
+            <translation>Humidity results from the sample log</translation>
         </message>
         <message>
             <source>Останов часов для энергосбережения при хранении:</source>
-            <translation type="unfinished" />
+            <translation>Clock stop to save the battery in storage:</translation>
         </message>
         <message>
             <source>Запустить часы</source>
-            <translation type="unfinished" />
+            <translation>Start clock</translation>
         </message>
         <message>
             <source>Остановить часы</source>
-            <translation type="unfinished" />
+            <translation>Stop clock</translation>
         </message>
         <message>
             <source>Регистратор не выбран</source>
-            <translation type="unfinished" />
+            <translation>No logger selected</translation>
         </message>
         <message>
             <source>Успешно</source>
-            <translation type="unfinished" />
+            <translation>Successful</translation>
         </message>
         <message>
             <source>Защита не установлена</source>
-            <translation type="unfinished" />
+            <translation>Not protected</translation>
         </message>
         <message>
             <source>Редактирование защищено паролем, чтение разрешено</source>
-            <translation type="unfinished" />
+            <translation>Changes need a password, reading is free</translation>
         </message>
         <message>
             <source>Редактирование и чтение защищено паролем</source>
-            <translation type="unfinished" />
+            <translation>Changes and reading need a password</translation>
         </message>
         <message>
             <source>Часы остановлены</source>
-            <translation type="unfinished" />
+            <translation>Clock stopped</translation>
         </message>
         <message>
             <source>Часы запущены</source>
-            <translation type="unfinished" />
+            <translation>Clock running</translation>
         </message>
         <message>
             <source>Кольцевой</source>
@@ -1368,23 +1371,23 @@ The memory is probably damaged</translation>
         </message>
         <message>
             <source>%1 из %2</source>
-            <translation type="unfinished" />
+            <translation>%1 of %2</translation>
         </message>
         <message>
             <source>Да</source>
-            <translation type="unfinished">Yes</translation>
+            <translation>Yes</translation>
         </message>
         <message>
             <source>Нет</source>
-            <translation type="unfinished">No</translation>
+            <translation>No</translation>
         </message>
         <message>
             <source>Регистратор не поддерживает данную функцию</source>
-            <translation type="unfinished" />
+            <translation>The logger does not offer this function</translation>
         </message>
         <message>
             <source>Напряжение питания: %1 В</source>
-            <translation type="unfinished" />
+            <translation>Supply voltage: %1 V</translation>
         </message>
         <message>
             <source>Ошибка! Возможно, регистратор защищён паролем</source>
@@ -1398,30 +1401,30 @@ Please wait</translation>
         </message>
         <message>
             <source>Для останова часов текущая миссия будет остановлена. Продолжить?</source>
-            <translation type="unfinished" />
+            <translation>Stopping the clock stops the current mission. Continue?</translation>
         </message>
         <message>
             <source>Ошибка записи</source>
-            <translation type="unfinished" />
+            <translation>Write error</translation>
         </message>
         <message>
             <source>Часы успешно остановлены</source>
-            <translation type="unfinished" />
+            <translation>Clock stopped</translation>
         </message>
         <message>
             <source>Часы успешно запущены</source>
-            <translation type="unfinished" />
+            <translation>Clock started</translation>
         </message>
     </context>
     <context>
         <name>StateForm_SetComment</name>
         <message>
             <source>Изменение комментария</source>
-            <translation type="unfinished" />
+            <translation>Change comment</translation>
         </message>
         <message>
             <source>Введите комментарий:</source>
-            <translation type="unfinished" />
+            <translation>Enter a comment:</translation>
         </message>
         <message>
             <source>Применить</source>
@@ -1433,7 +1436,7 @@ Please wait</translation>
         </message>
         <message>
             <source>Максимально допустимый размер комментария: %1</source>
-            <translation type="unfinished" />
+            <translation>The comment may be at most %1 characters long</translation>
         </message>
     </context>
     <context>
