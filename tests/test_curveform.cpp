@@ -1,11 +1,16 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
-// The plot page on loggers with known samples, and the per-column reduction
-// behind its data curve.
+// The plot page on loggers with known samples, the per-column reduction
+// behind its data curve, and every simulated logger type in the three views.
 #include "core/units.h"
+#include "data/tabletdevice_data.h"
 #include "forms/columnreduction.h"
 #include "forms/curveaxiscaption.h"
 #include "forms/curveform.h"
+#include "forms/histogramform.h"
+#include "forms/tableform.h"
+#include "sim/simdeviceregistry.h"
 #include "tests/fakelogger.h"
+#include "tests/support/simtestline.h"
 
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
@@ -17,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 
 #include <cmath>
@@ -326,6 +332,51 @@ private slots:
             QCOMPARE(curve->dataSize(), size_t(2));
             QCOMPARE(curve->sample(1).x(), samples > 2 ? samples - 1.0 : 1.0);
         }
+    }
+
+    void everySimulatedLoggerInEveryView_data()
+    {
+        QTest::addColumn<QString>("type");
+        for (const QString& type : sim::SimDeviceRegistry::loggerNames())
+            QTest::newRow(qPrintable(type)) << type;
+    }
+
+    /// Each logger type the program knows, read from the line and as a file image.
+    void everySimulatedLoggerInEveryView()
+    {
+        QFETCH(QString, type);
+        SimTestLine bus;
+        sim::SimDevice* chip = bus.add(sim::SimDeviceRegistry::createNew(type, 0x5EED));
+        chip->startDemoMission();
+        TabletDevice* driver = bus.logger(chip);
+        QVERIFY(driver && driver->identify());
+        for (bool finished = false; !finished;)
+            QVERIFY(driver->readMemoryStep(&finished, nullptr));
+        driver->decode();
+        const std::unique_ptr<TabletDevice_Data> image(TabletDevice_Data::fromDevice(driver));
+        QVERIFY(image);
+        const bool ds1921 = type.startsWith(QLatin1String("DS1921"));
+
+        CurveForm curve;
+        HistogramForm histogram;
+        TableForm table;
+        for (TabletDevice* logger : {driver, static_cast<TabletDevice*>(image.get())}) {
+            curve.setDevice(logger);
+            QCOMPARE(items(curve).size(), logger->seriesCount());
+            QVERIFY(!items(curve).isEmpty());
+            QVERIFY(curveShown(curve, Qt::black));
+            QCOMPARE(!child<QPushButton>(curve, "bt_view_update")->isHidden(), logger == driver);
+            curve.do_pickerClick(QPointF(1, 0));
+            QVERIFY(!text(curve, "ed_info_get_val").startsWith(QLatin1String("---")));
+
+            histogram.setDevice(logger);
+            QCOMPARE(histogram.findChild<QwtPlot*>()->itemList(QwtPlotItem::Rtti_PlotHistogram).size(), ds1921 ? 1 : 0);
+            table.setDevice(logger);
+            QCOMPARE(table.findChild<QTableWidget*>()->columnCount(), ds1921 ? 3 : 0);
+        }
+        curve.setDevice(nullptr);
+        histogram.setDevice(nullptr);
+        table.setDevice(nullptr);
     }
 
     void reductionKeepsEveryColumnsExtremes_data()
