@@ -26,20 +26,20 @@
 #include <time.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const QSize Canvas(1000, 600);
 
-struct Timing
-{
+struct Timing {
     double best = 0;
     double median = 0;
-    double cpuMedian = 0;  ///< the process's own CPU time: what other load on the machine cannot inflate
+    double cpuMedian = 0; ///< the process's own CPU time: what other load on the machine cannot inflate
 };
 
 double cpuMs()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
@@ -73,10 +73,10 @@ Timing timeReplots(QwtPlot* plot, double from, double to, int runs)
     }
     std::sort(ms.begin(), ms.end());
     std::sort(cpu.begin(), cpu.end());
-    return {ms.front(), ms[ms.size() / 2], cpu[cpu.size() / 2]};
+    return { ms.front(), ms[ms.size() / 2], cpu[cpu.size() / 2] };
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -115,20 +115,20 @@ int main(int argc, char* argv[])
     plain.setAxisScale(QwtPlot::yLeft, y.minValue(), y.maxValue());
     fitCanvas(&plain, &plain);
 
-    std::printf("Full DS1925L log: %d samples; canvas %d x %d; %d redraws each\n", n,
-                plot->canvas()->width(), plot->canvas()->height(), runs);
+    std::printf("Full DS1925L log: %d samples; canvas %d x %d; %d redraws each\n", n, plot->canvas()->width(),
+        plot->canvas()->height(), runs);
     std::printf("%-10s %30s %30s\n", "zoom", "page ms (best/median/CPU)", "plain Qwt ms (best/median/CPU)");
     const struct {
         const char* name;
         double factor;
-    } zooms[] = {{"show all", 1}, {"10x", 10}, {"1000x", 1000}};
+    } zooms[] = { { "show all", 1 }, { "10x", 10 }, { "1000x", 1000 } };
     const double centre = n / 2.0;
     for (const auto& zoom : zooms) {
         const double half = (n + 10.0) / zoom.factor / 2;
         const Timing page = timeReplots(plot, centre - half, centre + half, runs);
         const Timing base = timeReplots(&plain, centre - half, centre + half, runs);
         std::printf("%-10s %8.2f / %8.2f / %8.2f %8.2f / %8.2f / %8.2f\n", zoom.name, page.best, page.median,
-                    page.cpuMedian, base.best, base.median, base.cpuMedian);
+            page.cpuMedian, base.best, base.median, base.cpuMedian);
     }
     plain.hide();
 
@@ -142,6 +142,6 @@ int main(int argc, char* argv[])
     QTimer::singleShot(10000, &app, &QCoreApplication::quit);
     app.exec();
     std::printf("idle %.1f s: %.1f ms CPU, %d redraws\n", wall.elapsed() / 1000.0, cpuMs() - cpuBefore,
-                form.replotCount() - replotsBefore);
+        form.replotCount() - replotsBefore);
     return 0;
 }

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ColumnReduction {
+namespace ColumnReduction
+{
 
-namespace {
+namespace
+{
 
 // Below this many samples per column every sample is cheaper to draw than to sort out.
 constexpr int KeepAllPerColumn = 4;
@@ -21,7 +23,7 @@ void appendColumn(const QVector<double>& values, int begin, int end, QPolygonF* 
         else if (values[i] > values[high])
             high = i;
     }
-    int picks[4] = {begin, std::min(low, high), std::max(low, high), end - 1};
+    int picks[4] = { begin, std::min(low, high), std::max(low, high), end - 1 };
     int last = -1;
     for (int i : picks) {
         if (i != last)
@@ -30,7 +32,7 @@ void appendColumn(const QVector<double>& values, int begin, int end, QPolygonF* 
     }
 }
 
-}  // namespace
+} // namespace
 
 QPolygonF reduce(const QVector<double>& values, double from, double to, int columns)
 {
@@ -66,4 +68,4 @@ QPolygonF reduce(const QVector<double>& values, double from, double to, int colu
     return out;
 }
 
-}  // namespace ColumnReduction
+} // namespace ColumnReduction

@@ -9,7 +9,8 @@
 /// were taken. The polyline through them covers exactly the pixels the full
 /// polyline covers, so no excursion vanishes at any zoom, while a full
 /// DS1925L log (125 440 samples) shrinks to a few thousand points.
-namespace ColumnReduction {
+namespace ColumnReduction
+{
 
 /// Samples `values` (sample i at x = i) seen through the x span [from, to]
 /// spread over `columns` pixel columns. Returns (x, value) points: every
@@ -19,4 +20,4 @@ namespace ColumnReduction {
 /// log, a span that is not finite or not increasing, or no columns.
 QPolygonF reduce(const QVector<double>& values, double from, double to, int columns);
 
-}  // namespace ColumnReduction
+} // namespace ColumnReduction

@@ -8,13 +8,14 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // About 3000 years either way: far beyond any plot span, yet well inside
 // what a 64-bit second count and QDateTime can hold.
 constexpr double MaxSeconds = 1e11;
 
-}  // namespace
+} // namespace
 
 CurveAxisCaption::CurveAxisCaption() = default;
 
@@ -27,7 +28,8 @@ void CurveAxisCaption::setLog(const QDateTime& start, int interval)
 
 QwtText CurveAxisCaption::label(double value) const
 {
-    return QwtText(sampleTime(logStart, logInterval, value).toString(dateTimeFormatTwoLines()), QwtText::PlainText);
+    return QwtText(
+        sampleTime(logStart, logInterval, value).toString(dateTimeFormatTwoLines()), QwtText::PlainText);
 }
 
 QDateTime CurveAxisCaption::sampleTime(const QDateTime& start, int interval, double index)

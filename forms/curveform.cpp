@@ -21,7 +21,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 QwtPlotCurve* makeLine(const QColor& color, int width)
 {
@@ -38,12 +39,12 @@ QString iconStyleSheet(const QString& relative)
 
 void setLine(QwtPlotCurve* line, double y, double xEnd)
 {
-    const double x[2] = {0.0, xEnd};
-    const double yy[2] = {y, y};
+    const double x[2] = { 0.0, xEnd };
+    const double yy[2] = { y, y };
     line->setSamples(x, yy, 2);
 }
 
-}  // namespace
+} // namespace
 
 CurveForm::CurveForm(QWidget* parent)
     : QWidget(parent)
@@ -61,12 +62,13 @@ CurveForm::CurveForm(QWidget* parent)
     grid->setMajorPen(QPen(QColor(192, 192, 192), 1, Qt::SolidLine));
     grid->attach(plot);
 
-    picker = new QwtPlotPicker(QwtPlot::xBottom, QwtPlot::yLeft, QwtPicker::CrossRubberBand,
-                               QwtPicker::AlwaysOff, plot->canvas());
+    picker = new QwtPlotPicker(
+        QwtPlot::xBottom, QwtPlot::yLeft, QwtPicker::CrossRubberBand, QwtPicker::AlwaysOff, plot->canvas());
     picker->setRubberBandPen(QPen(Qt::red));
     picker->setTrackerPen(QPen(Qt::black));
     picker->setStateMachine(new QwtPickerDragPointMachine());
-    connect(picker, QOverload<const QPointF&>::of(&QwtPlotPicker::appended), this, &CurveForm::do_pickerClick);
+    connect(
+        picker, QOverload<const QPointF&>::of(&QwtPlotPicker::appended), this, &CurveForm::do_pickerClick);
     connect(picker, QOverload<const QPointF&>::of(&QwtPlotPicker::moved), this, &CurveForm::do_pickerClick);
 
     zeroLine = makeLine(Qt::black, 1);
@@ -88,7 +90,7 @@ CurveForm::CurveForm(QWidget* parent)
 
 CurveForm::~CurveForm()
 {
-    for (QwtPlotCurve* curve : {zeroLine, static_cast<QwtPlotCurve*>(dataCurve), lowLine, highLine}) {
+    for (QwtPlotCurve* curve : { zeroLine, static_cast<QwtPlotCurve*>(dataCurve), lowLine, highLine }) {
         curve->detach();
         delete curve;
     }
@@ -185,8 +187,8 @@ void CurveForm::on_cb_select_currentIndexChanged(int index)
         const double low = convertValue(series->lowThreshold, kind);
         const double high = convertValue(series->highThreshold, kind);
         setThresholdLines(true, low, high, xEnd);
-        dataMin = std::min({dataMin, low, high});
-        dataMax = std::max({dataMax, low, high});
+        dataMin = std::min({ dataMin, low, high });
+        dataMax = std::max({ dataMax, low, high });
     } else {
         // A series without alarms must not show the lines of the one before.
         setThresholdLines(false, 0.0, 0.0, xEnd);

@@ -13,7 +13,8 @@ class QwtPlotPicker;
 class ReducedCurve;
 class TabletDevice;
 
-namespace Ui {
+namespace Ui
+{
 class CurveForm;
 }
 

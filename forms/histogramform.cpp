@@ -31,14 +31,15 @@ HistogramForm::HistogramForm(QWidget* parent)
     grid->setMajorPen(QPen(QColor(192, 192, 192), 1, Qt::SolidLine));
     grid->attach(plot);
 
-    picker = new QwtPlotPicker(QwtPlot::xBottom, QwtPlot::yLeft, QwtPicker::CrossRubberBand,
-                               QwtPicker::AlwaysOff, plot->canvas());
+    picker = new QwtPlotPicker(
+        QwtPlot::xBottom, QwtPlot::yLeft, QwtPicker::CrossRubberBand, QwtPicker::AlwaysOff, plot->canvas());
     picker->setRubberBandPen(QPen(Qt::red));
     picker->setTrackerPen(QPen(Qt::black));
     picker->setStateMachine(new QwtPickerDragPointMachine());
     connect(picker, QOverload<const QPointF&>::of(&QwtPlotPicker::appended), this,
-            &HistogramForm::do_pickerClick);
-    connect(picker, QOverload<const QPointF&>::of(&QwtPlotPicker::moved), this, &HistogramForm::do_pickerClick);
+        &HistogramForm::do_pickerClick);
+    connect(
+        picker, QOverload<const QPointF&>::of(&QwtPlotPicker::moved), this, &HistogramForm::do_pickerClick);
 
     histogram = new QwtPlotHistogram(QString());
     histogram->setPen(QPen(Qt::black, 1));
@@ -132,10 +133,11 @@ void HistogramForm::do_pickerClick(const QPointF& point)
     // In double: x can lie anywhere on the axis, and -1 < x + 0.5 < 0 still reads bin 0.
     const double index = std::trunc(point.x() + 0.5);
     const QStringList& ranges = caption->rangeTexts();
-    ui->ed_info_range->setText(index >= 0 && index < ranges.size() ? ranges.at(int(index)) : caption->fallback());
+    ui->ed_info_range->setText(
+        index >= 0 && index < ranges.size() ? ranges.at(int(index)) : caption->fallback());
     ui->ed_info_value->setText(index >= 0 && index < counts.size()
-                                   ? QString::number(counts.at(int(index)), 'f', 0)
-                                   : QStringLiteral("---"));
+            ? QString::number(counts.at(int(index)), 'f', 0)
+            : QStringLiteral("---"));
 }
 
 void HistogramForm::on_bt_update_clicked()

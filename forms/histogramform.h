@@ -11,7 +11,8 @@ class QwtPlotHistogram;
 class QwtPlotPicker;
 class TabletDevice;
 
-namespace Ui {
+namespace Ui
+{
 class HistogramForm;
 }
 

@@ -26,7 +26,7 @@ void ReducedCurve::setValues(const QVector<double>& values)
 }
 
 void ReducedCurve::drawSeries(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
-                              const QRectF& canvasRect, int /*from*/, int /*to*/) const
+    const QRectF& canvasRect, int /*from*/, int /*to*/) const
 {
     if (samples.isEmpty())
         return;

@@ -18,8 +18,8 @@ public:
     void setValues(const QVector<double>& values);
     const QVector<double>& values() const { return samples; }
 
-    void drawSeries(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF& canvasRect,
-                    int from, int to) const override;
+    void drawSeries(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+        const QRectF& canvasRect, int from, int to) const override;
 
 private:
     QVector<double> samples;

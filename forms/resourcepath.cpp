@@ -7,7 +7,7 @@
 
 QString resourcePath(const QString& relative)
 {
-    const QString folders[] = {QDir::currentPath(), QCoreApplication::applicationDirPath()};
+    const QString folders[] = { QDir::currentPath(), QCoreApplication::applicationDirPath() };
     for (const QString& folder : folders) {
         const QFileInfo file(QDir(folder), relative);
         if (file.exists())

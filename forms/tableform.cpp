@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 QTableWidgetItem* makeItem(const QString& text)
 {
@@ -16,7 +17,7 @@ QTableWidgetItem* makeItem(const QString& text)
     return item;
 }
 
-}  // namespace
+} // namespace
 
 TableForm::TableForm(QWidget* parent)
     : QWidget(parent)

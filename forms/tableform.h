@@ -5,7 +5,8 @@
 
 class TabletDevice;
 
-namespace Ui {
+namespace Ui
+{
 class TableForm;
 }
 

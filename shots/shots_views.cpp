@@ -19,7 +19,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 const QSize PageSize(960, 640);
 
@@ -111,6 +112,6 @@ void viewShots(ShotContext& shots)
     shots.save(&curve, QStringLiteral("curve-empty"));
 }
 
-}  // namespace
+} // namespace
 
 ZELKOR_SHOTS("views", viewShots)

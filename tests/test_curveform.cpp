@@ -1,11 +1,16 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
-// The plot page on loggers with known samples, and the per-column reduction
-// behind its data curve.
+// The plot page on loggers with known samples, the per-column reduction
+// behind its data curve, and every simulated logger type in the three views.
 #include "core/units.h"
+#include "data/tabletdevice_data.h"
 #include "forms/columnreduction.h"
 #include "forms/curveaxiscaption.h"
 #include "forms/curveform.h"
+#include "forms/histogramform.h"
+#include "forms/tableform.h"
+#include "sim/simdeviceregistry.h"
 #include "tests/fakelogger.h"
+#include "tests/support/simtestline.h"
 
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
@@ -17,38 +22,39 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 
 #include <cmath>
 #include <memory>
 
-namespace {
+namespace
+{
 
 const QDateTime Start(QDate(2026, 3, 14), QTime(9, 26));
 
 /// A logger whose answers the test sets; `device` tells a driver from an image.
-struct Logger : FakeLogger
-{
+struct Logger : FakeLogger {
     bool device = false;
     bool isDevice() const override { return device; }
 
     /// Temperature (thresholds 2 and 8 °C) and humidity (none), every 10 minutes from Start.
-    static std::unique_ptr<Logger> make(QVector<double> temperatures = {4, 5, 6, 5, 4, 5, 6, 5, 4, 5})
+    static std::unique_ptr<Logger> make(QVector<double> temperatures = { 4, 5, 6, 5, 4, 5, 6, 5, 4, 5 })
     {
         auto logger = std::make_unique<Logger>();
         logger->statistics = true;
         logger->seriesStart = Start;
         logger->seriesStep = 600;
         logger->seriesList.append(makeSeries(QuantityTemperature, temperatures, 2, 8));
-        TabletDevice::Series humidity = makeSeries(QuantityHumidity, QVector<double>(temperatures.size(), 55.5), 0, 0);
+        TabletDevice::Series humidity
+            = makeSeries(QuantityHumidity, QVector<double>(temperatures.size(), 55.5), 0, 0);
         humidity.hasThresholds = false;
         logger->seriesList.append(humidity);
         return logger;
     }
 };
 
-template <typename T>
-T* child(QWidget& form, const char* name)
+template <typename T> T* child(QWidget& form, const char* name)
 {
     T* widget = form.findChild<T*>(QLatin1String(name));
     if (!widget)
@@ -87,7 +93,8 @@ bool curveShown(QWidget& form, const QColor& color, int width = 2)
 }
 
 /// Every column's lowest and highest sample, worked out the slow way.
-void checkColumnsKept(const QVector<double>& values, double from, double to, int columns, const QPolygonF& points)
+void checkColumnsKept(
+    const QVector<double>& values, double from, double to, int columns, const QPolygonF& points)
 {
     QSet<int> kept;
     for (const QPointF& p : points)
@@ -103,12 +110,14 @@ void checkColumnsKept(const QVector<double>& values, double from, double to, int
             high[c] = i;
     }
     for (auto it = low.cbegin(); it != low.cend(); ++it) {
-        QVERIFY2(kept.contains(it.value()), qPrintable(QStringLiteral("column %1 lost its minimum").arg(it.key())));
-        QVERIFY2(kept.contains(high[it.key()]), qPrintable(QStringLiteral("column %1 lost its maximum").arg(it.key())));
+        QVERIFY2(kept.contains(it.value()),
+            qPrintable(QStringLiteral("column %1 lost its minimum").arg(it.key())));
+        QVERIFY2(kept.contains(high[it.key()]),
+            qPrintable(QStringLiteral("column %1 lost its maximum").arg(it.key())));
     }
 }
 
-}  // namespace
+} // namespace
 
 class TestCurveForm : public QObject
 {
@@ -119,16 +128,17 @@ private slots:
 
     void seriesListAndUpdateButton_data()
     {
-        QTest::addColumn<int>("which");  // 0 none, 1 no log, 2 image, 3 device, 4 null records
+        QTest::addColumn<int>("which"); // 0 none, 1 no log, 2 image, 3 device, 4 null records
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<bool>("button");
         QTest::addColumn<bool>("curve");
-        const QStringList both{"Температурные замеры", "Замеры влажности"};
+        const QStringList both { "Температурные замеры", "Замеры влажности" };
         QTest::newRow("no logger") << 0 << QStringList() << false << false;
         QTest::newRow("connected, not read") << 1 << QStringList() << false << false;
         QTest::newRow("file image") << 2 << both << false << true;
         QTest::newRow("connected logger") << 3 << both << true << true;
-        QTest::newRow("null records") << 4 << QStringList{"Ошибочное поле 0", "Ошибочное поле 1"} << true << false;
+        QTest::newRow("null records")
+            << 4 << QStringList { "Ошибочное поле 0", "Ошибочное поле 1" } << true << false;
     }
 
     void seriesListAndUpdateButton()
@@ -150,9 +160,9 @@ private slots:
         QCOMPARE(!child<QPushButton>(form, "bt_view_update")->isHidden(), button);
         QCOMPARE(curveShown(form, Qt::black), curve);
         QCOMPARE(curveShown(form, QColor(255, 0, 0)), curve);
-        QVERIFY(curveShown(form, Qt::black, 1));  // the zero line stays
+        QVERIFY(curveShown(form, Qt::black, 1)); // the zero line stays
         auto* plot = child<QwtPlot>(form, "plot");
-        if (which <= 1)  // no times of the earlier log linger on the axis
+        if (which <= 1) // no times of the earlier log linger on the axis
             QCOMPARE(plot->axisScaleDraw(QwtPlot::xBottom)->label(0).text(), QString());
         QCOMPARE(text(form, "ed_info_lim_h").isEmpty(), !curve);
 
@@ -171,7 +181,7 @@ private slots:
 
     void timeLabelsAndReadout()
     {
-        auto logger = Logger::make({4.25, 5, 6, -7.25, 4, 5, 6, 5, 4, 5});
+        auto logger = Logger::make({ 4.25, 5, 6, -7.25, 4, 5, 6, 5, 4, 5 });
         CurveForm form;
         form.setDevice(logger.get());
         auto* caption = static_cast<const CurveAxisCaption*>(
@@ -179,8 +189,8 @@ private slots:
         const struct {
             double tick;
             const char* label;
-        } ticks[] = {{0, "2026-03-14\n09:26"},  {6, "2026-03-14\n10:26"},  {2.9, "2026-03-14\n09:46"},
-                     {-0.5, "2026-03-14\n09:26"}, {-1.5, "2026-03-14\n09:16"}, {150, "2026-03-15\n10:26"}};
+        } ticks[] = { { 0, "2026-03-14\n09:26" }, { 6, "2026-03-14\n10:26" }, { 2.9, "2026-03-14\n09:46" },
+            { -0.5, "2026-03-14\n09:26" }, { -1.5, "2026-03-14\n09:16" }, { 150, "2026-03-15\n10:26" } };
         for (const auto& t : ticks)
             QCOMPARE(caption->label(t.tick).text(), QString::fromUtf8(t.label));
 
@@ -188,16 +198,16 @@ private slots:
             double x;
             const char* time;
             const char* value;
-        } picks[] = {{3.7, "2026-03-14 09:56", "-7.25 °C"},  {0.0, "2026-03-14 09:26", "4.25 °C"},
-                     {-0.7, "2026-03-14 09:26", "4.25 °C"},  {10.2, "2026-03-14 11:06", "--- °C"},
-                     {-1.2, "2026-03-14 09:16", "--- °C"}};
+        } picks[] = { { 3.7, "2026-03-14 09:56", "-7.25 °C" }, { 0.0, "2026-03-14 09:26", "4.25 °C" },
+            { -0.7, "2026-03-14 09:26", "4.25 °C" }, { 10.2, "2026-03-14 11:06", "--- °C" },
+            { -1.2, "2026-03-14 09:16", "--- °C" } };
         for (const auto& p : picks) {
             form.do_pickerClick(QPointF(p.x, 0));
             QCOMPARE(text(form, "ed_info_get_dt"), QString::fromUtf8(p.time));
             QCOMPARE(text(form, "ed_info_get_val"), QString::fromUtf8(p.value));
         }
         // Far outside any log: no overflow, still the "no value" text.
-        for (double x : {1e300, -1e300, double(NAN)}) {
+        for (double x : { 1e300, -1e300, double(NAN) }) {
             form.do_pickerClick(QPointF(x, 0));
             QCOMPARE(text(form, "ed_info_get_val"), QStringLiteral("--- °C"));
             QVERIFY(!caption->label(x).text().isEmpty());
@@ -267,7 +277,8 @@ private slots:
         slider->setSliderPosition(0);
         slider->setSliderDown(false);
         QCOMPARE(span(form, QwtPlot::xBottom).width(), width);
-        QCOMPARE((span(form, QwtPlot::xBottom).minValue() + span(form, QwtPlot::xBottom).maxValue()) / 2, 0.0);
+        QCOMPARE(
+            (span(form, QwtPlot::xBottom).minValue() + span(form, QwtPlot::xBottom).maxValue()) / 2, 0.0);
 
         // Zooming out stops at ten times the whole-log span.
         for (int i = 0; i < 200; ++i)
@@ -291,7 +302,7 @@ private slots:
         QCOMPARE(form.replotCount(), settled);
 
         // Each kind of change costs exactly one redraw at the next tick.
-        const char* buttons[] = {"bt_view_in", "bt_view_out", "bt_view_all"};
+        const char* buttons[] = { "bt_view_in", "bt_view_out", "bt_view_all" };
         for (const char* button : buttons) {
             QTest::mouseClick(child<QPushButton>(form, button), Qt::LeftButton);
             form.sl_refreshView();
@@ -328,6 +339,52 @@ private slots:
         }
     }
 
+    void everySimulatedLoggerInEveryView_data()
+    {
+        QTest::addColumn<QString>("type");
+        for (const QString& type : sim::SimDeviceRegistry::loggerNames())
+            QTest::newRow(qPrintable(type)) << type;
+    }
+
+    /// Each logger type the program knows, read from the line and as a file image.
+    void everySimulatedLoggerInEveryView()
+    {
+        QFETCH(QString, type);
+        SimTestLine bus;
+        sim::SimDevice* chip = bus.add(sim::SimDeviceRegistry::createNew(type, 0x5EED));
+        chip->startDemoMission();
+        TabletDevice* driver = bus.logger(chip);
+        QVERIFY(driver && driver->identify());
+        for (bool finished = false; !finished;)
+            QVERIFY(driver->readMemoryStep(&finished, nullptr));
+        driver->decode();
+        const std::unique_ptr<TabletDevice_Data> image(TabletDevice_Data::fromDevice(driver));
+        QVERIFY(image);
+        const bool ds1921 = type.startsWith(QLatin1String("DS1921"));
+
+        CurveForm curve;
+        HistogramForm histogram;
+        TableForm table;
+        for (TabletDevice* logger : { driver, static_cast<TabletDevice*>(image.get()) }) {
+            curve.setDevice(logger);
+            QCOMPARE(items(curve).size(), logger->seriesCount());
+            QVERIFY(!items(curve).isEmpty());
+            QVERIFY(curveShown(curve, Qt::black));
+            QCOMPARE(!child<QPushButton>(curve, "bt_view_update")->isHidden(), logger == driver);
+            curve.do_pickerClick(QPointF(1, 0));
+            QVERIFY(!text(curve, "ed_info_get_val").startsWith(QLatin1String("---")));
+
+            histogram.setDevice(logger);
+            QCOMPARE(histogram.findChild<QwtPlot*>()->itemList(QwtPlotItem::Rtti_PlotHistogram).size(),
+                ds1921 ? 1 : 0);
+            table.setDevice(logger);
+            QCOMPARE(table.findChild<QTableWidget*>()->columnCount(), ds1921 ? 3 : 0);
+        }
+        curve.setDevice(nullptr);
+        histogram.setDevice(nullptr);
+        table.setDevice(nullptr);
+    }
+
     void reductionKeepsEveryColumnsExtremes_data()
     {
         QTest::addColumn<double>("from");
@@ -362,13 +419,13 @@ private slots:
 
     void reductionOfNothing()
     {
-        const QVector<double> values{1, 2, 3};
+        const QVector<double> values { 1, 2, 3 };
         QVERIFY(ColumnReduction::reduce({}, 0, 10, 100).isEmpty());
         QVERIFY(ColumnReduction::reduce(values, 5, 5, 100).isEmpty());
         QVERIFY(ColumnReduction::reduce(values, 0, 10, 0).isEmpty());
         QVERIFY(ColumnReduction::reduce(values, 0, double(INFINITY), 100).isEmpty());
         // A span wholly beside the log still gets the nearest sample, so nothing hangs in the air.
-        QCOMPARE(ColumnReduction::reduce(values, 50, 60, 100), QPolygonF({QPointF(2, 3)}));
+        QCOMPARE(ColumnReduction::reduce(values, 50, 60, 100), QPolygonF({ QPointF(2, 3) }));
     }
 };
 

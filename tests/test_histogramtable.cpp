@@ -21,7 +21,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 /// A stored DS1921G: a stopped 1-minute mission of 500 samples from
 /// 2026-03-14 09:26; bin 5 counted 300 times, bin 6 twelve times; low alarms
@@ -37,26 +38,24 @@ std::unique_ptr<TabletDevice_Data> ds1921Image()
         for (int v : values)
             memory[address++] = char(v);
     };
-    set(0x0200, {0x15, 0x30, 0x11, 0x06, 0x20, 0x03, 0x26});  // clock 2026-03-20 11:30:15
-    set(0x020B, {60, 180, 1, 0x10});                           // thresholds, 1 minute, no rollover
-    set(0x0214, {0x80, 0x26, 0x09, 0x14, 0x03, 0x26});        // mission stamp 2026-03-14 09:26
-    set(0x021A, {0xF4, 0x01, 0});                              // 500 samples in the mission
-    set(0x021D, {0xF4, 0x01, 0});
-    set(0x0800 + 2 * 5, {0x2C, 0x01});
-    set(0x0800 + 2 * 6, {12, 0});
-    set(0x0220, {10, 0, 0, 255, 9, 1, 0, 40, 0x90, 1, 0, 3});  // low: (10, 255) (265, 40) (400, 3)
-    set(0x0250, {100, 0, 0, 5, 0x90, 1, 0, 2});                // high: (100, 5) (400, 2)
+    set(0x0200, { 0x15, 0x30, 0x11, 0x06, 0x20, 0x03, 0x26 }); // clock 2026-03-20 11:30:15
+    set(0x020B, { 60, 180, 1, 0x10 }); // thresholds, 1 minute, no rollover
+    set(0x0214, { 0x80, 0x26, 0x09, 0x14, 0x03, 0x26 }); // mission stamp 2026-03-14 09:26
+    set(0x021A, { 0xF4, 0x01, 0 }); // 500 samples in the mission
+    set(0x021D, { 0xF4, 0x01, 0 });
+    set(0x0800 + 2 * 5, { 0x2C, 0x01 });
+    set(0x0800 + 2 * 6, { 12, 0 });
+    set(0x0220, { 10, 0, 0, 255, 9, 1, 0, 40, 0x90, 1, 0, 3 }); // low: (10, 255) (265, 40) (400, 3)
+    set(0x0250, { 100, 0, 0, 5, 0x90, 1, 0, 2 }); // high: (100, 5) (400, 2)
     return std::unique_ptr<TabletDevice_Data>(TabletDevice_Data::fromImage(Rom::fromBytes(rom), memory));
 }
 
-struct Logger : FakeLogger
-{
+struct Logger : FakeLogger {
     bool device = true;
     bool isDevice() const override { return device; }
 };
 
-template <typename T>
-T* child(QWidget& form, const char* name)
+template <typename T> T* child(QWidget& form, const char* name)
 {
     T* widget = form.findChild<T*>(QLatin1String(name));
     if (!widget)
@@ -87,7 +86,7 @@ QStringList row(QTableWidget* table, int r)
     return cells;
 }
 
-}  // namespace
+} // namespace
 
 class TestHistogramTable : public QObject
 {
@@ -116,9 +115,9 @@ private slots:
             double x;
             const char* range;
             const char* count;
-        } picks[] = {{5.2, "от -30.00 до -28.50 °C", "300"}, {6.49, "от -28.00 до -26.50 °C", "12"},
-                     {-1.4, "от -40.00 до -38.50 °C", "0"},  {-1.5, "", "---"},
-                     {64.5, "", "---"},                    {1e300, "", "---"}};
+        } picks[] = { { 5.2, "от -30.00 до -28.50 °C", "300" }, { 6.49, "от -28.00 до -26.50 °C", "12" },
+            { -1.4, "от -40.00 до -38.50 °C", "0" }, { -1.5, "", "---" }, { 64.5, "", "---" },
+            { 1e300, "", "---" } };
         for (const auto& p : picks) {
             form.do_pickerClick(QPointF(p.x, 50));
             QCOMPARE(text(form, "ed_info_range"), QString::fromUtf8(p.range));
@@ -136,12 +135,12 @@ private slots:
         Logger withoutRanges;
         withoutRanges.histogram = true;
         withoutRanges.histogramKind = 1;
-        withoutRanges.counts = {3, 7};
+        withoutRanges.counts = { 3, 7 };
         Logger nullCounts;
         nullCounts.histogram = true;
         nullCounts.nullHistogram = true;
-        Logger noHistogram;  // a DS1922 and its kind
-        noHistogram.counts = {1, 2};
+        Logger noHistogram; // a DS1922 and its kind
+        noHistogram.counts = { 1, 2 };
 
         HistogramForm form;
         QSignalSpy update(&form, &HistogramForm::sg_updateDevice);
@@ -154,8 +153,8 @@ private slots:
         QCOMPARE(text(form, "ed_info_range"), QString());
         QCOMPARE(text(form, "ed_info_value"), QStringLiteral("7"));
 
-        for (TabletDevice* logger : {static_cast<TabletDevice*>(&nullCounts), static_cast<TabletDevice*>(&noHistogram),
-                                     static_cast<TabletDevice*>(nullptr)}) {
+        for (TabletDevice* logger : { static_cast<TabletDevice*>(&nullCounts),
+                 static_cast<TabletDevice*>(&noHistogram), static_cast<TabletDevice*>(nullptr) }) {
             form.setDevice(logger);
             QVERIFY(!barsShown(form));
             QCOMPARE(updateShown(form), logger == &nullCounts);
@@ -176,10 +175,10 @@ private slots:
         QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("Выход за порог"));
         QCOMPARE(table->horizontalHeaderItem(2)->text(), QStringLiteral("Конец"));
         QCOMPARE(table->rowCount(), 4);
-        QCOMPARE(row(table, 0), (QStringList{"Нижний", "2026-03-14 09:36", "2026-03-14 14:31"}));
-        QCOMPARE(row(table, 1), (QStringList{"Верхний", "2026-03-14 11:06", "2026-03-14 11:11"}));
-        QCOMPARE(row(table, 2), (QStringList{"Верхний", "2026-03-14 16:06", "2026-03-14 16:08"}));
-        QCOMPARE(row(table, 3), (QStringList{"Нижний", "2026-03-14 16:06", "2026-03-14 16:09"}));
+        QCOMPARE(row(table, 0), (QStringList { "Нижний", "2026-03-14 09:36", "2026-03-14 14:31" }));
+        QCOMPARE(row(table, 1), (QStringList { "Верхний", "2026-03-14 11:06", "2026-03-14 11:11" }));
+        QCOMPARE(row(table, 2), (QStringList { "Верхний", "2026-03-14 16:06", "2026-03-14 16:08" }));
+        QCOMPARE(row(table, 3), (QStringList { "Нижний", "2026-03-14 16:06", "2026-03-14 16:09" }));
         QCOMPARE(table->item(0, 1)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
         QVERIFY(table->editTriggers() == QAbstractItemView::NoEditTriggers);
 
@@ -190,7 +189,7 @@ private slots:
 
     void tableRowsOfAnyShape_data()
     {
-        QTest::addColumn<int>("shape");  // 0 ragged, 1 header only, 2 null, 3 no table
+        QTest::addColumn<int>("shape"); // 0 ragged, 1 header only, 2 null, 3 no table
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("columns");
         QTest::addColumn<bool>("button");
@@ -209,20 +208,20 @@ private slots:
         Logger logger;
         logger.alarms = shape != 3;
         logger.nullAlarms = shape == 2;
-        logger.alarmTable = {{"a", "b", "c"}};
+        logger.alarmTable = { { "a", "b", "c" } };
         if (shape == 0)
-            logger.alarmTable << QStringList{"x"} << QStringList{"1", "2", "3", "4"};
+            logger.alarmTable << QStringList { "x" } << QStringList { "1", "2", "3", "4" };
         TableForm form;
         const auto image = ds1921Image();
-        form.setDevice(image.get());  // something shown before, which must go
+        form.setDevice(image.get()); // something shown before, which must go
         form.setDevice(&logger);
         auto* table = child<QTableWidget>(form, "tb_table");
         QCOMPARE(table->rowCount(), rows);
         QCOMPARE(table->columnCount(), columns);
         QCOMPARE(updateShown(form), button);
         if (shape == 0) {
-            QCOMPARE(row(table, 0), (QStringList{"x", "<none>", "<none>"}));
-            QCOMPARE(row(table, 1), (QStringList{"1", "2", "3"}));
+            QCOMPARE(row(table, 0), (QStringList { "x", "<none>", "<none>" }));
+            QCOMPARE(row(table, 1), (QStringList { "1", "2", "3" }));
         }
     }
 };

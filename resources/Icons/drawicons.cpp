@@ -8,7 +8,8 @@
 #include <QPainter>
 #include <QTextStream>
 
-namespace {
+namespace
+{
 
 /// A 32 px magnifier: a glass lens with a handle to the lower right and a
 /// plus or a minus in the lens.
@@ -38,7 +39,7 @@ QImage magnifier(bool plus)
     return image;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -55,7 +56,7 @@ int main(int argc, char* argv[])
     const struct {
         const char* name;
         bool plus;
-    } icons[] = {{"magnifier_zoom_in_32.png", true}, {"magnifier_zoom_out_32.png", false}};
+    } icons[] = { { "magnifier_zoom_in_32.png", true }, { "magnifier_zoom_out_32.png", false } };
     for (const auto& icon : icons) {
         const QString file = out.filePath(QString::fromLatin1(icon.name));
         if (!magnifier(icon.plus).save(file, "PNG")) {
