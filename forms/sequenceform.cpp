@@ -623,8 +623,9 @@ void SequenceForm::on_bt_com_start_clicked()
         return;
     setBusy(true);
     note->showNote(tr("Идёт запись в регистратор...\nПожалуйста, подождите"));
-    // Clock and delay must be written within one minute of the logger's
-    // clock; the wait also lets the operator close the wizard or the program.
+    // The clock and the delay must not be written across a minute boundary
+    // of the logger's clock. The wait comes before any write, so closing the
+    // wizard or quitting the program meanwhile leaves the logger untouched.
     if (waitOnClock(boundaryWaitMs(baseTime().time().second())))
         writeMission();
     else
