@@ -86,8 +86,8 @@
         <translation>Signature</translation>
     </message>
     <message>
-        <source>Файл не удаётся открыть</source>
-        <translation>The file cannot be opened</translation>
+        <source>Подпись недействительна: файл не удаётся открыть</source>
+        <translation>Signature invalid: the file cannot be opened</translation>
     </message>
 </context>
 <context>
