@@ -105,6 +105,11 @@ int main(int argc, char* argv[])
         files / one.wall, one.cpu, one.cpu / files);
     std::printf("  %d jobs:  %7.2f s  %6.2f files/s  (CPU %.2f s, %.3f s per file)\n", cores, all.wall,
         files / all.wall, all.cpu, all.cpu / files);
+    // Cores busy on average = CPU / wall: on an idle machine about 1 for one
+    // job and about the number of jobs for more; far less means the machine
+    // was busy with other work and the wall times measure that.
+    std::printf(
+        "  cores busy: %.2f with 1 job, %.2f with %d jobs\n", one.cpu / one.wall, all.cpu / all.wall, cores);
     std::printf("  load average at the end: %.1f\n", [] {
         double load[1] = { 0 };
         return getloadavg(load, 1) == 1 ? load[0] : -1.0;

@@ -39,7 +39,14 @@ CheckFileForm::~CheckFileForm()
 
 QString CheckFileForm::verdictText(int readResult)
 {
-    return readResult > 0 ? tr("Подпись подтверждена") : tr("Подпись недействительна");
+    if (readResult > 0)
+        return tr("Подпись подтверждена");
+    // Still "invalid", as every listing of this page has always read; the
+    // reason tells a file that could not be opened at all (no access rights,
+    // removed during a long folder check) from a forged or damaged one.
+    if (readResult < 0)
+        return tr("Подпись недействительна: файл не удаётся открыть");
+    return tr("Подпись недействительна");
 }
 
 QString CheckFileForm::openFilter()
@@ -109,10 +116,6 @@ void CheckFileForm::addRow(const QString& path, int readResult)
         item->setTextAlignment(CellAlignment);
         table->setItem(row, column, item);
     }
-    // The verdict stays as it always read; the reason tells an unreadable
-    // file (no access rights, a vanished file) from a forged or damaged one.
-    if (readResult < 0)
-        table->item(row, 2)->setToolTip(tr("Файл не удаётся открыть"));
 }
 
 void CheckFileForm::setBusy(bool busy)

@@ -21,7 +21,8 @@ public:
     explicit CheckFileForm(QWidget* parent = nullptr);
     ~CheckFileForm() override;
 
-    /// The verdict column for a result of TabletDevice_Data::readFile.
+    /// The verdict column for a result of TabletDevice_Data::readFile: a
+    /// file that cannot be opened is invalid too, with the reason added.
     static QString verdictText(int readResult);
     /// The open dialog's filter: LXL files, then all files.
     static QString openFilter();

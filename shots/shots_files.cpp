@@ -65,6 +65,12 @@ void filesShots(ShotContext& shots)
     page.on_bt_open_clicked();
     page.showView(2);
     shots.save(&page, QStringLiteral("files-state"));
+    // The same file in the other views (blank until those views are built).
+    const char* const views[] = { "files-plot", "files-histogram", "files-table" };
+    for (int view = 3; view <= 5; ++view) {
+        page.showView(view);
+        shots.save(&page, QLatin1String(views[view - 3]));
+    }
 
     page.showView(7);
     dialogs->folders = QStringList { dir.filePath(QStringLiteral("archive")) };

@@ -275,6 +275,12 @@ void TestFileForm::verifiesEveryPlainFileOfAFolder()
     QCOMPARE(rows(&form), QStringList { QStringLiteral("1 | inside.lxl | Подпись подтверждена") });
     QCOMPARE(Settings::instance().checkFilePath(), dir.filePath(QStringLiteral("e-sub")));
 
+    // A file that went away after it was chosen is invalid, and says why.
+    dialogs.fileNames = QStringList { dir.filePath(QStringLiteral("gone.lxl")) };
+    click(&form, "check_file");
+    QCOMPARE(rows(&form),
+        QStringList { QStringLiteral("1 | gone.lxl | Подпись недействительна: файл не удаётся открыть") });
+
     const QString empty = makeFolder(QStringLiteral("check-empty"));
     dialogs.folders = QStringList { empty };
     click(&form, "check_folder");

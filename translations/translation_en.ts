@@ -2149,6 +2149,10 @@ Enjoy your work!</translation>
     <context>
         <name>CheckFileForm</name>
         <message>
+            <source>Файл не удаётся открыть</source>
+            <translation>The file cannot be opened</translation>
+        </message>
+        <message>
             <source>Проверить файл</source>
             <translation>Check file</translation>
         </message>
@@ -2197,8 +2201,8 @@ Enjoy your work!</translation>
             <translation>Signature</translation>
         </message>
         <message>
-            <source>Файл не удаётся открыть</source>
-            <translation>The file cannot be opened</translation>
+            <source>Подпись недействительна: файл не удаётся открыть</source>
+            <translation>Signature invalid: the file cannot be opened</translation>
         </message>
     </context>
     <context>
