@@ -62,7 +62,7 @@ bool TabletDevice_DS1925::readResult()
 {
     // The first answer bytes may still fall into the operation (FFh), and
     // the success pattern shows in either bit phase. A byte that is neither
-    // (the pattern starting mid-byte) is read past as well.
+    // (the pattern starting mid-byte) is read past as well; the bound ends it.
     for (int i = 0; i < ds1925::ResultPollBytes; ++i) {
         uint8_t answer = 0;
         if (!touchByte(0xFF, &answer))

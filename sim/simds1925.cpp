@@ -350,7 +350,8 @@ void SimDS1925::runCommand()
     case kSubStart:
         if (mip) {
             result = MissionInProgress;
-        } else if (!(uint8_t(mem[kStatus]) & kMemclr) || intervalSeconds() == 0) {
+        } else if (!(uint8_t(mem[kStatus]) & kMemclr) || intervalSeconds() == 0
+                   || int(intervalSeconds()) < minimumInterval) {
             result = InvalidParameter;
         } else {
             startMission();

@@ -88,6 +88,9 @@ public:
     /// Whether 32-byte page addressing reaches below 0240h (default: it does);
     /// without it such reads stay silent and only byte addressing works there.
     void setLowPageAddressing(bool works) { lowPageAddressing = works; }
+    /// Shortest sample interval a Start accepts, in seconds; shorter ones are
+    /// refused with 77h (default 0: any; the part's description says 5 minutes).
+    void setMinimumInterval(int seconds) { minimumInterval = seconds; }
 
 private:
     enum class Phase {
@@ -150,6 +153,7 @@ private:
     bool startRunsOscillator = true;
     bool userClearInMission = false;
     bool lowPageAddressing = true;
+    int minimumInterval = 0;
 
     // The oscillator counts from (clockBase at clockBaseMs) while it runs.
     uint32_t clockBase = 0;

@@ -200,21 +200,23 @@ void TestHandshakes::ds1925_data()
     QTest::addColumn<bool>("userClearInMission");
     QTest::addColumn<bool>("lowPageAddressing");
     QTest::addColumn<bool>("wrongWritePassword");
+    QTest::addColumn<int>("minimumInterval");
     QTest::addColumn<QString>("modelName");
     const QString l = QStringLiteral("LX-5L (DS1925L-F5)");
-    QTest::newRow("AA") << int(AnswerPattern::AA) << false << true << 0xA0 << false << true << false << l;
-    QTest::newRow("55") << int(AnswerPattern::P55) << false << true << 0xA0 << false << true << false << l;
-    QTest::newRow("busy, AA") << int(AnswerPattern::BusyAA) << false << true << 0xA0 << false << true << false << l;
-    QTest::newRow("busy, 55") << int(AnswerPattern::Busy55) << false << true << 0xA0 << false << true << false << l;
-    QTest::newRow("whole-page copies only") << int(AnswerPattern::AA) << true << true << 0xA0 << false << true << false << l;
-    QTest::newRow("start leaves the oscillator") << int(AnswerPattern::AA) << false << false << 0xA0 << false << true << false << l;
+    QTest::newRow("AA") << int(AnswerPattern::AA) << false << true << 0xA0 << false << true << false << 0 << l;
+    QTest::newRow("55") << int(AnswerPattern::P55) << false << true << 0xA0 << false << true << false << 0 << l;
+    QTest::newRow("busy, AA") << int(AnswerPattern::BusyAA) << false << true << 0xA0 << false << true << false << 0 << l;
+    QTest::newRow("busy, 55") << int(AnswerPattern::Busy55) << false << true << 0xA0 << false << true << false << 0 << l;
+    QTest::newRow("whole-page copies only") << int(AnswerPattern::AA) << true << true << 0xA0 << false << true << false << 0 << l;
+    QTest::newRow("start leaves the oscillator") << int(AnswerPattern::AA) << false << false << 0xA0 << false << true << false << 0 << l;
     const QString other = QStringLiteral("LX-5L (DS1925)");
-    QTest::newRow("configuration 00h") << int(AnswerPattern::AA) << false << true << 0x00 << false << true << false << other;
-    QTest::newRow("configuration 5Ah") << int(AnswerPattern::AA) << false << true << 0x5A << false << true << false << other;
-    QTest::newRow("user memory cleared in a mission") << int(AnswerPattern::AA) << false << true << 0xA0 << true << true << false << l;
-    QTest::newRow("no page addressing below 0240h") << int(AnswerPattern::AA) << false << true << 0xA0 << false << false << false << l;
-    QTest::newRow("all of them") << int(AnswerPattern::Busy55) << true << false << 0x00 << false << false << false << other;
-    QTest::newRow("copies refused") << int(AnswerPattern::AA) << false << true << 0xA0 << false << true << true << l;
+    QTest::newRow("configuration 00h") << int(AnswerPattern::AA) << false << true << 0x00 << false << true << false << 0 << other;
+    QTest::newRow("configuration 5Ah") << int(AnswerPattern::AA) << false << true << 0x5A << false << true << false << 0 << other;
+    QTest::newRow("user memory cleared in a mission") << int(AnswerPattern::AA) << false << true << 0xA0 << true << true << false << 0 << l;
+    QTest::newRow("no page addressing below 0240h") << int(AnswerPattern::AA) << false << true << 0xA0 << false << false << false << 0 << l;
+    QTest::newRow("all of them") << int(AnswerPattern::Busy55) << true << false << 0x00 << false << false << false << 0 << other;
+    QTest::newRow("intervals from 5 minutes") << int(AnswerPattern::AA) << false << true << 0xA0 << false << true << false << 300 << l;
+    QTest::newRow("copies refused") << int(AnswerPattern::AA) << false << true << 0xA0 << false << true << true << 0 << l;
 }
 
 void TestHandshakes::ds1925()
@@ -226,6 +228,7 @@ void TestHandshakes::ds1925()
     QFETCH(bool, userClearInMission);
     QFETCH(bool, lowPageAddressing);
     QFETCH(bool, wrongWritePassword);
+    QFETCH(int, minimumInterval);
     QFETCH(QString, modelName);
     SimTestLine bus;
     auto* chip = bus.add(new sim::SimDS1925(sim::SimDevice::makeRom(0x53, 0x1925)));
@@ -234,6 +237,7 @@ void TestHandshakes::ds1925()
     chip->setStartRunsOscillator(startRunsOscillator);
     chip->setUserClearDuringMission(userClearInMission);
     chip->setLowPageAddressing(lowPageAddressing);
+    chip->setMinimumInterval(minimumInterval);
     chip->poke(0x0226, QByteArray(1, char(configuration)));
     if (wrongWritePassword) {
         chip->poke(0x0227, QByteArray(1, char(0xAA)) + kReadPassword + kFullPassword);
@@ -247,7 +251,7 @@ void TestHandshakes::ds1925()
     QCOMPARE(logger->modelName(), modelName);
     QVERIFY(logger->readState());
 
-    const bool programs = !wrongWritePassword;
+    const bool programs = !wrongWritePassword && minimumInterval <= 180;
     QVERIFY(logger->prepareWriteAccess());
     logger->setNewSampleInterval(180);
     logger->setNewStartDelay(0);
@@ -258,20 +262,20 @@ void TestHandshakes::ds1925()
     QVERIFY(chip->peek(0x0212) & 0x01);  // the clock runs
 
     const QString inMission = wrongWritePassword ? kProtected
-        : userClearInMission                    ? QString()
+        : userClearInMission || !programs       ? QString()
                                                 : QStringLiteral("Ошибка записи комментария\nВозможно, память повреждена");
     QCOMPARE(logger->setComment(kCommentA), inMission);
     bus.advanceMs(600 * 1000);  // samples at 0, 3, 6 and 9 minutes
     QVERIFY(logger->stopMission());
     QVERIFY(!(chip->peek(0x0215) & 0x02));
     QCOMPARE(logger->setComment(kCommentB), wrongWritePassword ? kProtected : QString());
-    QCOMPARE(logger->setClockStopped(true), programs);
-    QCOMPARE(bool(chip->peek(0x0212) & 0x01), !programs);
+    QCOMPARE(logger->setClockStopped(true), !wrongWritePassword);
+    QCOMPARE(bool(chip->peek(0x0212) & 0x01), wrongWritePassword);
     QVERIFY(logger->setClockStopped(false));
     QVERIFY(chip->peek(0x0212) & 0x01);
 
     QVERIFY(readAll(logger));
-    QCOMPARE(logger->comment(), programs ? kCommentB : QString());
+    QCOMPARE(logger->comment(), wrongWritePassword ? QString() : kCommentB);
     QCOMPARE(logger->missionSampleCount(), programs ? 4 : 0);
     QCOMPARE(logger->series(0)->values.size(), programs ? 4 : 0);
     if (programs)  // the clock ran from its write: the first sample came seconds after it
