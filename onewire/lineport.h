@@ -76,6 +76,10 @@ public:
     /// False when the adapter failed or nobody answered. The base runs
     /// searchTriplet() 64 times.
     virtual bool searchRom(const uint8_t path[8], uint8_t rom[8], uint64_t* zeroConflicts);
+    /// True when searchRom() runs on the adapter's own search accelerator;
+    /// a check of one device then takes a whole pass instead of stopping at
+    /// the first wrong bit.
+    virtual bool acceleratedSearch() const { return false; }
 
     /// Strong pull-up on or off. With `afterNextByte` the change waits until
     /// the next touchByte() has finished, which is how a device that needs

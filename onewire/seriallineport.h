@@ -47,6 +47,7 @@ public:
     bool touchBlock(uint8_t* data, int length) override;
     Triplet searchTriplet(bool preferred) override;
     bool searchRom(const uint8_t path[8], uint8_t rom[8], uint64_t* zeroConflicts) override;
+    bool acceleratedSearch() const override { return true; }
     bool setStrongPullup(bool on, bool afterNextByte) override;
     bool strongPullup() const override { return pullupActive; }
     bool carriesIdChip() const override { return false; }

@@ -159,24 +159,33 @@ int16_t search(TMHandle handle, void* stateBuffer, bool first)
 }
 
 /// Reset and Match ROM of the current code; 1 when a presence came back.
+/// The command and the code go to the adapter as one block.
 int16_t matchRom(LinePort& port, const SearchState& state)
 {
     if (!presence(port.reset()))
         return 0;
-    if (port.touchByte(MatchRomCommand) < 0)
-        return 0;
-    for (uint8_t b : state.rom)
-        if (port.touchByte(b) < 0)
-            return 0;
-    return 1;
+    uint8_t bytes[9] = {MatchRomCommand};
+    std::memcpy(bytes + 1, state.rom, 8);
+    return port.touchBlock(bytes, 9) ? 1 : 0;
 }
 
 /// Reset and a search pass that follows the current code bit by bit: it
 /// succeeds only when that very device answers every bit, and leaves it
-/// selected, as Match ROM would.
+/// selected, as Match ROM would. On a search accelerator the pass runs
+/// whole; a Match ROM then selects the device whatever the chip left behind.
 int16_t verifiedSelect(LinePort& port, const SearchState& state)
 {
-    if (!presence(port.reset()) || port.touchByte(SearchRomCommand) < 0)
+    if (!presence(port.reset()))
+        return 0;
+    if (port.acceleratedSearch()) {
+        uint8_t rom[8];
+        std::memcpy(rom, state.rom, 8);
+        uint64_t zeros = 0;
+        if (!port.searchRom(state.rom, rom, &zeros) || std::memcmp(rom, state.rom, 8) != 0)
+            return 0;
+        return matchRom(port, state);
+    }
+    if (port.touchByte(SearchRomCommand) < 0)
         return 0;
     for (int bit = 0; bit < 64; ++bit) {
         const bool wanted = (state.rom[bit / 8] >> (bit % 8)) & 1;
