@@ -2,11 +2,9 @@
 #include "onewire/seriallineport.h"
 
 #include "onewire/serialtransport.h"
-#include "onewire/termiosserialtransport.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QtDebug>
 
@@ -33,7 +31,6 @@ constexpr int ProbeTimeoutMs = 10;
 constexpr int MaxChunk = 64;
 constexpr int MaxFailuresInRow = 3;
 constexpr int StartupAttempts = 3;
-constexpr qint64 ListingBudgetMs = 1000;
 
 /// The identity checks of the start-up answers: the configuration echoes,
 /// 9600 baud read back, and the bit's answer.
@@ -107,17 +104,8 @@ bool SerialLinePort::probe(SerialTransport& transport, const QString& portPath)
 QStringList SerialLinePort::availablePorts()
 {
     QStringList ports;
-    QElapsedTimer spent;
-    spent.start();
-    for (const QString& candidate : candidatePorts()) {
-        if (spent.elapsed() > ListingBudgetMs) {
-            ports.append(QStringLiteral("serial:") + candidate);
-            continue;
-        }
-        TermiosSerialTransport transport;
-        if (probe(transport, candidate))
-            ports.append(QStringLiteral("serial:") + candidate);
-    }
+    for (const QString& candidate : candidatePorts())
+        ports.append(QStringLiteral("serial:") + candidate);
     return ports;
 }
 

@@ -34,8 +34,8 @@ public:
     /// Opens `path` on `transport`, runs the start-up once and closes it again:
     /// true when a DS2480B answered.
     static bool probe(SerialTransport& transport, const QString& path);
-    /// "serial:PATH" of each candidate that answers as a DS2480B, probing for
-    /// about a second at most; ports left when the time is up are listed unprobed.
+    /// "serial:PATH" of each candidate. Nothing is sent to them: whatever is
+    /// plugged into a serial port would get the break and the start-up bytes.
     static QStringList availablePorts();
 
     bool open() override;
