@@ -91,6 +91,11 @@ Figures fullRead(const QString& type, int interval, Path path)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The 1-Wire trace would drown the figures.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
     std::printf("Full reads in virtual time (s); ratio to the wire time\n");
     std::printf("%-8s %8s %9s %9s %6s %10s %6s\n", "logger", "samples", "wire", "DS2490", "ratio", "DS2480B",
         "ratio");

@@ -8,6 +8,8 @@
 #include "data/tabletdevice_data.h"
 #include "onewire/adaptersession.h"
 #include "onewire/lineportregistry.h"
+#include "onewire/seriallineport.h"
+#include "onewire/termiosserialtransport.h"
 
 #include <QDir>
 
@@ -119,16 +121,25 @@ int Commands::read(const QStringList& arguments)
 
 int Commands::ports(const QStringList& arguments)
 {
-    CliArgs args(QStringLiteral("ports"), QString(),
+    CliArgs args(QStringLiteral("ports"), QStringLiteral("[--probe]"),
         QStringLiteral("Lists the 1-Wire ports that can be used now, one per line: each DS9490 USB\n"
-                       "adapter (usb:BUS-ADDRESS), each serial port with a DS9097U that answers\n"
-                       "(serial:/dev/ttyUSB0), the demo line and the line files. Give one to --port\n"
-                       "or put it in ZELKOR_PORT."));
+                       "adapter (usb:BUS-ADDRESS), each serial port (serial:/dev/ttyUSB0), the demo\n"
+                       "line and the line files. Give one to --port or put it in ZELKOR_PORT."));
+    args.addOption({ QStringLiteral("probe"),
+        QStringLiteral("List only the serial ports where a DS9097U (DS2480B) answers. This sends a\n"
+                       "break and a few bytes to every serial port that is not in use.") });
     if (const int stop = args.parse(arguments); stop >= 0)
         return stop;
     if (!args.positional().isEmpty())
         return args.usageError(QStringLiteral("unexpected argument '%1'").arg(args.positional().first()));
-    for (const QString& port : LinePortRegistry::availablePorts())
+    const QString serial = QStringLiteral("serial:");
+    for (const QString& port : LinePortRegistry::availablePorts()) {
+        if (args.isSet(QStringLiteral("probe")) && port.startsWith(serial)) {
+            TermiosSerialTransport transport;
+            if (!SerialLinePort::probe(transport, port.mid(serial.size())))
+                continue;
+        }
         Console::out(port);
+    }
     return Console::Success;
 }

@@ -20,6 +20,8 @@ QString failureCause()
     return port ? port->faultText() : QString();
 }
 
+constexpr int MaxSearchPasses = 1000;
+
 /// Family code of the adapter's own ID device: its presence tells our kind of adapter.
 constexpr int AdapterIdFamily = 0x81;
 
@@ -72,11 +74,13 @@ bool AdapterSession::poll()
     if (!haveRom) {
         qDebug() << "Fail on read ROM";
     } else {
-        for (;;) {
+        for (int passes = 1;; ++passes) {
             // Codes with a bad CRC-8 are noise on the line, never loggers.
             if (haveRom && Rom::isValid(rom))
                 found.append(rom);
-            if (TMNext(sessionHandle, buffer) <= 0)
+            // A search that keeps going (an adapter answering garbage) must
+            // not hold the program: no line carries that many devices.
+            if (passes >= MaxSearchPasses || TMNext(sessionHandle, buffer) <= 0)
                 break;
             rom[0] = 0;
             haveRom = TMRom(sessionHandle, buffer, rom.data()) > 0;

@@ -36,6 +36,28 @@ LinePort::Triplet LinePort::searchTriplet(bool preferred)
     return t;
 }
 
+bool LinePort::searchRom(const uint8_t path[8], uint8_t rom[8], uint64_t* zeroConflicts)
+{
+    constexpr uint8_t SearchRomCommand = 0xF0;
+    if (touchByte(SearchRomCommand) < 0)
+        return false;
+    uint64_t zeros = 0;
+    for (int bit = 0; bit < 64; ++bit) {
+        const uint8_t mask = uint8_t(1u << (bit % 8));
+        const Triplet t = searchTriplet((path[bit / 8] & mask) != 0);
+        if (!t.ok || (t.idBit && t.complementBit))
+            return false;
+        if (!t.idBit && !t.complementBit && !t.direction)
+            zeros |= uint64_t(1) << bit;
+        if (t.direction)
+            rom[bit / 8] |= mask;
+        else
+            rom[bit / 8] &= uint8_t(~mask);
+    }
+    *zeroConflicts = zeros;
+    return true;
+}
+
 bool LinePort::adapterLost() const
 {
     return lastFault == Fault::NoAdapter || lastFault == Fault::NotAnswering || lastFault == Fault::Unplugged;

@@ -68,6 +68,19 @@ public:
     /// are present. The base runs it with three touchBit() calls.
     virtual Triplet searchTriplet(bool preferred);
 
+    /// After a reset: the Search ROM command and its 64 steps in one go, as
+    /// adapters with a search accelerator run them. Where devices disagree,
+    /// bit i of `path` (byte i / 8, bit i % 8: the order bits go on the wire)
+    /// is the direction taken. Gives the ROM code reached and in
+    /// `zeroConflicts` the bits where devices disagreed and 0 was taken.
+    /// False when the adapter failed or nobody answered. The base runs
+    /// searchTriplet() 64 times.
+    virtual bool searchRom(const uint8_t path[8], uint8_t rom[8], uint64_t* zeroConflicts);
+    /// True when searchRom() runs on the adapter's own search accelerator;
+    /// a check of one device then takes a whole pass instead of stopping at
+    /// the first wrong bit.
+    virtual bool acceleratedSearch() const { return false; }
+
     /// Strong pull-up on or off. With `afterNextByte` the change waits until
     /// the next touchByte() has finished, which is how a device that needs
     /// power right after a command byte gets it in time.

@@ -2,11 +2,9 @@
 #include "onewire/seriallineport.h"
 
 #include "onewire/serialtransport.h"
-#include "onewire/termiosserialtransport.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QtDebug>
 
@@ -20,6 +18,9 @@ constexpr uint8_t ResetCommand = 0xC1;
 constexpr uint8_t BitCommand = 0x81;
 constexpr uint8_t BitValueOne = 0x10;
 constexpr uint8_t BitPullupAfter = 0x02;
+constexpr uint8_t SearchAccelerator = 0xA1; // bit 4: on
+constexpr uint8_t AcceleratorOn = 0x10;
+constexpr uint8_t SearchRomCommand = 0xF0;
 constexpr uint8_t PulseNow = 0xED; // 5 V strong pull-up, at once
 constexpr uint8_t PullupInfinite = 0x3F; // pull-up duration: until ended
 constexpr uint8_t PullupInfiniteAnswer = 0x3E;
@@ -30,7 +31,6 @@ constexpr int ProbeTimeoutMs = 10;
 constexpr int MaxChunk = 64;
 constexpr int MaxFailuresInRow = 3;
 constexpr int StartupAttempts = 3;
-constexpr qint64 ListingBudgetMs = 1000;
 
 /// The identity checks of the start-up answers: the configuration echoes,
 /// 9600 baud read back, and the bit's answer.
@@ -104,17 +104,8 @@ bool SerialLinePort::probe(SerialTransport& transport, const QString& portPath)
 QStringList SerialLinePort::availablePorts()
 {
     QStringList ports;
-    QElapsedTimer spent;
-    spent.start();
-    for (const QString& candidate : candidatePorts()) {
-        if (spent.elapsed() > ListingBudgetMs) {
-            ports.append(QStringLiteral("serial:") + candidate);
-            continue;
-        }
-        TermiosSerialTransport transport;
-        if (probe(transport, candidate))
-            ports.append(QStringLiteral("serial:") + candidate);
-    }
+    for (const QString& candidate : candidatePorts())
+        ports.append(QStringLiteral("serial:") + candidate);
     return ports;
 }
 
@@ -414,6 +405,58 @@ LinePort::Triplet SerialLinePort::searchTriplet(bool preferred)
     t.direction = t.idBit != t.complementBit ? t.idBit : preferred;
     t.ok = touchBit(t.direction) >= 0;
     return t;
+}
+
+bool SerialLinePort::searchRom(const uint8_t path[8], uint8_t rom[8], uint64_t* zeroConflicts)
+{
+    if (!isOpen || lost)
+        return false;
+    // Search ROM as data, then with the accelerator on each data byte carries
+    // four steps: the direction to take on a disagreement in its odd bits,
+    // answered by the direction taken (odd bits) and the disagreements (even
+    // bits). No path byte can be 0xE3: the even bits go out as 0.
+    QByteArray out;
+    toDataMode(&out);
+    out.append(char(SearchRomCommand));
+    toCommandMode(&out);
+    out.append(char(SearchAccelerator | AcceleratorOn | speedBits));
+    toDataMode(&out);
+    for (int k = 0; k < 16; ++k) {
+        uint8_t b = 0;
+        for (int j = 0; j < 4; ++j) {
+            const int n = 4 * k + j;
+            if ((path[n / 8] >> (n % 8)) & 1)
+                b |= uint8_t(1u << (2 * j + 1));
+        }
+        out.append(char(b));
+    }
+    toCommandMode(&out);
+    out.append(char(SearchAccelerator | speedBits));
+    QByteArray in;
+    if (!exchange(out, 17, &in))
+        return false;
+    failuresInRow = 0;
+    uint64_t zeros = 0;
+    bool lastDisagreed = false;
+    bool lastTaken = false;
+    for (int n = 0; n < 64; ++n) {
+        const uint8_t b = uint8_t(in[1 + n / 4]);
+        const bool disagreed = (b >> (2 * (n % 4))) & 1;
+        const bool taken = (b >> (2 * (n % 4) + 1)) & 1;
+        if (taken)
+            rom[n / 8] |= uint8_t(1u << (n % 8));
+        else
+            rom[n / 8] &= uint8_t(~(1u << (n % 8)));
+        if (disagreed && !taken)
+            zeros |= uint64_t(1) << n;
+        lastDisagreed = disagreed;
+        lastTaken = taken;
+    }
+    // After a line error (nobody left) every later step reads as a disagreement taken as 1.
+    if (lastDisagreed && lastTaken)
+        return false;
+    *zeroConflicts = zeros;
+    return true;
 }
 
 bool SerialLinePort::setStrongPullup(bool on, bool afterNextByte)

@@ -34,8 +34,8 @@ public:
     /// Opens `path` on `transport`, runs the start-up once and closes it again:
     /// true when a DS2480B answered.
     static bool probe(SerialTransport& transport, const QString& path);
-    /// "serial:PATH" of each candidate that answers as a DS2480B, probing for
-    /// about a second at most; ports left when the time is up are listed unprobed.
+    /// "serial:PATH" of each candidate. Nothing is sent to them: whatever is
+    /// plugged into a serial port would get the break and the start-up bytes.
     static QStringList availablePorts();
 
     bool open() override;
@@ -46,6 +46,8 @@ public:
     int touchBit(bool bit) override;
     bool touchBlock(uint8_t* data, int length) override;
     Triplet searchTriplet(bool preferred) override;
+    bool searchRom(const uint8_t path[8], uint8_t rom[8], uint64_t* zeroConflicts) override;
+    bool acceleratedSearch() const override { return true; }
     bool setStrongPullup(bool on, bool afterNextByte) override;
     bool strongPullup() const override { return pullupActive; }
     bool carriesIdChip() const override { return false; }

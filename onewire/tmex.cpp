@@ -94,44 +94,50 @@ void forgetSearch(SearchState& state)
     state.lastDevice = false;
 }
 
+/// Highest set bit, 1-based; 0 for none.
+int highestBit(uint64_t bits)
+{
+    int n = 0;
+    for (; bits; bits >>= 1)
+        ++n;
+    return n;
+}
+
 /// One pass of the 1-Wire search (the classic algorithm with discrepancy
-/// tracking): each call finds the next device in ROM order, bit by bit.
+/// tracking): each call finds the next device in ROM order. Where devices
+/// disagree, the pass takes the previous code's bit below the last
+/// discrepancy, 1 at it and 0 above, which an adapter's search accelerator
+/// can follow by itself.
 bool searchNext(LinePort& port, SearchState& state)
 {
     if (state.lastDevice) {
         forgetSearch(state);
         return false;
     }
-    if (!presence(port.reset()) || port.touchByte(SearchRomCommand) < 0) {
+    if (!presence(port.reset())) {
         forgetSearch(state);
         return false;
     }
-    uint8_t rom[8];
-    std::memcpy(rom, state.rom, 8);
-    int lastZero = 0;
+    uint8_t path[8] = {};
     for (int bit = 1; bit <= 64; ++bit) {
         const int byteIndex = (bit - 1) / 8;
         const uint8_t mask = uint8_t(1u << ((bit - 1) % 8));
-        bool preferred;
-        if (bit < state.lastDiscrepancy)
-            preferred = (rom[byteIndex] & mask) != 0;
-        else
-            preferred = bit == state.lastDiscrepancy;
-        const LinePort::Triplet t = port.searchTriplet(preferred);
-        if (!t.ok || (t.idBit && t.complementBit)) {
-            forgetSearch(state);
-            return false;
-        }
-        if (!t.idBit && !t.complementBit && !t.direction) {
-            lastZero = bit;
-            if (lastZero < 9)
-                state.lastFamilyDiscrepancy = lastZero;
-        }
-        if (t.direction)
-            rom[byteIndex] |= mask;
-        else
-            rom[byteIndex] &= uint8_t(~mask);
+        const bool preferred
+            = bit < state.lastDiscrepancy ? (state.rom[byteIndex] & mask) != 0 : bit == state.lastDiscrepancy;
+        if (preferred)
+            path[byteIndex] |= mask;
     }
+    uint8_t rom[8];
+    std::memcpy(rom, state.rom, 8);
+    uint64_t zeros = 0;
+    if (!port.searchRom(path, rom, &zeros)) {
+        forgetSearch(state);
+        return false;
+    }
+    const int lastZero = highestBit(zeros);
+    const int familyZero = highestBit(zeros & 0xFF);
+    if (familyZero > 0)
+        state.lastFamilyDiscrepancy = familyZero;
     state.lastDiscrepancy = lastZero;
     state.lastDevice = lastZero == 0;
     std::memcpy(state.rom, rom, 8);
@@ -153,24 +159,33 @@ int16_t search(TMHandle handle, void* stateBuffer, bool first)
 }
 
 /// Reset and Match ROM of the current code; 1 when a presence came back.
+/// The command and the code go to the adapter as one block.
 int16_t matchRom(LinePort& port, const SearchState& state)
 {
     if (!presence(port.reset()))
         return 0;
-    if (port.touchByte(MatchRomCommand) < 0)
-        return 0;
-    for (uint8_t b : state.rom)
-        if (port.touchByte(b) < 0)
-            return 0;
-    return 1;
+    uint8_t bytes[9] = {MatchRomCommand};
+    std::memcpy(bytes + 1, state.rom, 8);
+    return port.touchBlock(bytes, 9) ? 1 : 0;
 }
 
 /// Reset and a search pass that follows the current code bit by bit: it
 /// succeeds only when that very device answers every bit, and leaves it
-/// selected, as Match ROM would.
+/// selected, as Match ROM would. On a search accelerator the pass runs
+/// whole; a Match ROM then selects the device whatever the chip left behind.
 int16_t verifiedSelect(LinePort& port, const SearchState& state)
 {
-    if (!presence(port.reset()) || port.touchByte(SearchRomCommand) < 0)
+    if (!presence(port.reset()))
+        return 0;
+    if (port.acceleratedSearch()) {
+        uint8_t rom[8];
+        std::memcpy(rom, state.rom, 8);
+        uint64_t zeros = 0;
+        if (!port.searchRom(state.rom, rom, &zeros) || std::memcmp(rom, state.rom, 8) != 0)
+            return 0;
+        return matchRom(port, state);
+    }
+    if (port.touchByte(SearchRomCommand) < 0)
         return 0;
     for (int bit = 0; bit < 64; ++bit) {
         const bool wanted = (state.rom[bit / 8] >> (bit % 8)) & 1;

@@ -37,6 +37,11 @@ constexpr uint16_t Pulse = 0x0030;
 constexpr uint16_t OneWireReset = 0x0042;
 constexpr uint16_t ByteIo = 0x0052;
 constexpr uint16_t BlockIo = 0x0074;
+constexpr uint16_t SearchAccess = 0x00F4;
+constexpr uint16_t SearchOnly = 0x0008;
+constexpr uint16_t FlushOnError = 0x0800;
+constexpr uint16_t ReturnDiscrepancies = 0x4000;
+constexpr uint16_t SearchRomOneDevice = 0x01F0; // Search ROM command, at most one code back
 constexpr uint16_t Immediate = 0x0001;
 constexpr uint16_t BitOne = 0x0008;
 constexpr uint16_t NoResult = 0x0200; // ICP: no result byte, no data back
@@ -343,6 +348,16 @@ bool UsbLinePort::fillOutFifo(const uint8_t* data, int length)
     return true;
 }
 
+bool UsbLinePort::dropSpareOnes()
+{
+    if (spareOnes == 0)
+        return true;
+    if (!command(ControlRequest, FlushXmtBuffer, 0))
+        return false;
+    spareOnes = 0;
+    return true;
+}
+
 void UsbLinePort::transferFailed(int code, const char* what)
 {
     qDebug().noquote()
@@ -450,14 +465,8 @@ bool UsbLinePort::blockChunk(uint8_t* data, int length, bool pullupAfter)
             spareOnes += fill;
         }
         spareOnes -= length;
-    } else {
-        if (spareOnes > 0) {
-            if (!command(ControlRequest, FlushXmtBuffer, 0))
-                return false;
-            spareOnes = 0;
-        }
-        if (!fillOutFifo(data, length))
-            return false;
+    } else if (!dropSpareOnes() || !fillOutFifo(data, length)) {
+        return false;
     }
     if (!command(CommRequest, BlockIo | Immediate | (pullupAfter ? PullupAfter : 0), uint16_t(length)))
         return false;
@@ -488,12 +497,16 @@ bool UsbLinePort::touchBlock(uint8_t* data, int length)
 LinePort::Triplet UsbLinePort::searchTriplet(bool preferred)
 {
     Triplet t;
-    const int id = touchBit(true);
-    const int complement = id < 0 ? -1 : touchBit(true);
-    if (id < 0 || complement < 0)
+    if (!isOpen || lost)
         return t;
-    t.idBit = id != 0;
-    t.complementBit = complement != 0;
+    // Both reads queued, their two bytes fetched at once.
+    uint8_t in[2] = {};
+    if (!command(CommRequest, BitIo | Immediate | BitOne, 0)
+        || !command(CommRequest, BitIo | Immediate | BitOne, 0) || !readData(in, 2))
+        return t;
+    failuresInRow = 0;
+    t.idBit = in[0] & 1;
+    t.complementBit = in[1] & 1;
     t.ok = true;
     if (t.idBit && t.complementBit)
         return t;
@@ -501,6 +514,41 @@ LinePort::Triplet UsbLinePort::searchTriplet(bool preferred)
     // The direction's own read-back says nothing new: ask for none.
     t.ok = command(CommRequest, BitIo | Immediate | NoResult | (t.direction ? BitOne : 0), 0);
     return t;
+}
+
+bool UsbLinePort::searchRom(const uint8_t path[8], uint8_t rom[8], uint64_t* zeroConflicts)
+{
+    if (!isOpen || lost)
+        return false;
+    // The chip runs the whole pass: path in through the out FIFO, the code
+    // reached back, and the map of disagreements while devices remain.
+    if (!dropSpareOnes() || !fillOutFifo(path, 8)
+        || !command(CommRequest, SearchAccess | Immediate | SearchOnly | FlushOnError | ReturnDiscrepancies,
+            SearchRomOneDevice))
+        return false;
+    Status status;
+    if (!waitIdle(&status))
+        return false;
+    const int count = status.inFifo();
+    if (count == 0)
+        return false; // nobody answered
+    uint8_t in[16] = {};
+    if (count != 8 && count != 16) {
+        transferFailed(UsbTransport::ErrorIo, "search result");
+        return false;
+    }
+    if (!readData(in, count))
+        return false;
+    failuresInRow = 0;
+    uint64_t code = 0;
+    uint64_t disagreed = 0;
+    for (int i = 0; i < 8; ++i) {
+        rom[i] = in[i];
+        code |= uint64_t(in[i]) << (8 * i);
+        disagreed |= uint64_t(in[8 + i]) << (8 * i);
+    }
+    *zeroConflicts = disagreed & ~code;
+    return true;
 }
 
 bool UsbLinePort::setStrongPullup(bool on, bool afterNextByte)

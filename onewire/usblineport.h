@@ -41,6 +41,8 @@ public:
     int touchBit(bool bit) override;
     bool touchBlock(uint8_t* data, int length) override;
     Triplet searchTriplet(bool preferred) override;
+    bool searchRom(const uint8_t path[8], uint8_t rom[8], uint64_t* zeroConflicts) override;
+    bool acceleratedSearch() const override { return true; }
     bool setStrongPullup(bool on, bool afterNextByte) override;
     bool strongPullup() const override { return pullupActive; }
 
@@ -59,6 +61,8 @@ private:
     bool waitIdle(Status* status, bool pullupOff = false);
     bool readData(uint8_t* data, int length);
     bool fillOutFifo(const uint8_t* data, int length);
+    /// Empties the out FIFO of 0xFF bytes written ahead, before other data goes in.
+    bool dropSpareOnes();
     bool setupSequence();
     bool blockChunk(uint8_t* data, int length, bool pullupAfter);
     /// A failed transfer: records it, tries the recovery sequence and tells

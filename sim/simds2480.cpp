@@ -56,10 +56,30 @@ void SimDS2480::close()
     opened = false;
 }
 
+uint8_t SimDS2480::acceleratedSteps(uint8_t path)
+{
+    uint8_t answer = 0;
+    for (int j = 0; j < 4; ++j) {
+        const int id = line->touchBit(true);
+        const int complement = line->touchBit(true);
+        bool direction = id > 0;
+        bool disagreed = false;
+        if (id == complement) {
+            // Both 0: devices disagree, take the host's direction; both 1: nobody, write 1.
+            disagreed = true;
+            direction = id == 0 ? ((path >> (2 * j + 1)) & 1) : true;
+        }
+        line->touchBit(direction);
+        answer |= uint8_t((disagreed ? 1 : 0) << (2 * j)) | uint8_t((direction ? 1 : 0) << (2 * j + 1));
+    }
+    return answer;
+}
+
 void SimDS2480::masterReset()
 {
     calibrated = false;
     dataMode = false;
+    accelerator = false;
     escape = false;
     std::fill(std::begin(config), std::end(config), uint8_t(0));
     answers.clear();
@@ -161,7 +181,7 @@ void SimDS2480::receive(const QByteArray& bytes)
                 escape = true;
                 continue;
             }
-            answers.append(char(line->touchByte(b)));
+            answers.append(char(accelerator ? acceleratedSteps(b) : line->touchByte(b)));
             continue;
         }
         i += command(bytes, i) - 1;
@@ -227,7 +247,9 @@ int SimDS2480::command(const QByteArray& bytes, int at)
         }
         return 1;
     }
-    case 1: return 1; // search accelerator on/off: no answer
+    case 1: // search accelerator on/off: no answer
+        accelerator = b & 0x10;
+        return 1;
     case 2: { // reset
         uint8_t code = 0x03;
         switch (line->reset()) {

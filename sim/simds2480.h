@@ -58,6 +58,8 @@ private:
     /// A byte in command mode; `bytes`/`at` let eight bit commands that end
     /// in a pull-up run as one byte on the line, whose data phase is byte-wide.
     int command(const QByteArray& bytes, int at);
+    /// Four search steps for one data byte while the search accelerator is on.
+    uint8_t acceleratedSteps(uint8_t path);
     void masterReset();
 
     std::shared_ptr<SimLine> line;
@@ -75,6 +77,7 @@ private:
     bool dataMode = false;
     bool escape = false; ///< an 0xE3 seen in data mode
     bool pullup = false;
+    bool accelerator = false;
     uint8_t config[8] = {};
     QByteArray answers;
     QByteArray written;

@@ -354,9 +354,45 @@ void SimDS2490::execute(uint16_t value, uint16_t index)
             startPullup();
         break;
     }
+    case 0xF0: { // search access: one Search ROM pass along the path in the out FIFO
+        uint64_t path = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (outFifo.empty()) {
+                ++errors;
+                break;
+            }
+            path |= uint64_t(outFifo.front()) << (8 * i);
+            outFifo.pop_front();
+        }
+        line->touchByte(uint8_t(index));
+        uint64_t rom = 0;
+        uint64_t disagreed = 0;
+        for (int bit = 0; bit < 64; ++bit) {
+            const int id = line->touchBit(true);
+            const int complement = line->touchBit(true);
+            if (id > 0 && complement > 0) {
+                results.append(char(0x01)); // nobody answered
+                return;
+            }
+            bool direction = id > 0;
+            if (id == 0 && complement == 0) {
+                disagreed |= uint64_t(1) << bit;
+                direction = (path >> bit) & 1;
+            }
+            line->touchBit(direction);
+            if (direction)
+                rom |= uint64_t(1) << bit;
+        }
+        for (int i = 0; i < 8; ++i)
+            inFifo.push_back(uint8_t(rom >> (8 * i)));
+        if ((value & 0x4000) && (disagreed & ~rom))
+            for (int i = 0; i < 8; ++i)
+                inFifo.push_back(uint8_t(disagreed >> (8 * i)));
+        break;
+    }
     default:
-        // Commands this model does not carry out (search access, programming
-        // pulses, page commands) fail with a result byte.
+        // Commands this model does not carry out (programming pulses, page
+        // commands) fail with a result byte.
         results.append(char(0x80));
         break;
     }

@@ -8,6 +8,7 @@
 #include "onewire/romcode.h"
 #include "onewire/seriallineport.h"
 #include "onewire/usblineport.h"
+#include "sim/simadapterid.h"
 #include "sim/simdevice.h"
 #include "sim/simdeviceregistry.h"
 #include "sim/simds2480.h"
@@ -124,6 +125,7 @@ private slots:
     void passingFaultsAreRecovered();
     void serialDataByteE3IsDoubled();
     void usbPortsListedAndChosen();
+    void endlessSearchDoesNotHoldThePoll();
 };
 
 void TestAdapters::usbOpenAndSetupAsTheChipExpects()
@@ -429,6 +431,28 @@ void TestAdapters::usbPortsListedAndChosen()
     QVERIFY(LinePortRegistry::hasScheme(QStringLiteral("usb")));
     QVERIFY(LinePortRegistry::hasScheme(QStringLiteral("serial")));
     QVERIFY(!LinePortRegistry::create(QStringLiteral("serial:relative/path")));
+}
+
+void TestAdapters::endlessSearchDoesNotHoldThePoll()
+{
+    // An adapter answering garbage: every pass the same code, always with devices left.
+    struct EndlessSearch : sim::SimLine {
+        QByteArray code;
+        bool searchRom(const uint8_t*, uint8_t rom[8], uint64_t* zeroConflicts) override
+        {
+            std::copy(code.cbegin(), code.cend(), rom);
+            *zeroConflicts = 1;
+            return true;
+        }
+    };
+    SimTestLine bus;
+    auto line = std::make_shared<EndlessSearch>();
+    line->code = line->add(new sim::SimAdapterId())->rom();
+    LinePortRegistry::setTestPort(line);
+    AdapterSession session;
+    session.poll();
+    QCOMPARE(session.state(), AdapterSession::Found);
+    session.endSession();
 }
 
 QTEST_GUILESS_MAIN(TestAdapters)

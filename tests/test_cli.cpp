@@ -138,7 +138,7 @@ void TestCli::exitCodesAndMessages()
 
 void TestCli::everyCommandHasHelp()
 {
-    for (const char* command : { "pack", "unpack", "verify", "export", "info", "list", "read" }) {
+    for (const char* command : { "pack", "unpack", "verify", "export", "info", "list", "read", "ports" }) {
         const Run r = run({ QString::fromLatin1(command), QStringLiteral("--help") });
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.out.startsWith(QStringLiteral("Usage: zelkor-cli %1").arg(QLatin1String(command))),
@@ -219,6 +219,15 @@ void TestCli::listNeedsAnAdapter()
     for (const char* family : { "(DS1921", "(DS1922", "(DS1925" })
         QVERIFY2(r.out.contains(QLatin1String(family)), qPrintable(r.out));
     QVERIFY(!demoDs1921(r.out).isEmpty());
+
+    // A real adapter that is not there: the cause comes with the state.
+    r = run({ QStringLiteral("list"), QStringLiteral("--port"), QStringLiteral("usb:9-99") });
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("04fa:2490")), qPrintable(r.err));
+
+    r = run({ QStringLiteral("ports") });
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.split(QLatin1Char('\n')).contains(DemoPort), qPrintable(r.out));
 }
 
 void TestCli::readSavesWithoutOverwriting()
