@@ -4,7 +4,7 @@
 #include "core/units.h"
 #include "forms/curveaxiscaption.h"
 #include "forms/reducedcurve.h"
-#include "forms/resourcepath.h"
+#include "core/resourcelocator.h"
 #include "loggers/tabletdevice.h"
 
 #include "ui_curveform.h"
@@ -34,7 +34,8 @@ QwtPlotCurve* makeLine(const QColor& color, int width)
 /// The buttons carry their icon in their style sheet, so a theme can replace it.
 QString iconStyleSheet(const QString& relative)
 {
-    return QStringLiteral("QPushButton { image: url(\"%1\"); }").arg(resourcePath(relative));
+    const QString found = ResourceLocator::find(relative);
+    return QStringLiteral("QPushButton { image: url(\"%1\"); }").arg(found.isEmpty() ? relative : found);
 }
 
 void setLine(QwtPlotCurve* line, double y, double xEnd)

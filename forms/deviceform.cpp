@@ -160,6 +160,9 @@ void DeviceForm::showAdapterState()
     const AdapterSession::AdapterState state = session->state();
     ui->ed_adapterState->setText(AdapterSession::stateText(state));
     ui->ed_adapterState->setStyleSheet(statusStyleSheet(AdapterSession::stateColourKind(state)));
+    // The cause the adapter gave (permission, busy, unplugged …): what the
+    // operator needs to act on, one hover away.
+    ui->ed_adapterState->setToolTip(session->stateDetail());
 }
 
 void DeviceForm::beginCommand()

@@ -2,7 +2,10 @@
 // Renders the program's windows and pages to PNG files, offscreen, on
 // simulated lines at a fixed time, in Russian or English:
 //     zelkor-screenshots --lang en --out DIR [--only AREA]
+#include "core/clock.h"
+#include "core/displaysettings.h"
 #include "core/settings.h"
+#include "sim/virtualclock.h"
 #include "shots/shotregistry.h"
 #include "tests/support/scripteddialogs.h"
 
@@ -48,10 +51,17 @@ int main(int argc, char* argv[])
         Settings::instance().setLanguage(1);
     }
 
+    // Dates and day names in the language of the pictures, and one fixed
+    // time for every page, so pictures differ only when the pages do.
+    QLocale::setDefault(DisplaySettings::localeOf(lang == QLatin1String("en") ? 1 : 0));
+    sim::VirtualClock clock(QDateTime(QDate(2026, 12, 15), QTime(10, 30, 12), Qt::LocalTime));
+    Clock::install(&clock);
+
     // No page may stop on a real box while pictures are taken.
     ScriptedDialogs dialogs;
     ShotContext context(out, lang);
     ShotRegistry::run(context, parser.value(onlyOption));
+    Clock::install(nullptr);
     for (const QString& file : context.saved())
         QTextStream(stdout) << file << "\n";
     return 0;

@@ -166,6 +166,8 @@ void TestMainForm::viewSwitching_data()
 
 void TestMainForm::viewSwitching()
 {
+    // "Открыть файл" asks for a file: cancelled here.
+    ScriptedDialogs dialogs;
     QFETCH(QString, trigger);
     QFETCH(QString, checked);
     QFETCH(int, page);

@@ -9,6 +9,7 @@
 SimTestLine::SimTestLine(bool withAdapterId, const QDateTime& start)
     : virtualClock(start), simLine(std::make_shared<sim::SimLine>())
 {
+    previousClock = &Clock::instance();
     Clock::install(&virtualClock);
     LinePortRegistry::setTestPort(simLine);
     if (withAdapterId)
@@ -22,7 +23,7 @@ SimTestLine::~SimTestLine()
     // A session a test left open keeps the line alive: it must not keep our clock.
     simLine->setLineTime(nullptr);
     LinePortRegistry::setTestPort(nullptr);
-    Clock::install(nullptr);
+    Clock::install(previousClock);
 }
 
 sim::SimIdChip* SimTestLine::addIdChip(uint8_t family, quint64 serial)

@@ -11,12 +11,13 @@
 #include <memory>
 
 class AdapterSession;
+class Clock;
 class TabletDevice;
 
 /// A test's whole 1-Wire world: a virtual clock in force, a fresh simulated
 /// line as the port of every TMEX session, the adapter's ID chip on it, and an
 /// adapter session on demand. The destructor ends the session and puts the
-/// real clock and the configured port back, so tests stay independent.
+/// clock and the configured port back, so tests stay independent.
 ///
 ///     SimTestLine bus;
 ///     auto* chip = bus.add(new MyChipModel(sim::SimDevice::makeRom(0x21, 7)));
@@ -64,4 +65,6 @@ private:
     std::shared_ptr<sim::SimLine> simLine;
     sim::SimAdapterId* adapter = nullptr;
     std::unique_ptr<AdapterSession> adapterSession;
+    /// Put back at the end: the real clock, or a clock the program installed.
+    Clock* previousClock = nullptr;
 };
