@@ -2,6 +2,7 @@
 #include "loggers/tabletdevice.h"
 
 #include "core/clock.h"
+#include "core/lineoptions.h"
 #include "core/settings.h"
 #include "onewire/adaptersession.h"
 #include "onewire/tmex.h"
@@ -113,6 +114,7 @@ double TabletDevice::Series::displayMaximum() const
 TabletDevice::TabletDevice(const RomCode& romCode, AdapterSession* adapterSession)
     : rom(romCode), session(adapterSession)
 {
+    overdriveWanted = session && LineOptions::overdrive();
 }
 
 TabletDevice::~TabletDevice() = default;
@@ -313,7 +315,39 @@ bool TabletDevice::select()
         qDebug() << "Warning: TabletDevice::select: StrongAccess fail;";
         return false;
     }
+    if (atOverdrive() && TMOverdriveAccess(session->handle(), session->stateBuffer()) <= 0) {
+        fallBackToStandard("no overdrive select");
+        return TMStrongAccess(session->handle(), session->stateBuffer()) > 0;
+    }
     return true;
+}
+
+TabletDevice::OverdriveRead::OverdriveRead(TabletDevice* device)
+    : device(device)
+{
+    if (device->image.isEmpty())
+        device->overdriveFellBack = false;
+    device->overdriveReading = true;
+}
+
+TabletDevice::OverdriveRead::~OverdriveRead()
+{
+    device->overdriveReading = false;
+}
+
+void TabletDevice::transferFailed()
+{
+    if (atOverdrive())
+        fallBackToStandard("CRC failure");
+}
+
+void TabletDevice::fallBackToStandard(const char* why)
+{
+    overdriveFellBack = true;
+    qWarning().noquote() << "TabletDevice:" << romText() << why
+                         << "at overdrive; the rest of the read runs at standard speed";
+    if (session)
+        TMOneWireCom(session->handle(), TMLevelSet, TMTimeNormal);
 }
 
 bool TabletDevice::selectRetry()
@@ -332,7 +366,21 @@ bool TabletDevice::reselect()
         qDebug() << "Warning: TabletDevice::reselect: session nullptr;";
         return false;
     }
-    const int16_t reset = TMTouchReset(session->handle());
+    const TMHandle handle = session->handle();
+    if (atOverdrive()) {
+        // A line still at overdrive keeps the logger there with a short reset;
+        // otherwise (a standard select came between) it is matched into it again.
+        if (TMOneWireCom(handle, TMLevelRead, 0) == TMTimeOverdrive) {
+            const int16_t reset = TMTouchReset(handle);
+            if ((reset == 1 || reset == 2) && TMAccess(handle, session->stateBuffer()) > 0)
+                return true;
+        } else if (TMOverdriveAccess(handle, session->stateBuffer()) > 0) {
+            return true;
+        }
+        fallBackToStandard("no answer to an overdrive reset");
+    }
+    TMOneWireCom(handle, TMLevelSet, TMTimeNormal);
+    const int16_t reset = TMTouchReset(handle);
     if (reset != 1 && reset != 2) {
         qDebug() << "Warning: TabletDevice::reselect: reset fail";
         return false;
