@@ -114,7 +114,6 @@ double TabletDevice::Series::displayMaximum() const
 TabletDevice::TabletDevice(const RomCode& romCode, AdapterSession* adapterSession)
     : rom(romCode), session(adapterSession)
 {
-    overdriveWanted = session && LineOptions::overdrive();
 }
 
 TabletDevice::~TabletDevice() = default;
@@ -325,14 +324,23 @@ bool TabletDevice::select()
 TabletDevice::OverdriveRead::OverdriveRead(TabletDevice* device)
     : device(device)
 {
-    if (device->image.isEmpty())
+    if (device->image.isEmpty()) {
         device->overdriveFellBack = false;
+        device->overdriveThisRead = device->overdrive();
+    }
     device->overdriveReading = true;
 }
 
 TabletDevice::OverdriveRead::~OverdriveRead()
 {
     device->overdriveReading = false;
+}
+
+bool TabletDevice::overdrive() const
+{
+    if (overdriveChoice >= 0)
+        return overdriveChoice > 0;
+    return session && LineOptions::overdrive();
 }
 
 void TabletDevice::transferFailed()

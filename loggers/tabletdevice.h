@@ -218,11 +218,11 @@ public:
     bool selectRetry();
     /// Reset and ROM match before each command to the selected logger.
     bool reselect();
-    /// Memory reads at overdrive speed (the line option by default). Only the
-    /// memory read uses it; programming, clock and comment writes select at
-    /// standard speed.
-    void setOverdrive(bool on) { overdriveWanted = on; }
-    bool overdrive() const { return overdriveWanted; }
+    /// Memory reads at overdrive speed; until set, the line option as it
+    /// stands when a read begins. Only the memory read uses it; programming,
+    /// clock and comment writes select at standard speed.
+    void setOverdrive(bool on) { overdriveChoice = on ? 1 : 0; }
+    bool overdrive() const;
     /// True once a transfer failed at overdrive during this read: the rest of
     /// the read runs at standard speed.
     bool overdriveDropped() const { return overdriveFellBack; }
@@ -289,10 +289,11 @@ protected:
     QDateTime clockToSetValue;
 
 private:
-    bool atOverdrive() const { return overdriveWanted && overdriveReading && !overdriveFellBack; }
+    bool atOverdrive() const { return overdriveThisRead && overdriveReading && !overdriveFellBack; }
     void fallBackToStandard(const char* why);
 
-    bool overdriveWanted = false;
+    int overdriveChoice = -1;  ///< -1: the line option
+    bool overdriveThisRead = false;
     bool overdriveReading = false;
     bool overdriveFellBack = false;
 };

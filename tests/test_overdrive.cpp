@@ -177,11 +177,12 @@ void TestOverdrive::readsSameImageAtOverdrive_data()
 void TestOverdrive::readsSameImageAtOverdrive()
 {
     QFETCH(QString, type);
-    LineOptions::setOverdrive(true);
     Rig rig(type);
-    LineOptions::setOverdrive(false);
     QVERIFY(rig.logger);
-    QVERIFY(rig.logger->overdrive());  // the saved option reaches the driver
+    QVERIFY(!rig.logger->overdrive());  // off unless the operator turns it on
+    LineOptions::setOverdrive(true);
+    QVERIFY(rig.logger->overdrive());
+    LineOptions::setOverdrive(false);
     QVERIFY(rig.startMission());
 
     const QByteArray standard = rig.read(false);
