@@ -326,6 +326,10 @@ Process it again?</translation>
             <translation>Loggers</translation>
         </message>
         <message>
+            <source>Ускоренный обмен (overdrive)</source>
+            <translation>Faster exchange (overdrive)</translation>
+        </message>
+        <message>
             <source>Сохранённые файлы</source>
             <translation>Saved files</translation>
         </message>
