@@ -5,8 +5,11 @@
 #include "core/lineoptions.h"
 #include "loggers/tabletdevice.h"
 #include "onewire/adaptersession.h"
+#include "onewire/lineportregistry.h"
+#include "onewire/usblineport.h"
 #include "sim/simdevice.h"
 #include "sim/simdeviceregistry.h"
+#include "sim/simds2490.h"
 #include "sim/simidchip.h"
 #include "tests/support/simtestline.h"
 
@@ -33,8 +36,12 @@ struct Rig
     sim::SimDevice* chip = nullptr;
     TabletDevice* logger = nullptr;
 
-    explicit Rig(const QString& type)
+    /// With `usb` the line is reached through the emulated DS2490.
+    explicit Rig(const QString& type, bool usb = false)
     {
+        if (usb)
+            LinePortRegistry::setTestPort(std::make_shared<UsbLinePort>(
+                std::make_unique<sim::SimDS2490>(bus.linePointer(), &bus.clock()), QString()));
         bus.addIdChip(0x01, 77);
         chip = bus.add(sim::SimDeviceRegistry::createNew(type, 42));
         logger = bus.logger(chip);
@@ -107,6 +114,7 @@ private slots:
     void lineModelsSpeeds();
     void readsSameImageAtOverdrive_data();
     void readsSameImageAtOverdrive();
+    void readsAtOverdriveThroughDs2490();
     void fallsBackToStandardSpeed_data();
     void fallsBackToStandardSpeed();
 };
@@ -198,6 +206,18 @@ void TestOverdrive::readsSameImageAtOverdrive()
     // the next standard-speed read, which gets the same memory again.
     QCOMPARE(difference(rig.read(false), standard), QString());
     QVERIFY(!rig.chip->inOverdrive());
+}
+
+void TestOverdrive::readsAtOverdriveThroughDs2490()
+{
+    Rig rig(QStringLiteral("DS1925L"), true);
+    QVERIFY(rig.logger);
+    QVERIFY(rig.startMission());
+    const QByteArray standard = rig.read(false);
+    QVERIFY(!standard.isEmpty());
+    QCOMPARE(difference(rig.read(true), standard), QString());
+    QVERIFY(rig.chip->inOverdrive());
+    QVERIFY(!rig.logger->overdriveDropped());
 }
 
 void TestOverdrive::fallsBackToStandardSpeed_data()
