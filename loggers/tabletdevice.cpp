@@ -315,7 +315,7 @@ bool TabletDevice::select()
         return false;
     }
     if (atOverdrive() && TMOverdriveAccess(session->handle(), session->stateBuffer()) <= 0) {
-        fallBackToStandard("no overdrive select");
+        fallBackToStandard("cannot be selected at overdrive");
         return TMStrongAccess(session->handle(), session->stateBuffer()) > 0;
     }
     return true;
@@ -324,7 +324,9 @@ bool TabletDevice::select()
 TabletDevice::OverdriveRead::OverdriveRead(TabletDevice* device)
     : device(device)
 {
-    if (device->image.isEmpty()) {
+    // A read begins with an empty image and no page stream open (a first
+    // step may only open the stream).
+    if (device->image.isEmpty() && !device->readStreamOpen) {
         device->overdriveFellBack = false;
         device->overdriveThisRead = device->overdrive();
     }
@@ -346,14 +348,14 @@ bool TabletDevice::overdrive() const
 void TabletDevice::transferFailed()
 {
     if (atOverdrive())
-        fallBackToStandard("CRC failure");
+        fallBackToStandard("CRC failure at overdrive");
 }
 
 void TabletDevice::fallBackToStandard(const char* why)
 {
     overdriveFellBack = true;
     qWarning().noquote() << "TabletDevice:" << romText() << why
-                         << "at overdrive; the rest of the read runs at standard speed";
+                         << "- the rest of the read runs at standard speed";
     if (session)
         TMOneWireCom(session->handle(), TMLevelSet, TMTimeNormal);
 }
@@ -378,14 +380,14 @@ bool TabletDevice::reselect()
     if (atOverdrive()) {
         // A line still at overdrive keeps the logger there with a short reset;
         // otherwise (a standard select came between) it is matched into it again.
-        if (TMOneWireCom(handle, TMLevelRead, 0) == TMTimeOverdrive) {
+        if (TMOneWireCom(handle, TMLevelRead, TMTimeNormal) == TMTimeOverdrive) {
             const int16_t reset = TMTouchReset(handle);
             if ((reset == 1 || reset == 2) && TMAccess(handle, session->stateBuffer()) > 0)
                 return true;
         } else if (TMOverdriveAccess(handle, session->stateBuffer()) > 0) {
             return true;
         }
-        fallBackToStandard("no answer to an overdrive reset");
+        fallBackToStandard("no answer at overdrive");
     }
     TMOneWireCom(handle, TMLevelSet, TMTimeNormal);
     const int16_t reset = TMTouchReset(handle);

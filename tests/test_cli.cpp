@@ -269,7 +269,7 @@ void TestCli::readAtOverdrive()
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out.count(QStringLiteral(".lxl\n")), loggers);
     // Every family of the demo line keeps up: none falls back to standard speed.
-    QVERIFY2(!r.err.contains(QStringLiteral("at overdrive")), qPrintable(r.err));
+    QVERIFY2(!r.err.contains(QStringLiteral("standard speed")), qPrintable(r.err));
 }
 
 void TestCli::packRebuildsTheSameFile()

@@ -13,7 +13,6 @@
 #include "sim/simidchip.h"
 #include "tests/support/simtestline.h"
 
-#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
@@ -88,6 +87,14 @@ QString difference(const QByteArray& got, const QByteArray& expected)
                 .arg(uint8_t(got[i]), 2, 16, QLatin1Char('0'))
                 .arg(uint8_t(expected[i]), 2, 16, QLatin1Char('0'));
     return QString();
+}
+
+/// Counts the log lines that announce a fall-back to standard speed.
+int fallBacks = 0;
+void countFallBacks(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg && text.contains(QStringLiteral("the rest of the read runs at standard speed")))
+        ++fallBacks;
 }
 
 /// The 8 bytes a Read ROM returns at the line's current speed after a reset.
@@ -246,10 +253,13 @@ void TestOverdrive::fallsBackToStandardSpeed()
     case Fault::NoOverdriveAnswer: rig.chip->setAnswersOverdrive(false); break;
     case Fault::AdapterWithoutOverdrive: rig.bus.line().setOverdriveSupported(false); break;
     }
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("at overdrive; the rest of the read runs at standard speed")));
-    QCOMPARE(difference(rig.read(true), standard), QString());
+    fallBacks = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(countFallBacks);
+    const QByteArray image = rig.read(true);
+    qInstallMessageHandler(previous);
+    QCOMPARE(difference(image, standard), QString());
     QVERIFY(rig.logger->overdriveDropped());
+    QCOMPARE(fallBacks, 1);  // said once, and the read stays at standard speed
     QVERIFY(!rig.chip->inOverdrive());
 
     // The next read tries overdrive again; with the fault gone it stays there.
