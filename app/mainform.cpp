@@ -3,6 +3,7 @@
 
 #include "app/windowplacement.h"
 #include "core/displaysettings.h"
+#include "core/lineoptions.h"
 #include "core/settings.h"
 #include "core/version.h"
 #include "forms/compatibilityform.h"
@@ -66,6 +67,7 @@ MainForm::MainForm(QWidget* parent)
     connect(ui->m_adapter, &QMenu::aboutToShow, this, &MainForm::sl_fillAdapterMenu);
     ui->a_password_enable->setChecked(Settings::instance().passwordEnabled());
     ui->a_password_set->setEnabled(Settings::instance().passwordEnabled());
+    ui->a_line_overdrive->setChecked(LineOptions::overdrive());
 
     resize(1024, 700);
     WindowPlacement::restore(this);
@@ -339,6 +341,11 @@ void MainForm::on_a_pdf_black_triggered(bool)
 void MainForm::on_a_pdf_colourful_triggered(bool)
 {
     choosePdfColour(1);
+}
+
+void MainForm::on_a_line_overdrive_triggered(bool checked)
+{
+    LineOptions::setOverdrive(checked);
 }
 
 void MainForm::on_a_password_enable_triggered(bool checked)

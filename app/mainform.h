@@ -85,6 +85,7 @@ private slots:
     void on_a_file_validation_triggered(bool checked);
 
     void on_a_sensType_lx_triggered(bool checked);
+    void on_a_line_overdrive_triggered(bool checked);
     void on_a_temperature_d1_triggered(bool checked);
     void on_a_temperature_d2_triggered(bool checked);
     void on_a_temperature_d3_triggered(bool checked);

@@ -69,7 +69,8 @@ int Commands::list(const QStringList& arguments)
 int Commands::read(const QStringList& arguments)
 {
     CliArgs args(QStringLiteral("read"),
-        QStringLiteral("(ROM|--all) [--lxl DIR] [--pdf DIR] [--csv DIR] [--port NAME] [--password-stdin]"),
+        QStringLiteral("(ROM|--all) [--lxl DIR] [--pdf DIR] [--csv DIR] [--port NAME] [--password-stdin]\n"
+                       "     [--overdrive]"),
         QStringLiteral("Reads loggers fully and saves them under the automatic file names (ROM\n"
                        "text, then _2, _3, ...; nothing is overwritten). ROM is the text 'list'\n"
                        "shows or the code with the family code first. Progress goes to stderr,\n"
@@ -81,6 +82,9 @@ int Commands::read(const QStringList& arguments)
         { QStringLiteral("pdf"), QStringLiteral("Folder for PDF reports."), QStringLiteral("DIR") });
     args.addOption(
         { QStringLiteral("csv"), QStringLiteral("Folder for CSV tables."), QStringLiteral("DIR") });
+    args.addOption({ QStringLiteral("overdrive"),
+        QStringLiteral("Read at overdrive speed; a logger that fails at it is read on at standard\n"
+                       "speed. Default: the stored option (key overdrive in ~/Zelkor/line.ini).") });
     LineAccess::addPortOption(args);
     LineAccess::addPasswordOption(args);
     if (const int stop = args.parse(arguments); stop >= 0)
@@ -103,6 +107,8 @@ int Commands::read(const QStringList& arguments)
     bool ok = true;
     for (TabletDevice* logger : chosen) {
         const QString name = logger->romText();
+        if (args.isSet(QStringLiteral("overdrive")))
+            logger->setOverdrive(true);
         if (!LineAccess::readLogger(logger, name)) {
             ok = false;
             continue;

@@ -2,6 +2,7 @@
 #include "loggers/tabletdevice.h"
 
 #include "core/clock.h"
+#include "core/lineoptions.h"
 #include "core/settings.h"
 #include "onewire/adaptersession.h"
 #include "onewire/tmex.h"
@@ -313,7 +314,50 @@ bool TabletDevice::select()
         qDebug() << "Warning: TabletDevice::select: StrongAccess fail;";
         return false;
     }
+    if (atOverdrive() && TMOverdriveAccess(session->handle(), session->stateBuffer()) <= 0) {
+        fallBackToStandard("cannot be selected at overdrive");
+        return TMStrongAccess(session->handle(), session->stateBuffer()) > 0;
+    }
     return true;
+}
+
+TabletDevice::OverdriveRead::OverdriveRead(TabletDevice* device)
+    : device(device)
+{
+    // A read begins with an empty image and no page stream open (a first
+    // step may only open the stream).
+    if (device->image.isEmpty() && !device->readStreamOpen) {
+        device->overdriveFellBack = false;
+        device->overdriveThisRead = device->overdrive();
+    }
+    device->overdriveReading = true;
+}
+
+TabletDevice::OverdriveRead::~OverdriveRead()
+{
+    device->overdriveReading = false;
+}
+
+bool TabletDevice::overdrive() const
+{
+    if (overdriveChoice >= 0)
+        return overdriveChoice > 0;
+    return session && LineOptions::overdrive();
+}
+
+void TabletDevice::transferFailed()
+{
+    if (atOverdrive())
+        fallBackToStandard("CRC failure at overdrive");
+}
+
+void TabletDevice::fallBackToStandard(const char* why)
+{
+    overdriveFellBack = true;
+    qWarning().noquote() << "TabletDevice:" << romText() << why
+                         << "- the rest of the read runs at standard speed";
+    if (session)
+        TMOneWireCom(session->handle(), TMLevelSet, TMTimeNormal);
 }
 
 bool TabletDevice::selectRetry()
@@ -332,7 +376,21 @@ bool TabletDevice::reselect()
         qDebug() << "Warning: TabletDevice::reselect: session nullptr;";
         return false;
     }
-    const int16_t reset = TMTouchReset(session->handle());
+    const TMHandle handle = session->handle();
+    if (atOverdrive()) {
+        // A line still at overdrive keeps the logger there with a short reset;
+        // otherwise (a standard select came between) it is matched into it again.
+        if (TMOneWireCom(handle, TMLevelRead, TMTimeNormal) == TMTimeOverdrive) {
+            const int16_t reset = TMTouchReset(handle);
+            if ((reset == 1 || reset == 2) && TMAccess(handle, session->stateBuffer()) > 0)
+                return true;
+        } else if (TMOverdriveAccess(handle, session->stateBuffer()) > 0) {
+            return true;
+        }
+        fallBackToStandard("no answer at overdrive");
+    }
+    TMOneWireCom(handle, TMLevelSet, TMTimeNormal);
+    const int16_t reset = TMTouchReset(handle);
     if (reset != 1 && reset != 2) {
         qDebug() << "Warning: TabletDevice::reselect: reset fail";
         return false;

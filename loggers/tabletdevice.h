@@ -218,6 +218,14 @@ public:
     bool selectRetry();
     /// Reset and ROM match before each command to the selected logger.
     bool reselect();
+    /// Memory reads at overdrive speed; until set, the line option as it
+    /// stands when a read begins. Only the memory read uses it; programming,
+    /// clock and comment writes select at standard speed.
+    void setOverdrive(bool on) { overdriveChoice = on ? 1 : 0; }
+    bool overdrive() const;
+    /// True once a transfer failed at overdrive during this read: the rest of
+    /// the read runs at standard speed.
+    bool overdriveDropped() const { return overdriveFellBack; }
     bool touchByte(uint8_t out, uint8_t* in);
     bool writeByte(uint8_t out);
     /// `count` bytes read in one exchange with the adapter (0xFF sent for each).
@@ -243,6 +251,23 @@ public:
     static QString seriesName(int quantity);
 
 protected:
+    /// Held by a memory read step: selections inside it run at overdrive when
+    /// the option is on and the logger has not failed at overdrive.
+    class OverdriveRead
+    {
+    public:
+        explicit OverdriveRead(TabletDevice* device);
+        ~OverdriveRead();
+        OverdriveRead(const OverdriveRead&) = delete;
+        OverdriveRead& operator=(const OverdriveRead&) = delete;
+
+    private:
+        TabletDevice* device;
+    };
+    /// A CRC or answer check failed: at overdrive the logger drops to standard
+    /// speed for the rest of the read (the retry then runs at standard speed).
+    void transferFailed();
+
     /// Clamps, orders and stores `given` into *stored; returns the error text
     /// for the values as given (humidity messages when `humidity`).
     static QString applyThresholds(const Range& range, const Thresholds& given, Thresholds* stored,
@@ -262,4 +287,13 @@ protected:
     QString loggerModel;
     QDateTime loggerClockValue;
     QDateTime clockToSetValue;
+
+private:
+    bool atOverdrive() const { return overdriveThisRead && overdriveReading && !overdriveFellBack; }
+    void fallBackToStandard(const char* why);
+
+    int overdriveChoice = -1;  ///< -1: the line option
+    bool overdriveThisRead = false;
+    bool overdriveReading = false;
+    bool overdriveFellBack = false;
 };

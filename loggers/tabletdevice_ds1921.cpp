@@ -163,8 +163,10 @@ bool TabletDevice_DS1921::readPageBytes(quint16 crc)
         return false;
     page[PageSize] = quint8(~page[PageSize]);
     page[PageSize + 1] = quint8(~page[PageSize + 1]);
-    if (Checksum::crc16(page, PageSize + 2, crc) != 0)
+    if (Checksum::crc16(page, PageSize + 2, crc) != 0) {
+        transferFailed();
         return false;
+    }
     image.append(reinterpret_cast<const char*>(page), PageSize);
     return true;
 }
@@ -203,8 +205,10 @@ bool TabletDevice_DS1921::readBlock(int address, int size, QByteArray* out)
                 in = quint8(~in);
                 crc = Checksum::crc16(&in, 1, crc);
             }
-            if (crc != 0)
+            if (crc != 0) {
+                transferFailed();
                 return false;
+            }
         }
     }
     return true;
@@ -271,6 +275,7 @@ bool TabletDevice_DS1921::writeScratchpadRetry(int address, const QByteArray& by
 
 bool TabletDevice_DS1921::readMemoryStep(bool* finished, int* percent)
 {
+    const OverdriveRead overdriveRead(this);
     const int start = image.size();
     bool done = start > MemorySize - 1;
     if (finished)

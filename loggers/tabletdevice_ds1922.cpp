@@ -146,8 +146,10 @@ bool TabletDevice_DS1922::readPageBytes(uint16_t crc)
         return false;
     const QByteArray page(reinterpret_cast<const char*>(bytes), PageSize);
     crc = Checksum::crc16OneWire(page, crc);
-    if (!crcMatches(crc, bytes[PageSize], bytes[PageSize + 1]))
+    if (!crcMatches(crc, bytes[PageSize], bytes[PageSize + 1])) {
+        transferFailed();
         return false;
+    }
     image.append(page);
     return true;
 }
@@ -195,8 +197,10 @@ bool TabletDevice_DS1922::readBlock(int address, int count, QByteArray* out)
         crc = Checksum::crc16OneWire(QByteArray(1, char(byte)), crc);
         if ((address + i) % PageSize == PageSize - 1) {
             quint8 low = 0, high = 0;
-            if (!touchByte(0xFF, &low) || !touchByte(0xFF, &high) || !crcMatches(crc, low, high))
+            if (!touchByte(0xFF, &low) || !touchByte(0xFF, &high) || !crcMatches(crc, low, high)) {
+                transferFailed();
                 return false;
+            }
             crc = 0;
         }
     }
@@ -358,6 +362,7 @@ bool TabletDevice_DS1922::nextReadAddress(int size, int* address)
 
 bool TabletDevice_DS1922::readMemoryStep(bool* finished, int* percent)
 {
+    const OverdriveRead overdriveRead(this);
     const int size = image.size();
     *finished = size > MemorySize - 1;
     if (size <= 512)

@@ -49,6 +49,7 @@ bool TabletDevice_DS1925::sendPacket(const QByteArray& body)
     if (readCrc(this, Checksum::crc16OneWire(packet)))
         return true;
     qDebug() << "Warning: TabletDevice_DS1925::sendPacket: CRC fail;";
+    transferFailed();
     return false;
 }
 
@@ -130,8 +131,10 @@ bool TabletDevice_DS1925::readPageContinue()
     const QByteArray data(reinterpret_cast<const char*>(bytes + 1), ds1925::PageSize);
     const QByteArray received = ds1925::bytes(
         {uint8_t(~bytes[1 + ds1925::PageSize]), uint8_t(~bytes[2 + ds1925::PageSize])});
-    if (Checksum::crc16OneWire(received, Checksum::crc16OneWire(data)) != 0)
+    if (Checksum::crc16OneWire(received, Checksum::crc16OneWire(data)) != 0) {
+        transferFailed();
         return false;
+    }
     image.append(data);
     return true;
 }
@@ -157,8 +160,10 @@ bool TabletDevice_DS1925::readBlock(int address, int count, QByteArray* buffer)
         crc = Checksum::crc16OneWire(QByteArray(1, char(in)), crc);
         if ((address + i) % ds1925::PageSize != ds1925::PageSize - 1)
             continue;
-        if (!readCrc(this, crc))
+        if (!readCrc(this, crc)) {
+            transferFailed();
             return false;
+        }
         crc = 0;
         if (!pullUpPulse(ds1925::ReadPulseMs) || !writeByte(0xFF))
             return false;
@@ -238,6 +243,7 @@ bool TabletDevice_DS1925::writeToPageEnd(int address, const QByteArray& bytes)
 
 bool TabletDevice_DS1925::readMemoryStep(bool* finished, int* percent)
 {
+    const OverdriveRead overdriveRead(this);
     int length = image.size();
     const int size = ds1925::memorySize(image);
     const bool done = length >= size;

@@ -50,8 +50,19 @@ public:
     /// Checks the adapter after open(): false when it does not work as expected.
     virtual bool setup() { return true; }
 
-    /// Reset pulse at standard speed.
+    /// Slot and reset timing. Overdrive slots are about a seventh of the
+    /// standard ones; devices come to overdrive only through the Overdrive Skip
+    /// or Overdrive Match ROM commands and leave it at a standard-speed reset.
+    enum class Speed { Standard, Overdrive };
+
+    /// Reset pulse at the current speed. At standard speed it also brings every
+    /// device back to standard speed.
     virtual ResetResult reset() = 0;
+    /// Sets the timing of the following slots and resets; false when the
+    /// adapter cannot run at `speed` (the speed in force is then unchanged).
+    /// The base knows standard speed only.
+    virtual bool setSpeed(Speed speed) { return speed == Speed::Standard; }
+    virtual Speed speed() const { return Speed::Standard; }
     /// Eight slots, LSB first: writes `out` (0xFF reads) and returns the byte
     /// on the line, or -1 when the adapter failed.
     virtual int touchByte(uint8_t out) = 0;

@@ -23,6 +23,7 @@ constexpr int16_t NamedPortType = 1;
 
 constexpr uint8_t MatchRomCommand = 0x55;
 constexpr uint8_t SearchRomCommand = 0xF0;
+constexpr uint8_t OverdriveMatchRomCommand = 0x69;
 
 struct Session {
     std::shared_ptr<LinePort> port;
@@ -114,6 +115,9 @@ bool searchNext(LinePort& port, SearchState& state)
         forgetSearch(state);
         return false;
     }
+    // The search always runs at standard speed: its reset brings back any
+    // device a read left in overdrive.
+    port.setSpeed(LinePort::Speed::Standard);
     if (!presence(port.reset())) {
         forgetSearch(state);
         return false;
@@ -169,12 +173,34 @@ int16_t matchRom(LinePort& port, const SearchState& state)
     return port.touchBlock(bytes, 9) ? 1 : 0;
 }
 
+/// Standard reset, Overdrive Match ROM, then the code at overdrive: the
+/// device stays in overdrive (and the line with it) until a standard reset.
+int16_t overdriveMatchRom(LinePort& port, const SearchState& state)
+{
+    if (!port.setSpeed(LinePort::Speed::Standard) || !presence(port.reset()))
+        return 0;
+    if (port.touchByte(OverdriveMatchRomCommand) < 0)
+        return 0;
+    if (!port.setSpeed(LinePort::Speed::Overdrive)) {
+        // The device waits for an overdrive code it will not get; the next
+        // standard reset frees it.
+        return 0;
+    }
+    for (uint8_t b : state.rom)
+        if (port.touchByte(b) < 0)
+            return 0;
+    return 1;
+}
+
 /// Reset and a search pass that follows the current code bit by bit: it
 /// succeeds only when that very device answers every bit, and leaves it
 /// selected, as Match ROM would. On a search accelerator the pass runs
 /// whole; a Match ROM then selects the device whatever the chip left behind.
 int16_t verifiedSelect(LinePort& port, const SearchState& state)
 {
+    // The search always runs at standard speed: its reset brings back any
+    // device a read left in overdrive.
+    port.setSpeed(LinePort::Speed::Standard);
     if (!presence(port.reset()))
         return 0;
     if (port.acceleratedSearch()) {
@@ -348,6 +374,28 @@ int16_t TMAccess(TMHandle handle, void* stateBuffer)
         return InvalidSession;
     const SearchState state = loadState(stateBuffer);
     return state.hasRom ? matchRom(*port, state) : 0;
+}
+
+int16_t TMOverdriveAccess(TMHandle handle, void* stateBuffer)
+{
+    LinePort* port = portOf(handle);
+    if (!port || !stateBuffer)
+        return InvalidSession;
+    const SearchState state = loadState(stateBuffer);
+    return state.hasRom ? overdriveMatchRom(*port, state) : 0;
+}
+
+int16_t TMOneWireCom(TMHandle handle, int16_t operation, int16_t timeMode)
+{
+    LinePort* port = portOf(handle);
+    if (!port)
+        return InvalidSession;
+    if (operation == TMLevelRead)
+        return port->speed() == LinePort::Speed::Overdrive ? TMTimeOverdrive : TMTimeNormal;
+    if (operation != TMLevelSet || (timeMode != TMTimeNormal && timeMode != TMTimeOverdrive))
+        return -1;
+    const auto speed = timeMode == TMTimeOverdrive ? LinePort::Speed::Overdrive : LinePort::Speed::Standard;
+    return port->setSpeed(speed) ? timeMode : int16_t(-1);
 }
 
 int16_t TMTouchByte(TMHandle handle, int16_t byte)

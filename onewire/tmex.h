@@ -49,6 +49,16 @@ int16_t TMStrongAccess(TMHandle handle, void* stateBuffer);
 int16_t TMTouchReset(TMHandle handle);
 /// Reset and Match ROM of the current ROM code; > 0 on success.
 int16_t TMAccess(TMHandle handle, void* stateBuffer);
+/// Standard-speed reset and Overdrive Match ROM of the current ROM code, the
+/// code sent at overdrive: the device and the line are then at overdrive until
+/// a standard-speed reset. > 0 on success; 0 also when the adapter has no overdrive.
+int16_t TMOverdriveAccess(TMHandle handle, void* stateBuffer);
+/// Slot timing: sets (operation TMLevelSet) or reads (TMLevelRead) TMTimeNormal
+/// or TMTimeOverdrive; the timing in force, negative when it cannot be set.
+/// Resets run at the timing in force; search and TMStrongAccess set normal.
+int16_t TMOneWireCom(TMHandle handle, int16_t operation, int16_t timeMode);
+constexpr int16_t TMTimeNormal = 0;
+constexpr int16_t TMTimeOverdrive = 1;
 /// Sends `byte` (0xFF to read) and returns the byte on the line, negative on failure.
 int16_t TMTouchByte(TMHandle handle, int16_t byte);
 /// Sends `length` bytes of `buffer` in a row (0xFF to read) and stores the bytes

@@ -29,6 +29,7 @@ constexpr uint16_t FlushXmtBuffer = 0x0009;
 // Mode settings: pulse enable, bit 1 = strong pull-up to 5 V.
 constexpr uint16_t PulseEnableMode = 0x0000;
 constexpr uint16_t PulseStrongPullup = 0x02;
+constexpr uint16_t OneWireSpeedMode = 0x0002;
 
 // 1-Wire commands and their embedded bits.
 constexpr uint16_t SetDuration = 0x0012;
@@ -259,6 +260,7 @@ bool UsbLinePort::setupSequence()
 {
     spareOnes = 0;
     pullupArmed = pullupActive = false;
+    speedCode = 0;
     // Chip reset, pull-up held until halted (the drivers time their pulses
     // themselves), strong pull-up enabled.
     if (!command(ControlRequest, ResetDevice, 0) || !command(CommRequest, SetDuration | Immediate, 0)
@@ -268,6 +270,19 @@ bool UsbLinePort::setupSequence()
     if (!waitIdle(&status))
         return false;
     return status.state[CommandFifoByte] == 0;
+}
+
+bool UsbLinePort::setSpeed(Speed newSpeed)
+{
+    if (!isOpen || lost)
+        return false;
+    const uint16_t code = newSpeed == Speed::Overdrive ? OverdriveSpeedCode : 0;
+    if (code == speedCode)
+        return true;
+    if (!command(ModeRequest, OneWireSpeedMode, code))
+        return false;
+    speedCode = code;
+    return true;
 }
 
 bool UsbLinePort::command(uint8_t request, uint16_t value, uint16_t index)
@@ -396,7 +411,7 @@ LinePort::ResetResult UsbLinePort::reset()
     if (pullupActive && !setStrongPullup(false, false))
         return ResetResult::NoPresence;
     pullupArmed = false;
-    if (!command(CommRequest, OneWireReset | Immediate | Notify, speed))
+    if (!command(CommRequest, OneWireReset | Immediate | Notify, speedCode))
         return ResetResult::NoPresence;
     Status status;
     if (!waitIdle(&status))

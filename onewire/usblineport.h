@@ -45,6 +45,9 @@ public:
     bool acceleratedSearch() const override { return true; }
     bool setStrongPullup(bool on, bool afterNextByte) override;
     bool strongPullup() const override { return pullupActive; }
+    /// The chip's 1-Wire speed mode: regular or overdrive.
+    bool setSpeed(Speed newSpeed) override;
+    Speed speed() const override { return speedCode == OverdriveSpeedCode ? Speed::Overdrive : Speed::Standard; }
 
 private:
     struct Status {
@@ -84,7 +87,7 @@ private:
     int spareOnes = 0;
     bool pullupArmed = false;
     bool pullupActive = false;
-    /// 1-Wire speed of the chip's speed mode (0 regular); a later overdrive
-    /// switch sets it together with the speed mode.
-    uint16_t speed = 0;
+    static constexpr uint16_t OverdriveSpeedCode = 2;
+    /// 1-Wire speed of the chip's speed mode (0 regular, 2 overdrive).
+    uint16_t speedCode = 0;
 };

@@ -37,6 +37,15 @@ public:
     bool isAttached() const { return attached; }
     void setAttached(bool on) { attached = on; }
 
+    /// Whether the chip runs at overdrive timing now (the line sets it on the
+    /// Overdrive Skip/Match ROM commands and clears it at a standard reset).
+    bool inOverdrive() const { return overdrive; }
+    void setInOverdrive(bool on) { overdrive = on; }
+    /// A chip (or a cable) that cannot keep up with overdrive: it ignores the
+    /// overdrive ROM commands and stays at standard speed. Default: it answers.
+    bool answersOverdrive() const { return overdriveCapable; }
+    void setAnswersOverdrive(bool on) { overdriveCapable = on; }
+
     /// A reset pulse: any function command in progress ends.
     virtual void onReset();
     /// The device has just been addressed and waits for a function command.
@@ -65,6 +74,8 @@ public:
 private:
     QByteArray romBytes;
     bool attached = true;
+    bool overdrive = false;
+    bool overdriveCapable = true;
     SimEnvironment env;
 };
 

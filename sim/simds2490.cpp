@@ -212,6 +212,8 @@ void SimDS2490::resetDevice()
     if (pullupRunning)
         endPullup();
     std::fill(std::begin(modes), std::end(modes), uint8_t(0));
+    if (line)
+        line->setSpeed(LinePort::Speed::Standard);
     pullupDuration = 0x20; // 512 ms
     halted = false;
     outFifo.clear();
@@ -291,6 +293,8 @@ int SimDS2490::control(
         if (value > 7)
             return ErrorPipe;
         modes[value] = uint8_t(index);
+        if (value == 0x0002) // 1-Wire speed: 0 regular, 1 flexible, 2 overdrive
+            line->setSpeed(index == 2 ? LinePort::Speed::Overdrive : LinePort::Speed::Standard);
         return Success;
     default: return ErrorPipe;
     }

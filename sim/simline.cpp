@@ -15,6 +15,8 @@ constexpr uint8_t ReadRom = 0x33;
 constexpr uint8_t MatchRom = 0x55;
 constexpr uint8_t SkipRom = 0xCC;
 constexpr uint8_t SearchRom = 0xF0;
+constexpr uint8_t OverdriveSkipRom = 0x3C;
+constexpr uint8_t OverdriveMatchRom = 0x69;
 
 uint64_t romBitsOf(const QByteArray& rom)
 {
@@ -85,15 +87,46 @@ SimDevice* SimLine::deviceByRom(const QByteArray& rom) const
     return nullptr;
 }
 
-void SimLine::setLineTime(VirtualClock* lineClock, int byteUs, int resetUs)
+void SimLine::setLineTime(VirtualClock* lineClock, int byteUs, int resetUs, int overdriveByteUs,
+                          int overdriveResetUs)
 {
     clock = lineClock;
     byteTimeUs = byteUs;
     resetTimeUs = resetUs;
+    overdriveByteTimeUs = overdriveByteUs;
+    overdriveResetTimeUs = overdriveResetUs;
 }
 
-void SimLine::setCorruption(double rate, uint32_t seed)
+bool SimLine::setSpeed(Speed newSpeed)
 {
+    if (!adapterPresent || (newSpeed == Speed::Overdrive && !overdriveSupported))
+        return false;
+    lineSpeed = newSpeed;
+    return true;
+}
+
+bool SimLine::onSpeed(const SimDevice* device) const
+{
+    return device->inOverdrive() == (lineSpeed == Speed::Overdrive);
+}
+
+void SimLine::dropOffSpeed()
+{
+    const auto off = [this](const Entry* e) { return !onSpeed(e->device.get()); };
+    if (std::any_of(active.begin(), active.end(), off)) {
+        for (const Entry* e : active)
+            if (off(e) && matchIntoOverdrive)
+                e->device->setInOverdrive(false);  // it never got its code: back to standard
+        active.erase(std::remove_if(active.begin(), active.end(), off), active.end());
+    }
+    selected.erase(std::remove_if(selected.begin(), selected.end(),
+                                  [this](SimDevice* d) { return !onSpeed(d); }),
+                   selected.end());
+}
+
+void SimLine::setCorruption(double rate, uint32_t seed, bool overdriveOnly)
+{
+    corruptOverdriveOnly = overdriveOnly;
     const double clamped = std::min(std::max(rate, 0.0), 1.0);
     corruptionThreshold = uint32_t(std::min(clamped * 4294967296.0, 4294967295.0));
     randomState = seed ? seed : 1;
@@ -146,6 +179,7 @@ void SimLine::close()
     pendingPullup = -1;
     isOpen = false;
     phase = Phase::Idle;
+    lineSpeed = Speed::Standard;
 }
 
 bool SimLine::setup()
@@ -157,8 +191,9 @@ LinePort::ResetResult SimLine::reset()
 {
     if (!adapterPresent)
         return ResetResult::NoPresence;
+    const bool overdrive = lineSpeed == Speed::Overdrive;
     if (clock)
-        clock->advanceUs(resetTimeUs);
+        clock->advanceUs(overdrive ? overdriveResetTimeUs : resetTimeUs);
     pendingPullup = -1;
     if (pullup)
         applyPullup(false);
@@ -166,12 +201,19 @@ LinePort::ResetResult SimLine::reset()
     selected.clear();
     bitIndex = 0;
     command = 0;
+    matchIntoOverdrive = false;
     if (lineShorted) {
         phase = Phase::Idle;
         return ResetResult::Short;
     }
     for (const Entry& e : entries) {
         if (!e.device->isAttached())
+            continue;
+        // A standard reset is long enough to bring every device back to
+        // standard speed; an overdrive one is too short for standard devices.
+        if (!overdrive)
+            e.device->setInOverdrive(false);
+        else if (!e.device->inOverdrive())
             continue;
         e.device->onReset();
         active.push_back(&e);
@@ -185,6 +227,7 @@ int SimLine::touchByte(uint8_t out)
     if (!adapterPresent)
         return -1;
     int result;
+    dropOffSpeed();
     if (lineShorted) {
         result = 0;
     } else if (phase == Phase::Function) {
@@ -192,7 +235,9 @@ int SimLine::touchByte(uint8_t out)
         for (SimDevice* device : selected)
             if (device->isAttached())
                 line &= device->touchByte(out);
-        result = corruptionThreshold ? corrupt(line) : line;
+        const bool corrupting
+            = corruptionThreshold && (!corruptOverdriveOnly || lineSpeed == Speed::Overdrive);
+        result = corrupting ? corrupt(line) : line;
     } else if (phase == Phase::Idle) {
         result = out;
     } else {
@@ -201,7 +246,7 @@ int SimLine::touchByte(uint8_t out)
             result |= romPhaseBit((out >> i) & 1) << i;
     }
     if (clock)
-        clock->advanceUs(byteTimeUs);
+        clock->advanceUs(lineSpeed == Speed::Overdrive ? overdriveByteTimeUs : byteTimeUs);
     byteDone();
     return result;
 }
@@ -211,9 +256,10 @@ int SimLine::touchBit(bool bit)
     if (!adapterPresent)
         return -1;
     if (clock)
-        clock->advanceUs(byteTimeUs / 8);
+        clock->advanceUs((lineSpeed == Speed::Overdrive ? overdriveByteTimeUs : byteTimeUs) / 8);
     if (lineShorted)
         return 0;
+    dropOffSpeed();
     // The function phase is byte-wide in the device model: single bits there
     // only carry what the master drives.
     if (phase == Phase::Function || phase == Phase::Idle)
@@ -242,13 +288,18 @@ int SimLine::romPhaseBit(bool master)
     }
     case Phase::MatchRom: {
         const int index = bitIndex;
+        for (const Entry* e : active)
+            if (bool((e->romBits >> index) & 1) != master && matchIntoOverdrive)
+                e->device->setInOverdrive(false);  // only the device matched stays in overdrive
         active.erase(std::remove_if(active.begin(), active.end(),
                                     [index, master](const Entry* e) {
                                         return bool((e->romBits >> index) & 1) != master;
                                     }),
                      active.end());
-        if (++bitIndex == 64)
+        if (++bitIndex == 64) {
+            matchIntoOverdrive = false;
             selectActive();
+        }
         return master;
     }
     case Phase::Search: {
@@ -286,6 +337,21 @@ void SimLine::dispatchRomCommand(uint8_t romCommand)
     case MatchRom: phase = Phase::MatchRom; break;
     case SearchRom: phase = Phase::Search; break;
     case SkipRom: selectActive(); break;
+    case OverdriveSkipRom:
+    case OverdriveMatchRom: {
+        // Chips that cannot run at overdrive take these for unknown commands.
+        active.erase(std::remove_if(active.begin(), active.end(),
+                                    [](const Entry* e) { return !e->device->answersOverdrive(); }),
+                     active.end());
+        matchIntoOverdrive = romCommand == OverdriveMatchRom && lineSpeed == Speed::Standard;
+        for (const Entry* e : active)
+            e->device->setInOverdrive(true);
+        if (romCommand == OverdriveSkipRom)
+            selectActive();
+        else
+            phase = active.empty() ? Phase::Idle : Phase::MatchRom;
+        break;
+    }
     default:
         // Commands no device here knows (overdrive, resume, conditional
         // search): everybody waits for the next reset.

@@ -45,8 +45,10 @@ public:
 
     // --- Time ------------------------------------------------------------------------------------
     /// Lets each slot cost wire time on `clock` (nullptr: no time passes).
-    /// Defaults are standard speed: 560 µs a byte, 960 µs a reset.
-    void setLineTime(VirtualClock* clock, int byteUs = 560, int resetUs = 960);
+    /// Standard speed: 560 µs a byte (70 µs slots), 960 µs a reset; overdrive:
+    /// 80 µs a byte (10 µs slots), 120 µs a reset.
+    void setLineTime(VirtualClock* clock, int byteUs = 560, int resetUs = 960, int overdriveByteUs = 80,
+                     int overdriveResetUs = 120);
 
     // --- Faults ----------------------------------------------------------------------------------
     /// No adapter: sessions cannot open and an open one stops answering.
@@ -56,8 +58,10 @@ public:
     /// Line held low: resets report a short and every slot reads 0.
     void setShorted(bool shorted) { lineShorted = shorted; }
     /// Flips one bit in a share `rate` (0..1) of the bytes read back in the
-    /// function phase; the same seed gives the same faults.
-    void setCorruption(double rate, uint32_t seed = 1);
+    /// function phase; the same seed gives the same faults. With
+    /// `overdriveOnly` only bytes read at overdrive suffer (a cable too long
+    /// for the short slots).
+    void setCorruption(double rate, uint32_t seed = 1, bool overdriveOnly = false);
     /// Detaches (or attaches) `device` once `bytes` more bytes have crossed the
     /// line, which may be in the middle of a transfer.
     void detachAfterBytes(SimDevice* device, qint64 bytes) { schedule(device, bytes, false); }
@@ -76,6 +80,10 @@ public:
     int touchBit(bool bit) override;
     bool setStrongPullup(bool on, bool afterNextByte) override;
     bool strongPullup() const override { return pullup; }
+    bool setSpeed(Speed speed) override;
+    Speed speed() const override { return lineSpeed; }
+    /// Lets overdrive be refused, as an adapter without it does.
+    void setOverdriveSupported(bool supported) { overdriveSupported = supported; }
 
 private:
     enum class Phase { Idle, Command, ReadRom, MatchRom, Search, Function };
@@ -94,6 +102,10 @@ private:
     void dispatchRomCommand(uint8_t command);
     void selectActive();
     void dropActive(SimDevice* device);
+    /// Devices whose timing differs from the line's see no valid slots: they
+    /// drop out until a reset they can hear.
+    void dropOffSpeed();
+    bool onSpeed(const SimDevice* device) const;
     void schedule(SimDevice* device, qint64 afterBytes, bool attach);
     void byteDone();
     void runEvents();
@@ -109,6 +121,10 @@ private:
     int bitIndex = 0;      ///< ROM phase: bit of the command or ROM code
     int searchStep = 0;    ///< 0 id bit, 1 complement, 2 master's direction
     uint8_t command = 0;
+    bool matchIntoOverdrive = false;  ///< Overdrive Match ROM from standard speed in progress
+
+    Speed lineSpeed = Speed::Standard;
+    bool overdriveSupported = true;
 
     bool adapterPresent = true;
     bool setupFails = false;
@@ -125,10 +141,13 @@ private:
 
     uint32_t corruptionThreshold = 0;  ///< out of 2^32
     uint32_t randomState = 1;
+    bool corruptOverdriveOnly = false;
 
     VirtualClock* clock = nullptr;
     int byteTimeUs = 0;
     int resetTimeUs = 0;
+    int overdriveByteTimeUs = 0;
+    int overdriveResetTimeUs = 0;
 };
 
 }  // namespace sim

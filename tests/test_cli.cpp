@@ -36,6 +36,7 @@ private slots:
     void malformedKeyFileIsNamed();
     void listNeedsAnAdapter();
     void readSavesWithoutOverwriting();
+    void readAtOverdrive();
     void packRebuildsTheSameFile();
     void storedDisplaySettingsApply_data();
     void storedDisplaySettingsApply();
@@ -266,6 +267,18 @@ void TestCli::readSavesWithoutOverwriting()
                      QStringLiteral("x") })
                  .exitCode,
         2);
+}
+
+void TestCli::readAtOverdrive()
+{
+    const int loggers
+        = run({ QStringLiteral("list"), QStringLiteral("--port"), DemoPort }).out.count(QLatin1Char('\n'));
+    const Run r = run({ QStringLiteral("read"), QStringLiteral("--all"), QStringLiteral("--overdrive"),
+        QStringLiteral("--port"), DemoPort, QStringLiteral("--lxl"), QStringLiteral("fast") });
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out.count(QStringLiteral(".lxl\n")), loggers);
+    // Every family of the demo line keeps up: none falls back to standard speed.
+    QVERIFY2(!r.err.contains(QStringLiteral("standard speed")), qPrintable(r.err));
 }
 
 void TestCli::packRebuildsTheSameFile()

@@ -34,6 +34,8 @@ public:
     SimTestLine& operator=(const SimTestLine&) = delete;
 
     sim::SimLine& line() { return *simLine; }
+    /// For an emulated adapter put in front of the line.
+    std::shared_ptr<sim::SimLine> linePointer() const { return simLine; }
     sim::VirtualClock& clock() { return virtualClock; }
     /// nullptr when built without it.
     sim::SimAdapterId* adapterId() { return adapter; }

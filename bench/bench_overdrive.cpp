@@ -1,0 +1,125 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+//
+// Virtual time of full reads of a DS1921G, a DS1923 and a DS1925L with full
+// logs at standard speed and at overdrive, straight on the simulated line
+// (wire time only) and through the emulated DS2490 USB adapter (one
+// millisecond per USB transfer). The DS1925L's 5 ms pull-up pulses per page
+// do not shrink with the slots; the target is overdrive at most 0.35 times
+// the standard time for the DS1925L through the DS2490.
+#include "core/clock.h"
+#include "loggers/tabletdevice.h"
+#include "onewire/adaptersession.h"
+#include "onewire/lineportregistry.h"
+#include "onewire/romcode.h"
+#include "onewire/usblineport.h"
+#include "sim/simadapterid.h"
+#include "sim/simdevice.h"
+#include "sim/simdeviceregistry.h"
+#include "sim/simds2490.h"
+#include "sim/simline.h"
+#include "sim/virtualclock.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+
+struct Figures {
+    QByteArray image;
+    qint64 virtualMs = 0;
+    bool ok = false;
+    bool fellBack = false;
+};
+
+bool readAll(TabletDevice* logger)
+{
+    logger->clearData();
+    bool finished = false;
+    while (!finished)
+        if (!logger->readMemoryStep(&finished, nullptr))
+            return false;
+    logger->decode();
+    return true;
+}
+
+Figures fullRead(const QString& type, int interval, bool usb, bool overdrive)
+{
+    Figures result;
+    sim::VirtualClock clock;
+    Clock::install(&clock);
+    auto line = std::make_shared<sim::SimLine>();
+    line->add(new sim::SimAdapterId());
+    sim::SimDevice* chip = line->addDevice(sim::SimDeviceRegistry::createNew(type, 42));
+    std::shared_ptr<LinePort> port = line;
+    if (usb)
+        port = std::make_shared<UsbLinePort>(std::make_unique<sim::SimDS2490>(line, &clock), QString());
+    LinePortRegistry::setTestPort(port);
+    {
+        AdapterSession session;
+        session.poll();
+        const int index = session.indexOfRom(Rom::fromBytes(chip->rom()));
+        TabletDevice* logger = index < 0 ? nullptr : session.loggers().at(index);
+        if (logger && logger->readState() && logger->prepareWriteAccess()) {
+            logger->setNewSampleInterval(interval);
+            logger->setClockToSet(clock.now());
+            if (logger->startMission()) {
+                clock.advanceMs((qint64(logger->newLogCapacity()) + 2) * interval * 1000);
+                logger->setOverdrive(overdrive);
+                line->setLineTime(&clock);
+                const qint64 start = clock.elapsedMs();
+                result.ok = readAll(logger);
+                result.virtualMs = clock.elapsedMs() - start;
+                result.image = logger->memoryImage();
+                result.fellBack = logger->overdriveDropped();
+                line->setLineTime(nullptr);
+            }
+        }
+    }
+    LinePortRegistry::setTestPort(nullptr);
+    Clock::install(nullptr);
+    return result;
+}
+
+double ratio(const Figures& fast, const Figures& slow)
+{
+    return double(fast.virtualMs) / double(qMax<qint64>(slow.virtualMs, 1));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    qSetMessagePattern(QStringLiteral("%{if-warning}%{message}%{endif}"));
+    std::printf("Full reads in virtual time (s): standard speed, overdrive, ratio\n");
+    std::printf("%-8s %9s %9s %6s %11s %11s %6s\n", "logger", "wire std", "wire od", "ratio", "DS2490 std",
+        "DS2490 od", "ratio");
+    bool allOk = true;
+    double ds1925Ratio = 0;
+    struct Case {
+        const char* type;
+        int interval;
+    };
+    for (const Case& c : { Case { "DS1921G", 60 }, Case { "DS1923", 60 }, Case { "DS1925L", 180 } }) {
+        const QString type = QString::fromLatin1(c.type);
+        const Figures wire = fullRead(type, c.interval, false, false);
+        const Figures wireOd = fullRead(type, c.interval, false, true);
+        const Figures usb = fullRead(type, c.interval, true, false);
+        const Figures usbOd = fullRead(type, c.interval, true, true);
+        // The clock bytes differ between runs; the reads must succeed at overdrive without falling back.
+        const bool ok = wire.ok && wireOd.ok && usb.ok && usbOd.ok && !wireOd.fellBack && !usbOd.fellBack
+            && wire.image.size() == wireOd.image.size() && usb.image.size() == usbOd.image.size();
+        allOk = allOk && ok;
+        if (type == QLatin1String("DS1925L"))
+            ds1925Ratio = ratio(usbOd, usb);
+        std::printf("%-8s %9.1f %9.1f %6.3f %11.1f %11.1f %6.3f%s\n", c.type, wire.virtualMs / 1000.0,
+            wireOd.virtualMs / 1000.0, ratio(wireOd, wire), usb.virtualMs / 1000.0, usbOd.virtualMs / 1000.0,
+            ratio(usbOd, usb), ok ? "" : "  FAILED");
+    }
+    std::printf("DS1925L through the DS2490 at overdrive within 0.35 x standard: %s (%.3f)\n",
+        ds1925Ratio <= 0.35 ? "yes" : "no", ds1925Ratio);
+    return allOk ? 0 : 1;
+}

@@ -1,0 +1,29 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/lineoptions.h"
+
+#include "core/settings.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace {
+const QString OverdriveKey = QStringLiteral("overdrive");
+}
+
+QString LineOptions::filePath()
+{
+    return Settings::folder() + QStringLiteral("/line.ini");
+}
+
+bool LineOptions::overdrive()
+{
+    return QSettings(filePath(), QSettings::IniFormat).value(OverdriveKey, false).toBool();
+}
+
+void LineOptions::setOverdrive(bool on)
+{
+    QDir().mkpath(Settings::folder());
+    QSettings settings(filePath(), QSettings::IniFormat);
+    settings.setValue(OverdriveKey, on);
+    settings.sync();
+}

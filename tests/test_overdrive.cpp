@@ -1,0 +1,275 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+// Overdrive reads: the simulated line's speed model, reads at overdrive that
+// match standard-speed reads byte for byte, and the fall-back to standard
+// speed when a logger or its cable cannot keep up.
+#include "core/lineoptions.h"
+#include "loggers/tabletdevice.h"
+#include "onewire/adaptersession.h"
+#include "onewire/lineportregistry.h"
+#include "onewire/usblineport.h"
+#include "sim/simdevice.h"
+#include "sim/simdeviceregistry.h"
+#include "sim/simds2490.h"
+#include "sim/simidchip.h"
+#include "tests/support/simtestline.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using Speed = LinePort::Speed;
+
+constexpr uint8_t ReadRom = 0x33;
+constexpr uint8_t OverdriveSkipRom = 0x3C;
+constexpr uint8_t OverdriveMatchRom = 0x69;
+
+enum class Fault { CorruptAtOverdrive, NoOverdriveAnswer, AdapterWithoutOverdrive };
+
+/// A logger of `type` with a mission of some 150 samples behind it, on a line
+/// that also carries another overdrive-capable chip.
+struct Rig
+{
+    SimTestLine bus;
+    sim::SimDevice* chip = nullptr;
+    TabletDevice* logger = nullptr;
+
+    /// With `usb` the line is reached through the emulated DS2490.
+    explicit Rig(const QString& type, bool usb = false)
+    {
+        if (usb)
+            LinePortRegistry::setTestPort(std::make_shared<UsbLinePort>(
+                std::make_unique<sim::SimDS2490>(bus.linePointer(), &bus.clock()), QString()));
+        bus.addIdChip(0x01, 77);
+        chip = bus.add(sim::SimDeviceRegistry::createNew(type, 42));
+        logger = bus.logger(chip);
+    }
+
+    bool startMission()
+    {
+        if (!logger || !logger->readState() || !logger->prepareWriteAccess())
+            return false;
+        logger->setNewSampleInterval(60);
+        logger->setClockToSet(bus.clock().now());
+        if (!logger->startMission())
+            return false;
+        bus.advanceMs(150 * 60 * 1000);
+        return true;
+    }
+
+    QByteArray read(bool overdrive)
+    {
+        logger->setOverdrive(overdrive);
+        logger->clearData();
+        bool finished = false;
+        while (!finished)
+            if (!logger->readMemoryStep(&finished, nullptr))
+                return QByteArray();
+        return logger->memoryImage();
+    }
+};
+
+/// Where two memory images part ("" when they are the same): a mismatch
+/// then names the address instead of dumping kilobytes. The real-time clock
+/// (seven bytes from 0x200 in every family here) ticks on while the pull-up
+/// pulses and retry pauses of one read pass, so it is left out.
+QString difference(const QByteArray& got, const QByteArray& expected)
+{
+    constexpr int ClockFrom = 0x200;
+    constexpr int ClockTo = 0x207;
+    if (got.size() != expected.size())
+        return QStringLiteral("size %1, expected %2").arg(got.size()).arg(expected.size());
+    for (int i = 0; i < got.size(); ++i)
+        if (got[i] != expected[i] && (i < ClockFrom || i >= ClockTo))
+            return QStringLiteral("0x%1: %2, expected %3")
+                .arg(i, 4, 16, QLatin1Char('0'))
+                .arg(uint8_t(got[i]), 2, 16, QLatin1Char('0'))
+                .arg(uint8_t(expected[i]), 2, 16, QLatin1Char('0'));
+    return QString();
+}
+
+/// Counts the log lines that announce a fall-back to standard speed.
+int fallBacks = 0;
+void countFallBacks(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg && text.contains(QStringLiteral("the rest of the read runs at standard speed")))
+        ++fallBacks;
+}
+
+/// The 8 bytes a Read ROM returns at the line's current speed after a reset.
+QByteArray readRom(sim::SimLine& line)
+{
+    QByteArray rom;
+    if (line.reset() != LinePort::ResetResult::Presence)
+        return rom;
+    line.touchByte(ReadRom);
+    for (int i = 0; i < 8; ++i)
+        rom.append(char(line.touchByte(0xFF)));
+    return rom;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+class TestOverdrive : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lineModelsSpeeds();
+    void readsSameImageAtOverdrive_data();
+    void readsSameImageAtOverdrive();
+    void readsAtOverdriveThroughDs2490();
+    void fallsBackToStandardSpeed_data();
+    void fallsBackToStandardSpeed();
+};
+
+void TestOverdrive::lineModelsSpeeds()
+{
+    SimTestLine bus(false);
+    sim::SimLine& line = bus.line();
+    auto* first = bus.addIdChip(0x01, 1);
+    auto* second = bus.addIdChip(0x01, 2);
+    auto* slow = bus.addIdChip(0x01, 3);
+    slow->setAnswersOverdrive(false);
+    QVERIFY(line.open());
+
+    // Overdrive Match ROM: the code goes at overdrive, only that chip follows.
+    QCOMPARE(line.reset(), LinePort::ResetResult::Presence);
+    line.touchByte(OverdriveMatchRom);
+    QVERIFY(line.setSpeed(Speed::Overdrive));
+    for (char b : second->rom())
+        line.touchByte(uint8_t(b));
+    QVERIFY(!first->inOverdrive());
+    QVERIFY(second->inOverdrive());
+    QCOMPARE(readRom(line), second->rom());  // overdrive reset: only the chip in overdrive answers
+
+    QVERIFY(line.setSpeed(Speed::Standard));
+    QCOMPARE(line.reset(), LinePort::ResetResult::Presence);
+    QVERIFY(!second->inOverdrive());  // a standard reset brings it back
+
+    // Overdrive Skip ROM takes every chip that can; a standard Read ROM then
+    // reaches nobody, and a standard reset frees them all.
+    line.touchByte(OverdriveSkipRom);
+    QVERIFY(first->inOverdrive() && second->inOverdrive() && !slow->inOverdrive());
+    line.touchByte(ReadRom);
+    QCOMPARE(line.touchByte(0xFF), 0xFF);
+    QVERIFY(line.setSpeed(Speed::Overdrive));
+    line.reset();
+    QVERIFY(line.setSpeed(Speed::Standard));
+    QCOMPARE(readRom(line).size(), 8);
+    QVERIFY(!first->inOverdrive() && !second->inOverdrive());
+
+    // Wire time: a byte and a reset cost about a seventh at overdrive.
+    line.setLineTime(&bus.clock());
+    const qint64 t0 = bus.clock().elapsedMicroseconds();
+    line.reset();
+    line.touchByte(0xFF);
+    const qint64 standard = bus.clock().elapsedMicroseconds() - t0;
+    QVERIFY(line.setSpeed(Speed::Overdrive));
+    const qint64 t1 = bus.clock().elapsedMicroseconds();
+    line.reset();
+    line.touchByte(0xFF);
+    const qint64 overdrive = bus.clock().elapsedMicroseconds() - t1;
+    QCOMPARE(standard, qint64(960 + 560));
+    QCOMPARE(overdrive, qint64(120 + 80));
+
+    line.setOverdriveSupported(false);
+    QVERIFY(!line.setSpeed(Speed::Overdrive));
+    line.close();
+}
+
+void TestOverdrive::readsSameImageAtOverdrive_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("DS1921G") << QStringLiteral("DS1921G");
+    QTest::newRow("DS1923") << QStringLiteral("DS1923");
+    QTest::newRow("DS1925L") << QStringLiteral("DS1925L");
+}
+
+void TestOverdrive::readsSameImageAtOverdrive()
+{
+    QFETCH(QString, type);
+    Rig rig(type);
+    QVERIFY(rig.logger);
+    QVERIFY(!rig.logger->overdrive());  // off unless the operator turns it on
+    LineOptions::setOverdrive(true);
+    QVERIFY(rig.logger->overdrive());
+    LineOptions::setOverdrive(false);
+    QVERIFY(rig.startMission());
+
+    const QByteArray standard = rig.read(false);
+    QVERIFY(!standard.isEmpty());
+    QVERIFY(!rig.chip->inOverdrive());
+
+    const QByteArray overdrive = rig.read(true);
+    QVERIFY(rig.chip->inOverdrive());  // the read really ran at overdrive...
+    QVERIFY(!rig.logger->overdriveDropped());
+    QCOMPARE(difference(overdrive, standard), QString());  // ...and got the very same memory
+
+    // Left in overdrive, the logger is brought back by the standard reset of
+    // the next standard-speed read, which gets the same memory again.
+    QCOMPARE(difference(rig.read(false), standard), QString());
+    QVERIFY(!rig.chip->inOverdrive());
+}
+
+void TestOverdrive::readsAtOverdriveThroughDs2490()
+{
+    Rig rig(QStringLiteral("DS1925L"), true);
+    QVERIFY(rig.logger);
+    QVERIFY(rig.startMission());
+    const QByteArray standard = rig.read(false);
+    QVERIFY(!standard.isEmpty());
+    QCOMPARE(difference(rig.read(true), standard), QString());
+    QVERIFY(rig.chip->inOverdrive());
+    QVERIFY(!rig.logger->overdriveDropped());
+}
+
+void TestOverdrive::fallsBackToStandardSpeed_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<Fault>("fault");
+    for (const char* type : {"DS1921G", "DS1923", "DS1925L"}) {
+        const QString name = QString::fromLatin1(type);
+        QTest::addRow("%s errors at overdrive", type) << name << Fault::CorruptAtOverdrive;
+        QTest::addRow("%s no overdrive answer", type) << name << Fault::NoOverdriveAnswer;
+        QTest::addRow("%s adapter without overdrive", type) << name << Fault::AdapterWithoutOverdrive;
+    }
+}
+
+void TestOverdrive::fallsBackToStandardSpeed()
+{
+    QFETCH(QString, type);
+    QFETCH(Fault, fault);
+    Rig rig(type);
+    QVERIFY(rig.startMission());
+    const QByteArray standard = rig.read(false);
+    QVERIFY(!standard.isEmpty());
+
+    switch (fault) {
+    case Fault::CorruptAtOverdrive: rig.bus.line().setCorruption(0.02, 7, true); break;
+    case Fault::NoOverdriveAnswer: rig.chip->setAnswersOverdrive(false); break;
+    case Fault::AdapterWithoutOverdrive: rig.bus.line().setOverdriveSupported(false); break;
+    }
+    fallBacks = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(countFallBacks);
+    const QByteArray image = rig.read(true);
+    qInstallMessageHandler(previous);
+    QCOMPARE(difference(image, standard), QString());
+    QVERIFY(rig.logger->overdriveDropped());
+    QCOMPARE(fallBacks, 1);  // said once, and the read stays at standard speed
+    QVERIFY(!rig.chip->inOverdrive());
+
+    // The next read tries overdrive again; with the fault gone it stays there.
+    rig.bus.line().setCorruption(0);
+    rig.chip->setAnswersOverdrive(true);
+    rig.bus.line().setOverdriveSupported(true);
+    QCOMPARE(difference(rig.read(true), standard), QString());
+    QVERIFY(!rig.logger->overdriveDropped());
+    QVERIFY(rig.chip->inOverdrive());
+}
+
+QTEST_GUILESS_MAIN(TestOverdrive)
+#include "test_overdrive.moc"
