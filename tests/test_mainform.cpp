@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -473,9 +474,18 @@ void TestMainForm::adapterMenuChoosesThePort()
     MainForm window;
     auto* menu = window.findChild<QMenu*>("m_adapter");
     emit menu->aboutToShow();
+    // Real adapters and serial ports of the machine may be listed too; only
+    // the simulated lines are this test's.
+    const auto simEntries = [menu] {
+        QList<QAction*> entries;
+        for (QAction* entry : menu->actions())
+            if (entry->data().toString().startsWith("sim:"))
+                entries.append(entry);
+        return entries;
+    };
     QStringList ports;
     QStringList checked;
-    for (QAction* entry : menu->actions()) {
+    for (QAction* entry : simEntries()) {
         ports.append(entry->data().toString());
         if (entry->isChecked())
             checked.append(entry->data().toString());
@@ -483,7 +493,7 @@ void TestMainForm::adapterMenuChoosesThePort()
     QCOMPARE(ports, (QStringList { "sim:demo", linePort }));
     QCOMPARE(checked, QStringList { "sim:demo" });
 
-    menu->actions().at(1)->trigger();
+    simEntries().at(1)->trigger();
     QVERIFY(dialogs.asked.isEmpty());
     QCOMPARE(LinePortRegistry::storedPortName(), linePort);
     QCOMPARE(LinePortRegistry::defaultPortName(), linePort);
@@ -496,9 +506,9 @@ void TestMainForm::adapterMenuChoosesThePort()
     // Reopened, the menu is built afresh: a port that has gone stays listed while chosen.
     QFile::remove(lineFile);
     emit menu->aboutToShow();
-    QCOMPARE(menu->actions().size(), 2);
-    QCOMPARE(menu->actions().at(1)->data().toString(), linePort);
-    QVERIFY(menu->actions().at(1)->isChecked());
+    QCOMPARE(simEntries().size(), 2);
+    QCOMPARE(simEntries().at(1)->data().toString(), linePort);
+    QVERIFY(simEntries().at(1)->isChecked());
 }
 
 void TestMainForm::adapterMenuShowsTheEnvironmentOverride()
@@ -520,18 +530,25 @@ void TestMainForm::adapterMenuShowsTheEnvironmentOverride()
 
 void TestMainForm::windowComesBackWhereItWas()
 {
+    QSize shown;
     {
         MainForm window;
         window.show();
-        window.resize(640, 410);
-        window.move(30, 40);
+        // Its pages set how small it may get; a size just inside the screen.
+        window.resize(window.minimumSizeHint().expandedTo(QSize(640, 410)).boundedTo(QSize(790, 560)));
+        window.move(3, 4);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        shown = window.size();
         window.close();
     }
     QVERIFY(QFile::exists(WindowPlacement::filePath()));
     MainForm window;
-    QCOMPARE(window.size(), QSize(640, 410));
-    QCOMPARE(window.pos(), QPoint(30, 40));
+    // Where it was, fitted onto the screen (the test screen is smaller than
+    // the pages want).
+    const QRect expected
+        = WindowPlacement::fit(QRect(QPoint(3, 4), shown), { window.screen()->availableGeometry() });
+    QCOMPARE(window.size(), expected.size());
+    QCOMPARE(window.pos(), expected.topLeft());
 }
 
 void TestMainForm::placementFitsAScreenThatExists_data()
