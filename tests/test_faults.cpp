@@ -333,7 +333,7 @@ void TestFaults::everyFaultOnEveryLogger()
     for (const qint64 at : positions(readBytes, 40))
         tryRead(QStringLiteral("removed during read"), QStringLiteral("byte %1").arg(at),
                 [&] { rig.bus.line().detachAfterBytes(rig.chip, at); }, noStep);
-    for (const qint64 at : positions(startBytes, 400))
+    for (const qint64 at : positions(startBytes, 5000))
         tryStart(QStringLiteral("removed during start"), QStringLiteral("byte %1").arg(at),
                  [&] { rig.bus.line().detachAfterBytes(rig.chip, at); });
     for (const int step : { 0, 1, readSteps / 2, readSteps - 1 }) {

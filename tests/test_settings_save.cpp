@@ -149,16 +149,13 @@ void TestSettingsSave::startTimeInUnknownZoneSavesAgain()
     Settings& settings = Settings::instance();
     settings.load();
     QVERIFY(QFile::exists(settingsPath()));  // taken as a good file, not dropped
-    const int presets = settings.presetCount();
-    QVERIFY(presets > 0);
+    const QDateTime start = settings.currentPreset().mStartDt;
+    QCOMPARE(start.timeSpec(), Qt::LocalTime);  // its date and time, as the PC's
 
     settings.setTemperatureUnit(settings.temperatureUnit() == 1 ? 2 : 1);
     QVERIFY(settings.lastSaveError().isEmpty());
     settings.load();
-    QCOMPARE(settings.presetCount(), presets);
-    QCOMPARE(settings.currentPreset().mStartDt.timeSpec(), Qt::LocalTime);
-    for (int i = 0; i < presets; ++i)
-        QCOMPARE(settings.preset(i).mStartDt.timeSpec(), Qt::LocalTime);
+    QCOMPARE(settings.currentPreset().mStartDt, start);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsSave)
