@@ -2,6 +2,7 @@
 #include "app/mainform.h"
 #include "core/displaysettings.h"
 #include "core/settings.h"
+#include "forms/messages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +32,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setLibraryPaths(libraryPaths);
 
     QApplication app(argc, argv);
+    // A full disk or a read-only home: the program goes on with its settings in memory.
+    Settings::setSaveErrorHandler([](const QString& reason) { showMessage(reason, 2); });
     QTranslator translator;
     const Settings& settings = Settings::instance();  // loads Settings.bin
     if (settings.language() != 0) {

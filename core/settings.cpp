@@ -3,6 +3,7 @@
 
 #include "core/checksum.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@ namespace {
 // Version text at the head of Settings.bin; a file with any other is dropped.
 const QString versionText = QStringLiteral("1.16");
 bool englishReportsFlag = false;
+Settings::SaveErrorHandler saveErrorHandler;
 
 template <typename T>
 bool assignIfChanged(T& field, const T& value)
@@ -164,16 +166,34 @@ void Settings::save()
     content.append(char(crc & 0xFF));
     content.append(char(crc >> 8));
 
-    QDir().mkpath(folder());
     // Written aside and renamed over the old file: a crash or a full disk in the
     // middle leaves the previous settings, not a damaged file that the next
-    // start would delete with every preset in it.
-    QSaveFile file(filePath());
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return;  // the change lives on in memory for this run
-    file.write(content);
-    file.commit();
+    // start would delete with every preset in it. Never rewritten in place (no
+    // direct-write fallback in a read-only folder) for the same reason.
+    const QString path = filePath();
+    QSaveFile file(path);
+    QString reason;
+    if (!QDir().mkpath(folder()))
+        reason = QCoreApplication::translate("Settings", "папка не создаётся");
+    else if (!file.open(QIODevice::WriteOnly))
+        reason = file.errorString();
+    // flush() before commit(): Qt 5's commit() misses a short write in its own
+    // final flush (a full disk) and would put the cut file in place of the old one.
+    else if (file.write(content) != content.size() || !file.flush() || !file.commit())
+        reason = file.errorString();  // the temporary file is dropped, the old one kept
+    const bool wasFailing = !saveError.isEmpty();
+    saveError = reason.isEmpty() ? QString()
+                                 : QCoreApplication::translate("Settings",
+                                       "Не удалось сохранить настройки в файл %1 (%2). Изменения "
+                                       "действуют до закрытия программы.")
+                                       .arg(QDir::toNativeSeparators(path), reason);
+    if (!saveError.isEmpty() && !wasFailing && saveErrorHandler)
+        saveErrorHandler(saveError);
+}
+
+void Settings::setSaveErrorHandler(SaveErrorHandler handler)
+{
+    saveErrorHandler = std::move(handler);
 }
 
 void Settings::load()

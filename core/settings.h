@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 /// Every user preference, kept in HOME/Zelkor/Settings.bin and rewritten
 /// whole on each change. The logger access password lives in memory only.
 class Settings
@@ -89,8 +91,17 @@ public:
     /// Folder of the settings file: HOME + "/Zelkor".
     static QString folder();
 
-    /// Writes every stored field to the file (the password never).
+    /// Writes every stored field to the file (the password never). When the
+    /// file cannot be written (full disk, read-only folder) the old file stays
+    /// as it was and the values live on in memory for this run.
     void save();
+    /// Why the last save failed (translated, with the path); empty when it worked.
+    QString lastSaveError() const { return saveError; }
+    /// Told the reason when a save fails after one that worked (or the first
+    /// save), so the operator hears once per spell of failures, not at
+    /// every change. nullptr: nobody is told.
+    using SaveErrorHandler = std::function<void(const QString& reason)>;
+    static void setSaveErrorHandler(SaveErrorHandler handler);
     /// Stored fields from the file, or their defaults when the file is
     /// missing, damaged, of another version or cut short (such a file is
     /// deleted). The password and its switch are left alone.
@@ -125,4 +136,5 @@ private:
     const QString fileNameValue = QStringLiteral("Settings.bin");
     bool passwordEnabledValue = false;
     QByteArray passwordValue;
+    QString saveError;
 };

@@ -40,5 +40,10 @@ QDataStream& operator>>(QDataStream& s, TabletProgSettings& p)
     s >> p.progMode >> p.tMode >> p.tHigh >> p.tLow >> p.hMode >> p.hHigh >> p.hLow >> p.mInterval
         >> p.mPcTz >> p.mRollover >> p.mSyncDt >> p.mStartDtDisable >> p.mStartDt >> p.cMode
         >> p.cValue >> p.name;
+    // The start time is kept as the PC's wall-clock time. One stored with a
+    // time zone is taken at its date and time; one whose zone Qt cannot load
+    // would otherwise crash Qt when the settings are next written.
+    if (p.mStartDt.timeSpec() != Qt::LocalTime)
+        p.mStartDt = QDateTime(p.mStartDt.date(), p.mStartDt.time());
     return s;
 }

@@ -8,9 +8,10 @@ version=$2
 out=$3
 
 # Its own HOME and no port: the help must not depend on (or touch) the user's settings.
+# In a sanitizer build a leak report at exit must not fail the build.
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-run() { HOME="$home" ZELKOR_PORT= QT_QPA_PLATFORM=offscreen "$cli" "$@"; }
+run() { HOME="$home" ZELKOR_PORT= QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "$cli" "$@"; }
 
 # Plain text as roff: backslashes escaped, no line taken for a request.
 roff() { sed -e 's/\\/\\e/g' -e "s/^\([.']\)/\\\\\&\1/"; }

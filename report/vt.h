@@ -36,6 +36,7 @@ public:
     bool isSigned() const override { return m_signMode != NoSign; }
 
     quint8 decimals() const { return m_decimals; }
+    quint8 flags() const { return m_flags; }
 
 private:
     quint8 m_decimals;

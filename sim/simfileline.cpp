@@ -120,7 +120,8 @@ bool SimFileLine::save(QString* error)
 
     const QByteArray data = QJsonDocument(root).toJson();
     QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) < 0 || !file.commit()) {
+    // flush() first: Qt 5's commit() misses a short write (a full disk) in its own flush.
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) < 0 || !file.flush() || !file.commit()) {
         if (error)
             *error = file.errorString();
         qDebug() << "Warning: SimFileLine: cannot write" << filePath << file.errorString();

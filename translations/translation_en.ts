@@ -2458,4 +2458,15 @@ Use the default folder?</translation>
             <translation>Close</translation>
         </message>
     </context>
+    <context>
+        <name>Settings</name>
+        <message>
+            <source>папка не создаётся</source>
+            <translation>the folder cannot be created</translation>
+        </message>
+        <message>
+            <source>Не удалось сохранить настройки в файл %1 (%2). Изменения действуют до закрытия программы.</source>
+            <translation>The settings could not be saved to the file %1 (%2). The changes last until the program is closed.</translation>
+        </message>
+    </context>
 </TS>
