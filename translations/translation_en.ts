@@ -1,2472 +1,2468 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
-    <context>
-        <name>AdapterSession</name>
-        <message>
-            <source>Адаптер не найден</source>
-            <translation>Adapter not found</translation>
-        </message>
-        <message>
-            <source>Замыкание линии</source>
-            <translation>Line short circuit</translation>
-        </message>
-        <message>
-            <source>Неизвестный адаптер</source>
-            <translation>Unknown adapter</translation>
-        </message>
-        <message>
-            <source>Адаптер найден</source>
-            <translation>Adapter found</translation>
-        </message>
-    </context>
-    <context>
-        <name>AutoProgForm</name>
-        <message>
-            <source>Автоматическая обработка регистраторов при подключении:</source>
-            <translation>Automatic processing of loggers as they are connected:</translation>
-        </message>
-        <message>
-            <source>Параметры сохранения</source>
-            <translation>Save settings</translation>
-        </message>
-        <message>
-            <source>Параметры программирования</source>
-            <translation>Programming settings</translation>
-        </message>
-        <message>
-            <source>Очистить список</source>
-            <translation>Clear the list</translation>
-        </message>
-        <message>
-            <source>Сохранение в формате:</source>
-            <translation>Save as:</translation>
-        </message>
-        <message>
-            <source>Не выбрано</source>
-            <translation>None</translation>
-        </message>
-        <message>
-            <source>Запуск новой миссии</source>
-            <translation>Start a new mission</translation>
-        </message>
-        <message>
-            <source>Останов миссии</source>
-            <translation>Stop the mission</translation>
-        </message>
-        <message>
-            <source>Консервация</source>
-            <translation>Storage (clock stop)</translation>
-        </message>
-        <message>
-            <source>Режим программирования: </source>
-            <translation>Programming mode: </translation>
-        </message>
-        <message>
-            <source> (часы регистраторов: UTC%1%2)</source>
-            <translation> (logger clocks: UTC%1%2)</translation>
-        </message>
-        <message>
-            <source>Регистратор</source>
-            <translation>Logger</translation>
-        </message>
-        <message>
-            <source>Номер</source>
-            <translation>Number</translation>
-        </message>
-        <message>
-            <source>Статус</source>
-            <translation>Status</translation>
-        </message>
-        <message>
-            <source>Регистратор %1 уже обработан.
+<context>
+    <name>AdapterSession</name>
+    <message>
+        <source>Адаптер не найден</source>
+        <translation>Adapter not found</translation>
+    </message>
+    <message>
+        <source>Замыкание линии</source>
+        <translation>Line short circuit</translation>
+    </message>
+    <message>
+        <source>Неизвестный адаптер</source>
+        <translation>Unknown adapter</translation>
+    </message>
+    <message>
+        <source>Адаптер найден</source>
+        <translation>Adapter found</translation>
+    </message>
+</context>
+<context>
+    <name>AutoProgForm</name>
+    <message>
+        <source>Автоматическая обработка регистраторов при подключении:</source>
+        <translation>Automatic processing of loggers as they are connected:</translation>
+    </message>
+    <message>
+        <source>Параметры сохранения</source>
+        <translation>Save settings</translation>
+    </message>
+    <message>
+        <source>Параметры программирования</source>
+        <translation>Programming settings</translation>
+    </message>
+    <message>
+        <source>Очистить список</source>
+        <translation>Clear the list</translation>
+    </message>
+    <message>
+        <source>Сохранение в формате:</source>
+        <translation>Save as:</translation>
+    </message>
+    <message>
+        <source>Не выбрано</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Запуск новой миссии</source>
+        <translation>Start a new mission</translation>
+    </message>
+    <message>
+        <source>Останов миссии</source>
+        <translation>Stop the mission</translation>
+    </message>
+    <message>
+        <source>Консервация</source>
+        <translation>Storage (clock stop)</translation>
+    </message>
+    <message>
+        <source>Режим программирования: </source>
+        <translation>Programming mode: </translation>
+    </message>
+    <message>
+        <source> (часы регистраторов: UTC%1%2)</source>
+        <translation> (logger clocks: UTC%1%2)</translation>
+    </message>
+    <message>
+        <source>Регистратор</source>
+        <translation>Logger</translation>
+    </message>
+    <message>
+        <source>Номер</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Статус</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Регистратор %1 уже обработан.
 Выполнить обработку повторно?</source>
-            <translation>Logger %1 has been processed already.
+        <translation>Logger %1 has been processed already.
 Process it again?</translation>
-        </message>
-        <message>
-            <source>Ошибка! Возможно, регистратор защищён паролем</source>
-            <translation>Error! The logger may be password-protected</translation>
-        </message>
-        <message>
-            <source>Ошибка чтения!</source>
-            <translation>Read error!</translation>
-        </message>
-        <message>
-            <source>Чтение было отменено</source>
-            <translation>The read was cancelled</translation>
-        </message>
-        <message>
-            <source>Внутренняя программная ошибка!</source>
-            <translation>Internal program error!</translation>
-        </message>
-        <message>
-            <source>Задача обработки не назначена</source>
-            <translation>No processing task is set</translation>
-        </message>
-        <message>
-            <source>Идёт обработка регистратора...</source>
-            <translation>Processing the logger...</translation>
-        </message>
-        <message>
-            <source>Ошибка: Возможно, защищено паролем</source>
-            <translation>Error: the logger may be password-protected</translation>
-        </message>
-        <message>
-            <source>Ошибка программирования: Возможно, защищено паролем</source>
-            <translation>Programming error: the logger may be password-protected</translation>
-        </message>
-        <message>
-            <source>Прервано пользователем</source>
-            <translation>Cancelled by the operator</translation>
-        </message>
-    </context>
-    <context>
-        <name>CalendarForm</name>
-        <message>
-            <source>Выбор даты начала измерений</source>
-            <translation>Choose the start date of the measurements</translation>
-        </message>
-        <message>
-            <source>Завершить выбор</source>
-            <translation>Done</translation>
-        </message>
-        <message>
-            <source>Отмена</source>
-            <translation>Cancel</translation>
-        </message>
-    </context>
-    <context>
-        <name>CheckFileForm</name>
-        <message>
-            <source>Подпись недействительна: файл не удаётся открыть</source>
-            <translation>Signature invalid: the file cannot be opened</translation>
-        </message>
-        <message>
-            <source>Проверить файл</source>
-            <translation>Check file</translation>
-        </message>
-        <message>
-            <source>Проверить файлы в папке</source>
-            <translation>Check files in folder</translation>
-        </message>
-        <message>
-            <source>Остановить</source>
-            <translation>Stop</translation>
-        </message>
-        <message>
-            <source>Подпись подтверждена</source>
-            <translation>Signature confirmed</translation>
-        </message>
-        <message>
-            <source>Подпись недействительна</source>
-            <translation>Signature invalid</translation>
-        </message>
-        <message>
-            <source>Бинарный</source>
-            <translation>Binary</translation>
-        </message>
-        <message>
-            <source>Все файлы</source>
-            <translation>All files</translation>
-        </message>
-        <message>
-            <source>Открыть файл</source>
-            <translation>Open file</translation>
-        </message>
-        <message>
-            <source>Выбор папки</source>
-            <translation>Choose folder</translation>
-        </message>
-        <message>
-            <source>Проверено файлов: %1 из %2</source>
-            <translation>Files checked: %1 of %2</translation>
-        </message>
-        <message>
-            <source>Файл</source>
-            <translation>File</translation>
-        </message>
-        <message>
-            <source>Подпись</source>
-            <translation>Signature</translation>
-        </message>
-        <message>
-            <source>Файл не удаётся открыть</source>
-            <translation>The file cannot be opened</translation>
-        </message>
-    </context>
-    <context>
-        <name>CommentProgForm</name>
-        <message>
-            <source>Ввод комментария</source>
-            <translation>Enter comment</translation>
-        </message>
-        <message>
-            <source>Регистратор:</source>
-            <translation>Logger:</translation>
-        </message>
-        <message>
-            <source>Серийный номер:</source>
-            <translation>Serial number:</translation>
-        </message>
-        <message>
-            <source>Комментарий:</source>
-            <translation>Comment:</translation>
-        </message>
-        <message>
-            <source>Применить</source>
-            <translation>Apply</translation>
-        </message>
-        <message>
-            <source>Отмена</source>
-            <translation>Cancel</translation>
-        </message>
-        <message>
-            <source>Максимальный размер комментария: %1</source>
-            <translation>Maximum comment length: %1</translation>
-        </message>
-        <message>
-            <source>Прервать запуск миссии?</source>
-            <translation>Cancel the mission start?</translation>
-        </message>
-    </context>
-    <context>
-        <name>CompatibilityForm</name>
-        <message>
-            <source>Совместимые продукты</source>
-            <translation>Compatible products</translation>
-        </message>
-        <message>
-            <source>Портативный считыватель LX Zelkor Reader</source>
-            <translation>LX Zelkor Reader portable reader</translation>
-        </message>
-        <message>
-            <source>&lt;p&gt;Считыватель LX Zelkor Reader выполняет основную работу этой программы без компьютера:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;считывает регистраторы и хранит их данные в файлах LXL;&lt;/li&gt;&lt;li&gt;запускает и останавливает миссии;&lt;/li&gt;&lt;li&gt;формирует отчёты PDF из файлов LXL.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Регистратор подключается к считывателю, работа с ним ведётся из меню устройства. Считыватель питается от встроенного аккумулятора и подключается к компьютеру как USB-накопитель.&lt;/p&gt;</source>
-            <translation>&lt;p&gt;The LX Zelkor Reader does the main work of this program without a PC:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;it reads loggers and keeps their data as LXL files;&lt;/li&gt;&lt;li&gt;it starts and stops missions;&lt;/li&gt;&lt;li&gt;it makes PDF reports from LXL files.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;A logger is attached to the reader and handled from the reader's menu. The reader runs on its rechargeable battery and shows up on a PC as a USB flash drive.&lt;/p&gt;</translation>
-        </message>
-        <message>
-            <source>Показать на сайте</source>
-            <translation>Show on the web site</translation>
-        </message>
-        <message>
-            <source>Закрыть</source>
-            <translation>Close</translation>
-        </message>
-    </context>
-    <context>
-        <name>CurveForm</name>
-        <message>
-            <source>Обновить данные с регистратора</source>
-            <translation>Read the logger again</translation>
-        </message>
-        <message>
-            <source>Показать всё</source>
-            <translation>Show all</translation>
-        </message>
-        <message>
-            <source>Значение с графика:</source>
-            <translation>Value on the plot:</translation>
-        </message>
-        <message>
-            <source>Время:</source>
-            <translation>Time:</translation>
-        </message>
-        <message>
-            <source>Значение:</source>
-            <translation>Value:</translation>
-        </message>
-        <message>
-            <source>Пороги:</source>
-            <translation>Thresholds:</translation>
-        </message>
-        <message>
-            <source>Верхний:</source>
-            <translation>High:</translation>
-        </message>
-        <message>
-            <source>Нижний:</source>
-            <translation>Low:</translation>
-        </message>
-        <message>
-            <source>Ошибочное поле %1</source>
-            <translation>Faulty field %1</translation>
-        </message>
-    </context>
-    <context>
-        <name>DeviceForm</name>
-        <message>
-            <source>Идёт поиск адаптера...</source>
-            <translation>Looking for the adapter...</translation>
-        </message>
-        <message>
-            <source>Список подключённых регистраторов:</source>
-            <translation>Loggers on the line:</translation>
-        </message>
-        <message>
-            <source>Выбранный регистратор был отключен</source>
-            <translation>The selected logger was disconnected</translation>
-        </message>
-        <message>
-            <source>Все семейства</source>
-            <translation>All families</translation>
-        </message>
-        <message>
-            <source>Не удаётся прочитать регистратор. Возможно, он защищён паролем.</source>
-            <translation>Cannot read the logger. It may be password-protected.</translation>
-        </message>
-        <message>
-            <source>Ошибка! Не удаётся прочитать регистратор.</source>
-            <translation>Error! Cannot read the logger.</translation>
-        </message>
-        <message>
-            <source>Ошибка при чтении данных с регистратора!</source>
-            <translation>Error reading data from the logger!</translation>
-        </message>
-        <message>
-            <source>Регистратор не выбран</source>
-            <translation>No logger selected</translation>
-        </message>
-        <message>
-            <source>Перед запуском необходимо считать данные с устройства</source>
-            <translation>Read the logger before starting a mission</translation>
-        </message>
-        <message>
-            <source>Запуск новой миссии прервёт выполнение текущей.
+    </message>
+    <message>
+        <source>Ошибка! Возможно, регистратор защищён паролем</source>
+        <translation>Error! The logger may be password-protected</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения!</source>
+        <translation>Read error!</translation>
+    </message>
+    <message>
+        <source>Чтение было отменено</source>
+        <translation>The read was cancelled</translation>
+    </message>
+    <message>
+        <source>Внутренняя программная ошибка!</source>
+        <translation>Internal program error!</translation>
+    </message>
+    <message>
+        <source>Задача обработки не назначена</source>
+        <translation>No processing task is set</translation>
+    </message>
+    <message>
+        <source>Идёт обработка регистратора...</source>
+        <translation>Processing the logger...</translation>
+    </message>
+    <message>
+        <source>Ошибка: Возможно, защищено паролем</source>
+        <translation>Error: the logger may be password-protected</translation>
+    </message>
+    <message>
+        <source>Ошибка программирования: Возможно, защищено паролем</source>
+        <translation>Programming error: the logger may be password-protected</translation>
+    </message>
+    <message>
+        <source>Прервано пользователем</source>
+        <translation>Cancelled by the operator</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarForm</name>
+    <message>
+        <source>Выбор даты начала измерений</source>
+        <translation>Choose the start date of the measurements</translation>
+    </message>
+    <message>
+        <source>Завершить выбор</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CheckFileForm</name>
+    <message>
+        <source>Подпись недействительна: файл не удаётся открыть</source>
+        <translation>Signature invalid: the file cannot be opened</translation>
+    </message>
+    <message>
+        <source>Проверить файл</source>
+        <translation>Check file</translation>
+    </message>
+    <message>
+        <source>Проверить файлы в папке</source>
+        <translation>Check files in folder</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Подпись подтверждена</source>
+        <translation>Signature confirmed</translation>
+    </message>
+    <message>
+        <source>Подпись недействительна</source>
+        <translation>Signature invalid</translation>
+    </message>
+    <message>
+        <source>Бинарный</source>
+        <translation>Binary</translation>
+    </message>
+    <message>
+        <source>Все файлы</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Открыть файл</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>Выбор папки</source>
+        <translation>Choose folder</translation>
+    </message>
+    <message>
+        <source>Проверено файлов: %1 из %2</source>
+        <translation>Files checked: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Подпись</source>
+        <translation>Signature</translation>
+    </message>
+</context>
+<context>
+    <name>CommentProgForm</name>
+    <message>
+        <source>Ввод комментария</source>
+        <translation>Enter comment</translation>
+    </message>
+    <message>
+        <source>Регистратор:</source>
+        <translation>Logger:</translation>
+    </message>
+    <message>
+        <source>Серийный номер:</source>
+        <translation>Serial number:</translation>
+    </message>
+    <message>
+        <source>Комментарий:</source>
+        <translation>Comment:</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Максимальный размер комментария: %1</source>
+        <translation>Maximum comment length: %1</translation>
+    </message>
+    <message>
+        <source>Прервать запуск миссии?</source>
+        <translation>Cancel the mission start?</translation>
+    </message>
+</context>
+<context>
+    <name>CompatibilityForm</name>
+    <message>
+        <source>Совместимые продукты</source>
+        <translation>Compatible products</translation>
+    </message>
+    <message>
+        <source>Портативный считыватель LX Zelkor Reader</source>
+        <translation>LX Zelkor Reader portable reader</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Считыватель LX Zelkor Reader выполняет основную работу этой программы без компьютера:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;считывает регистраторы и хранит их данные в файлах LXL;&lt;/li&gt;&lt;li&gt;запускает и останавливает миссии;&lt;/li&gt;&lt;li&gt;формирует отчёты PDF из файлов LXL.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Регистратор подключается к считывателю, работа с ним ведётся из меню устройства. Считыватель питается от встроенного аккумулятора и подключается к компьютеру как USB-накопитель.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;The LX Zelkor Reader does the main work of this program without a PC:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;it reads loggers and keeps their data as LXL files;&lt;/li&gt;&lt;li&gt;it starts and stops missions;&lt;/li&gt;&lt;li&gt;it makes PDF reports from LXL files.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;A logger is attached to the reader and handled from the reader&apos;s menu. The reader runs on its rechargeable battery and shows up on a PC as a USB flash drive.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Показать на сайте</source>
+        <translation>Show on the web site</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>CurveForm</name>
+    <message>
+        <source>Обновить данные с регистратора</source>
+        <translation>Read the logger again</translation>
+    </message>
+    <message>
+        <source>Показать всё</source>
+        <translation>Show all</translation>
+    </message>
+    <message>
+        <source>Значение с графика:</source>
+        <translation>Value on the plot:</translation>
+    </message>
+    <message>
+        <source>Время:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>Значение:</source>
+        <translation>Value:</translation>
+    </message>
+    <message>
+        <source>Пороги:</source>
+        <translation>Thresholds:</translation>
+    </message>
+    <message>
+        <source>Верхний:</source>
+        <translation>High:</translation>
+    </message>
+    <message>
+        <source>Нижний:</source>
+        <translation>Low:</translation>
+    </message>
+    <message>
+        <source>Ошибочное поле %1</source>
+        <translation>Faulty field %1</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceForm</name>
+    <message>
+        <source>Идёт поиск адаптера...</source>
+        <translation>Looking for the adapter...</translation>
+    </message>
+    <message>
+        <source>Список подключённых регистраторов:</source>
+        <translation>Loggers on the line:</translation>
+    </message>
+    <message>
+        <source>Выбранный регистратор был отключен</source>
+        <translation>The selected logger was disconnected</translation>
+    </message>
+    <message>
+        <source>Все семейства</source>
+        <translation>All families</translation>
+    </message>
+    <message>
+        <source>Не удаётся прочитать регистратор. Возможно, он защищён паролем.</source>
+        <translation>Cannot read the logger. It may be password-protected.</translation>
+    </message>
+    <message>
+        <source>Ошибка! Не удаётся прочитать регистратор.</source>
+        <translation>Error! Cannot read the logger.</translation>
+    </message>
+    <message>
+        <source>Ошибка при чтении данных с регистратора!</source>
+        <translation>Error reading data from the logger!</translation>
+    </message>
+    <message>
+        <source>Регистратор не выбран</source>
+        <translation>No logger selected</translation>
+    </message>
+    <message>
+        <source>Перед запуском необходимо считать данные с устройства</source>
+        <translation>Read the logger before starting a mission</translation>
+    </message>
+    <message>
+        <source>Запуск новой миссии прервёт выполнение текущей.
 Продолжить?</source>
-            <translation>Starting a new mission ends the current one.
+        <translation>Starting a new mission ends the current one.
 Continue?</translation>
-        </message>
-        <message>
-            <source>Запуск новой миссии удалит текущие замеры.
+    </message>
+    <message>
+        <source>Запуск новой миссии удалит текущие замеры.
 Продолжить?</source>
-            <translation>Starting a new mission erases the current samples.
+        <translation>Starting a new mission erases the current samples.
 Continue?</translation>
-        </message>
-        <message>
-            <source>Перед остановкой необходимо считать данные регистратора</source>
-            <translation>Read the logger before stopping its mission</translation>
-        </message>
-        <message>
-            <source>Регистратор уже остановлен</source>
-            <translation>The logger is already stopped</translation>
-        </message>
-        <message>
-            <source>Выполнение миссии будет прервано. Продолжить?</source>
-            <translation>The mission will be stopped. Continue?</translation>
-        </message>
-        <message>
-            <source>Миссия успешно остановлена</source>
-            <translation>Mission stopped</translation>
-        </message>
-        <message>
-            <source>Ошибка при работе с регистратором</source>
-            <translation>Error communicating with the logger</translation>
-        </message>
-        <message>
-            <source>Перед просмотром необходимо считать данные регистратора</source>
-            <translation>Read the logger before viewing its clock</translation>
-        </message>
-        <message>
-            <source>Бинарный</source>
-            <translation>Binary</translation>
-        </message>
-        <message>
-            <source>Таблица</source>
-            <translation>Table</translation>
-        </message>
-        <message>
-            <source>Перед сохранением необходимо считать данные регистратора</source>
-            <translation>Read the logger before saving it</translation>
-        </message>
-        <message>
-            <source>Сохранение не выполнено</source>
-            <translation>Not saved</translation>
-        </message>
-        <message>
-            <source>Сохранить файл</source>
-            <translation>Save file</translation>
-        </message>
-        <message>
-            <source>Файл %1 уже существует.
+    </message>
+    <message>
+        <source>Перед остановкой необходимо считать данные регистратора</source>
+        <translation>Read the logger before stopping its mission</translation>
+    </message>
+    <message>
+        <source>Регистратор уже остановлен</source>
+        <translation>The logger is already stopped</translation>
+    </message>
+    <message>
+        <source>Выполнение миссии будет прервано. Продолжить?</source>
+        <translation>The mission will be stopped. Continue?</translation>
+    </message>
+    <message>
+        <source>Миссия успешно остановлена</source>
+        <translation>Mission stopped</translation>
+    </message>
+    <message>
+        <source>Ошибка при работе с регистратором</source>
+        <translation>Error communicating with the logger</translation>
+    </message>
+    <message>
+        <source>Перед просмотром необходимо считать данные регистратора</source>
+        <translation>Read the logger before viewing its clock</translation>
+    </message>
+    <message>
+        <source>Бинарный</source>
+        <translation>Binary</translation>
+    </message>
+    <message>
+        <source>Таблица</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Перед сохранением необходимо считать данные регистратора</source>
+        <translation>Read the logger before saving it</translation>
+    </message>
+    <message>
+        <source>Сохранение не выполнено</source>
+        <translation>Not saved</translation>
+    </message>
+    <message>
+        <source>Сохранить файл</source>
+        <translation>Save file</translation>
+    </message>
+    <message>
+        <source>Файл %1 уже существует.
 Заменить его?</source>
-            <translation>The file %1 already exists.
+        <translation>The file %1 already exists.
 Replace it?</translation>
-        </message>
-        <message>
-            <source>Сохранение завершено</source>
-            <translation>Saved</translation>
-        </message>
-        <message>
-            <source>Ошибка! Возможно, регистратор защищён паролем</source>
-            <translation>Error! The logger may be password-protected</translation>
-        </message>
-        <message>
-            <source>Ошибка: Возможно, защищено паролем</source>
-            <translation>Error: the logger may be password-protected</translation>
-        </message>
-    </context>
-    <context>
-        <name>FileConversion</name>
-        <message>
-            <source>(пропуск)</source>
-            <translation>(skipped)</translation>
-        </message>
-        <message>
-            <source>(прервано)</source>
-            <translation>(aborted)</translation>
-        </message>
-        <message>
-            <source>(ошибка)</source>
-            <translation>(error)</translation>
-        </message>
-        <message>
-            <source>файл уже существует</source>
-            <translation>the file exists already</translation>
-        </message>
-        <message>
-            <source>(замена)</source>
-            <translation>(replaced)</translation>
-        </message>
-        <message>
-            <source>Файл не распознан.</source>
-            <translation>File not recognised.</translation>
-        </message>
-    </context>
-    <context>
-        <name>FileForm</name>
-        <message>
-            <source>Файл:</source>
-            <translation>File:</translation>
-        </message>
-        <message>
-            <source>Открыть файл</source>
-            <translation>Open file</translation>
-        </message>
-        <message>
-            <source>Активный файл:</source>
-            <translation>Active file:</translation>
-        </message>
-        <message>
-            <source>Ошибка обработки файла</source>
-            <translation>Error processing the file</translation>
-        </message>
-        <message>
-            <source>Файл не выбран. Необходимо открыть файл регистратора.</source>
-            <translation>No file selected. Open a logger file first.</translation>
-        </message>
-        <message>
-            <source>Таблица</source>
-            <translation>Table</translation>
-        </message>
-        <message>
-            <source>Сохранить файл</source>
-            <translation>Save file</translation>
-        </message>
-        <message>
-            <source>Файл %1 уже существует.
+    </message>
+    <message>
+        <source>Сохранение завершено</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>Ошибка! Возможно, регистратор защищён паролем</source>
+        <translation>Error! The logger may be password-protected</translation>
+    </message>
+    <message>
+        <source>Ошибка: Возможно, защищено паролем</source>
+        <translation>Error: the logger may be password-protected</translation>
+    </message>
+</context>
+<context>
+    <name>FileConversion</name>
+    <message>
+        <source>(пропуск)</source>
+        <translation>(skipped)</translation>
+    </message>
+    <message>
+        <source>(прервано)</source>
+        <translation>(aborted)</translation>
+    </message>
+    <message>
+        <source>(ошибка)</source>
+        <translation>(error)</translation>
+    </message>
+    <message>
+        <source>файл уже существует</source>
+        <translation>the file exists already</translation>
+    </message>
+    <message>
+        <source>(замена)</source>
+        <translation>(replaced)</translation>
+    </message>
+    <message>
+        <source>Файл не распознан.</source>
+        <translation>File not recognised.</translation>
+    </message>
+</context>
+<context>
+    <name>FileForm</name>
+    <message>
+        <source>Файл:</source>
+        <translation>File:</translation>
+    </message>
+    <message>
+        <source>Открыть файл</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>Активный файл:</source>
+        <translation>Active file:</translation>
+    </message>
+    <message>
+        <source>Ошибка обработки файла</source>
+        <translation>Error processing the file</translation>
+    </message>
+    <message>
+        <source>Файл не выбран. Необходимо открыть файл регистратора.</source>
+        <translation>No file selected. Open a logger file first.</translation>
+    </message>
+    <message>
+        <source>Таблица</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Сохранить файл</source>
+        <translation>Save file</translation>
+    </message>
+    <message>
+        <source>Файл %1 уже существует.
 Заменить?</source>
-            <translation>The file %1 exists already.
+        <translation>The file %1 exists already.
 Replace it?</translation>
-        </message>
-        <message>
-            <source>Сохранение завершено</source>
-            <translation>Saving complete</translation>
-        </message>
-    </context>
-    <context>
-        <name>HistogramForm</name>
-        <message>
-            <source>Значение с диаграммы:</source>
-            <translation>Value on the chart:</translation>
-        </message>
-        <message>
-            <source>Диапазон:</source>
-            <translation>Range:</translation>
-        </message>
-        <message>
-            <source>Значение:</source>
-            <translation>Value:</translation>
-        </message>
-        <message>
-            <source>Обновить данные с регистратора</source>
-            <translation>Read the logger again</translation>
-        </message>
-        <message>
-            <source>от %1
+    </message>
+    <message>
+        <source>Сохранение завершено</source>
+        <translation>Saving complete</translation>
+    </message>
+</context>
+<context>
+    <name>HistogramForm</name>
+    <message>
+        <source>Значение с диаграммы:</source>
+        <translation>Value on the chart:</translation>
+    </message>
+    <message>
+        <source>Диапазон:</source>
+        <translation>Range:</translation>
+    </message>
+    <message>
+        <source>Значение:</source>
+        <translation>Value:</translation>
+    </message>
+    <message>
+        <source>Обновить данные с регистратора</source>
+        <translation>Read the logger again</translation>
+    </message>
+    <message>
+        <source>от %1
 до %2</source>
-            <translation>from %1
+        <translation>from %1
 to %2</translation>
-        </message>
-        <message>
-            <source>от %1 до %2 %3</source>
-            <translation>from %1 to %2 %3</translation>
-        </message>
-    </context>
-    <context>
-        <name>LoadingForm</name>
-        <message>
-            <source>Загрузка</source>
-            <translation>Loading</translation>
-        </message>
-        <message>
-            <source>Идёт загрузка данных подключенного регистратора:</source>
-            <translation>Reading the data of the connected logger:</translation>
-        </message>
-        <message>
-            <source>Отмена</source>
-            <translation>Cancel</translation>
-        </message>
-    </context>
-    <context>
-        <name>MainForm</name>
-        <message>
-            <source>Регистраторы</source>
-            <translation>Loggers</translation>
-        </message>
-        <message>
-            <source>Ускоренный обмен (overdrive)</source>
-            <translation>Faster exchange (overdrive)</translation>
-        </message>
-        <message>
-            <source>Сохранённые файлы</source>
-            <translation>Saved files</translation>
-        </message>
-        <message>
-            <source>Параметры</source>
-            <translation>Settings</translation>
-        </message>
-        <message>
-            <source>Тип датчиков</source>
-            <translation>Logger type</translation>
-        </message>
-        <message>
-            <source>Температура</source>
-            <translation>Temperature</translation>
-        </message>
-        <message>
-            <source>Влажность</source>
-            <translation>Humidity</translation>
-        </message>
-        <message>
-            <source>Автоматическое сохранение</source>
-            <translation>Automatic saving</translation>
-        </message>
-        <message>
-            <source>Парольный доступ</source>
-            <translation>Password access</translation>
-        </message>
-        <message>
-            <source>Pdf отчёт: цвет графика</source>
-            <translation>PDF report: plot colour</translation>
-        </message>
-        <message>
-            <source>Адаптер</source>
-            <translation>Adapter</translation>
-        </message>
-        <message>
-            <source>О программе</source>
-            <translation>About</translation>
-        </message>
-        <message>
-            <source>Главное</source>
-            <translation>Summary</translation>
-        </message>
-        <message>
-            <source>Информация</source>
-            <translation>Information</translation>
-        </message>
-        <message>
-            <source>График</source>
-            <translation>Plot</translation>
-        </message>
-        <message>
-            <source>Гистограмма</source>
-            <translation>Histogram</translation>
-        </message>
-        <message>
-            <source>Таблица</source>
-            <translation>Table</translation>
-        </message>
-        <message>
-            <source>Запуск миссии</source>
-            <translation>Start mission</translation>
-        </message>
-        <message>
-            <source>Останов миссии</source>
-            <translation>Stop mission</translation>
-        </message>
-        <message>
-            <source>Сохранить</source>
-            <translation>Save</translation>
-        </message>
-        <message>
-            <source>Автоматическая обработка</source>
-            <translation>Automatic processing</translation>
-        </message>
-        <message>
-            <source>Открыть файл</source>
-            <translation>Open file</translation>
-        </message>
-        <message>
-            <source>Экспорт текущего</source>
-            <translation>Export current</translation>
-        </message>
-        <message>
-            <source>Преобразование файлов</source>
-            <translation>Convert files</translation>
-        </message>
-        <message>
-            <source>Проверка подлинности</source>
-            <translation>Check authenticity</translation>
-        </message>
-        <message>
-            <source>Семейство LX</source>
-            <translation>LX family</translation>
-        </message>
-        <message>
-            <source>Цельсий [°C]</source>
-            <translation>Celsius [°C]</translation>
-        </message>
-        <message>
-            <source>Фаренгейт [°F]</source>
-            <translation>Fahrenheit [°F]</translation>
-        </message>
-        <message>
-            <source>Кельвин [K]</source>
-            <translation>Kelvin [K]</translation>
-        </message>
-        <message>
-            <source>Разрядность 0.0</source>
-            <translation>Precision 0.0</translation>
-        </message>
-        <message>
-            <source>Разрядность 0.00</source>
-            <translation>Precision 0.00</translation>
-        </message>
-        <message>
-            <source>Разрядность 0.000</source>
-            <translation>Precision 0.000</translation>
-        </message>
-        <message>
-            <source>Разрядность 0.0000</source>
-            <translation>Precision 0.0000</translation>
-        </message>
-        <message>
-            <source>Добавлять комментарий к имени файла</source>
-            <translation>Add the comment to the file name</translation>
-        </message>
-        <message>
-            <source>Включить парольный доступ</source>
-            <translation>Enable password access</translation>
-        </message>
-        <message>
-            <source>Ввести пароль</source>
-            <translation>Enter password</translation>
-        </message>
-        <message>
-            <source>Чёрно-белый</source>
-            <translation>Black and white</translation>
-        </message>
-        <message>
-            <source>Цветной</source>
-            <translation>Colour</translation>
-        </message>
-        <message>
-            <source>Версия программы</source>
-            <translation>Program version</translation>
-        </message>
-        <message>
-            <source>Поддерживаемые регистраторы</source>
-            <translation>Supported loggers</translation>
-        </message>
-        <message>
-            <source>Метрология</source>
-            <translation>Metrology</translation>
-        </message>
-        <message>
-            <source>Производитель</source>
-            <translation>Manufacturer</translation>
-        </message>
-        <message>
-            <source>Совместимые продукты</source>
-            <translation>Compatible products</translation>
-        </message>
-        <message>
-            <source>Демонстрационная линия</source>
-            <translation>Demo line</translation>
-        </message>
-        <message>
-            <source>Линия из файла %1</source>
-            <translation>Line from file %1</translation>
-        </message>
-        <message>
-            <source>Нет доступных адаптеров</source>
-            <translation>No adapters available</translation>
-        </message>
-        <message>
-            <source>Порт задан переменной окружения ZELKOR_PORT</source>
-            <translation>Port set by the ZELKOR_PORT environment variable</translation>
-        </message>
-        <message>
-            <source>Не удалось сохранить выбор адаптера в файл %1</source>
-            <translation>Could not save the adapter choice to %1</translation>
-        </message>
-    </context>
-    <context>
-        <name>MeasurementForm</name>
-        <message>
-            <source>Метрология</source>
-            <translation>Metrology</translation>
-        </message>
-        <message>
-            <source>&lt;p&gt;Регистраторы серии внесены в государственные реестры средств измерений:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Российской Федерации, № 00000-00;&lt;/li&gt;&lt;li&gt;Республики Беларусь, № РБ 00 00 0000 00;&lt;/li&gt;&lt;li&gt;Республики Казахстан, № KZ.00.00.00000-0000.&lt;/li&gt;&lt;/ul&gt;</source>
-            <translation>&lt;p&gt;The loggers of this series are entered in the national registers of measuring instruments of:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;the Russian Federation, No. 00000-00;&lt;/li&gt;&lt;li&gt;the Republic of Belarus, No. РБ 00 00 0000 00;&lt;/li&gt;&lt;li&gt;the Republic of Kazakhstan, No. KZ.00.00.00000-0000.&lt;/li&gt;&lt;/ul&gt;</translation>
-        </message>
-        <message>
-            <source>Закрыть</source>
-            <translation>Close</translation>
-        </message>
-    </context>
-    <context>
-        <name>MsgForm</name>
-        <message>
-            <source>Информация</source>
-            <translation>Information</translation>
-        </message>
-    </context>
-    <context>
-        <name>PasswordForm</name>
-        <message>
-            <source>Ввод пароля</source>
-            <translation>Password</translation>
-        </message>
-        <message>
-            <source>Введите пароль для работы с подключёнными регистраторами:</source>
-            <translation>Enter the password for the connected loggers:</translation>
-        </message>
-        <message>
-            <source>Применить</source>
-            <translation>Apply</translation>
-        </message>
-        <message>
-            <source>Отмена</source>
-            <translation>Cancel</translation>
-        </message>
-        <message>
-            <source>Максимально допустимый размер пароля: %1</source>
-            <translation>The password may be at most %1 characters long</translation>
-        </message>
-    </context>
-    <context>
-        <name>PdfReport</name>
-        <message>
-            <source>Ошибка при записи файла</source>
-            <translation>Error writing file</translation>
-        </message>
-    </context>
-    <context>
-        <name>ProcessingFileForm</name>
-        <message>
-            <source>Настройки обработки файлов LXL:</source>
-            <translation>LXL file processing settings:</translation>
-        </message>
-        <message>
-            <source>Папка для формируемых файлов:</source>
-            <translation>Folder for the files produced:</translation>
-        </message>
-        <message>
-            <source>PDF:</source>
-            <translation>PDF:</translation>
-        </message>
-        <message>
-            <source>CSV:</source>
-            <translation>CSV:</translation>
-        </message>
-        <message>
-            <source>Изменить папку</source>
-            <translation>Change folder</translation>
-        </message>
-        <message>
-            <source>Открыть папку</source>
-            <translation>Open folder</translation>
-        </message>
-        <message>
-            <source>Обработать файл</source>
-            <translation>Process file</translation>
-        </message>
-        <message>
-            <source>Обработать файлы в папке</source>
-            <translation>Process files in folder</translation>
-        </message>
-        <message>
-            <source>Остановить</source>
-            <translation>Stop</translation>
-        </message>
-        <message>
-            <source>Очистить список</source>
-            <translation>Clear list</translation>
-        </message>
-        <message>
-            <source>Файл %1 уже существует!</source>
-            <translation>The file %1 exists already!</translation>
-        </message>
-        <message>
-            <source>Заменить</source>
-            <translation>Replace</translation>
-        </message>
-        <message>
-            <source>Пропустить</source>
-            <translation>Skip</translation>
-        </message>
-        <message>
-            <source>Прервать</source>
-            <translation>Abort</translation>
-        </message>
-        <message>
-            <source>Путь для формирования файлов `%1` не существует.
+    </message>
+    <message>
+        <source>от %1 до %2 %3</source>
+        <translation>from %1 to %2 %3</translation>
+    </message>
+</context>
+<context>
+    <name>LoadingForm</name>
+    <message>
+        <source>Загрузка</source>
+        <translation>Loading</translation>
+    </message>
+    <message>
+        <source>Идёт загрузка данных подключенного регистратора:</source>
+        <translation>Reading the data of the connected logger:</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>MainForm</name>
+    <message>
+        <source>Регистраторы</source>
+        <translation>Loggers</translation>
+    </message>
+    <message>
+        <source>Ускоренный обмен (overdrive)</source>
+        <translation>Faster exchange (overdrive)</translation>
+    </message>
+    <message>
+        <source>Сохранённые файлы</source>
+        <translation>Saved files</translation>
+    </message>
+    <message>
+        <source>Параметры</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Тип датчиков</source>
+        <translation>Logger type</translation>
+    </message>
+    <message>
+        <source>Температура</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Влажность</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source>Автоматическое сохранение</source>
+        <translation>Automatic saving</translation>
+    </message>
+    <message>
+        <source>Парольный доступ</source>
+        <translation>Password access</translation>
+    </message>
+    <message>
+        <source>Pdf отчёт: цвет графика</source>
+        <translation>PDF report: plot colour</translation>
+    </message>
+    <message>
+        <source>Адаптер</source>
+        <translation>Adapter</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Главное</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>График</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>Гистограмма</source>
+        <translation>Histogram</translation>
+    </message>
+    <message>
+        <source>Таблица</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Запуск миссии</source>
+        <translation>Start mission</translation>
+    </message>
+    <message>
+        <source>Останов миссии</source>
+        <translation>Stop mission</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Автоматическая обработка</source>
+        <translation>Automatic processing</translation>
+    </message>
+    <message>
+        <source>Открыть файл</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>Экспорт текущего</source>
+        <translation>Export current</translation>
+    </message>
+    <message>
+        <source>Преобразование файлов</source>
+        <translation>Convert files</translation>
+    </message>
+    <message>
+        <source>Проверка подлинности</source>
+        <translation>Check authenticity</translation>
+    </message>
+    <message>
+        <source>Семейство LX</source>
+        <translation>LX family</translation>
+    </message>
+    <message>
+        <source>Цельсий [°C]</source>
+        <translation>Celsius [°C]</translation>
+    </message>
+    <message>
+        <source>Фаренгейт [°F]</source>
+        <translation>Fahrenheit [°F]</translation>
+    </message>
+    <message>
+        <source>Кельвин [K]</source>
+        <translation>Kelvin [K]</translation>
+    </message>
+    <message>
+        <source>Разрядность 0.0</source>
+        <translation>Precision 0.0</translation>
+    </message>
+    <message>
+        <source>Разрядность 0.00</source>
+        <translation>Precision 0.00</translation>
+    </message>
+    <message>
+        <source>Разрядность 0.000</source>
+        <translation>Precision 0.000</translation>
+    </message>
+    <message>
+        <source>Разрядность 0.0000</source>
+        <translation>Precision 0.0000</translation>
+    </message>
+    <message>
+        <source>Добавлять комментарий к имени файла</source>
+        <translation>Add the comment to the file name</translation>
+    </message>
+    <message>
+        <source>Включить парольный доступ</source>
+        <translation>Enable password access</translation>
+    </message>
+    <message>
+        <source>Ввести пароль</source>
+        <translation>Enter password</translation>
+    </message>
+    <message>
+        <source>Чёрно-белый</source>
+        <translation>Black and white</translation>
+    </message>
+    <message>
+        <source>Цветной</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Версия программы</source>
+        <translation>Program version</translation>
+    </message>
+    <message>
+        <source>Поддерживаемые регистраторы</source>
+        <translation>Supported loggers</translation>
+    </message>
+    <message>
+        <source>Метрология</source>
+        <translation>Metrology</translation>
+    </message>
+    <message>
+        <source>Производитель</source>
+        <translation>Manufacturer</translation>
+    </message>
+    <message>
+        <source>Совместимые продукты</source>
+        <translation>Compatible products</translation>
+    </message>
+    <message>
+        <source>Демонстрационная линия</source>
+        <translation>Demo line</translation>
+    </message>
+    <message>
+        <source>Линия из файла %1</source>
+        <translation>Line from file %1</translation>
+    </message>
+    <message>
+        <source>Нет доступных адаптеров</source>
+        <translation>No adapters available</translation>
+    </message>
+    <message>
+        <source>Порт задан переменной окружения ZELKOR_PORT</source>
+        <translation>Port set by the ZELKOR_PORT environment variable</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить выбор адаптера в файл %1</source>
+        <translation>Could not save the adapter choice to %1</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementForm</name>
+    <message>
+        <source>Метрология</source>
+        <translation>Metrology</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Регистраторы серии внесены в государственные реестры средств измерений:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Российской Федерации, № 00000-00;&lt;/li&gt;&lt;li&gt;Республики Беларусь, № РБ 00 00 0000 00;&lt;/li&gt;&lt;li&gt;Республики Казахстан, № KZ.00.00.00000-0000.&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;p&gt;The loggers of this series are entered in the national registers of measuring instruments of:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;the Russian Federation, No. 00000-00;&lt;/li&gt;&lt;li&gt;the Republic of Belarus, No. РБ 00 00 0000 00;&lt;/li&gt;&lt;li&gt;the Republic of Kazakhstan, No. KZ.00.00.00000-0000.&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>MsgForm</name>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordForm</name>
+    <message>
+        <source>Ввод пароля</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Введите пароль для работы с подключёнными регистраторами:</source>
+        <translation>Enter the password for the connected loggers:</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Максимально допустимый размер пароля: %1</source>
+        <translation>The password may be at most %1 characters long</translation>
+    </message>
+</context>
+<context>
+    <name>PdfReport</name>
+    <message>
+        <source>Ошибка при записи файла</source>
+        <translation>Error writing file</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessingFileForm</name>
+    <message>
+        <source>Настройки обработки файлов LXL:</source>
+        <translation>LXL file processing settings:</translation>
+    </message>
+    <message>
+        <source>Папка для формируемых файлов:</source>
+        <translation>Folder for the files produced:</translation>
+    </message>
+    <message>
+        <source>PDF:</source>
+        <translation>PDF:</translation>
+    </message>
+    <message>
+        <source>CSV:</source>
+        <translation>CSV:</translation>
+    </message>
+    <message>
+        <source>Изменить папку</source>
+        <translation>Change folder</translation>
+    </message>
+    <message>
+        <source>Открыть папку</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>Обработать файл</source>
+        <translation>Process file</translation>
+    </message>
+    <message>
+        <source>Обработать файлы в папке</source>
+        <translation>Process files in folder</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Очистить список</source>
+        <translation>Clear list</translation>
+    </message>
+    <message>
+        <source>Файл %1 уже существует!</source>
+        <translation>The file %1 exists already!</translation>
+    </message>
+    <message>
+        <source>Заменить</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Пропустить</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>Прервать</source>
+        <translation>Abort</translation>
+    </message>
+    <message>
+        <source>Путь для формирования файлов `%1` не существует.
 Создать?</source>
-            <translation>The output folder `%1` does not exist.
+        <translation>The output folder `%1` does not exist.
 Create it?</translation>
-        </message>
-        <message>
-            <source>Не удалось создать путь!
+    </message>
+    <message>
+        <source>Не удалось создать путь!
 Вернуть путь по умолчанию?</source>
-            <translation>The folder could not be created!
+        <translation>The folder could not be created!
 Go back to the default folder?</translation>
-        </message>
-        <message>
-            <source>Ошибка: Путь `%1` недоступен!</source>
-            <translation>Error: the folder `%1` is not accessible!</translation>
-        </message>
-        <message>
-            <source>Выбор папки</source>
-            <translation>Choose folder</translation>
-        </message>
-        <message>
-            <source>Открыть файл</source>
-            <translation>Open file</translation>
-        </message>
-        <message>
-            <source>Ошибка: Не выбран целевой формат преобразования файла.</source>
-            <translation>Error: no target format chosen for the file.</translation>
-        </message>
-        <message>
-            <source>Ошибка: Не выбран целевой формат преобразования файлов.</source>
-            <translation>Error: no target format chosen for the files.</translation>
-        </message>
-        <message>
-            <source>Обработано файлов: %1 из %2</source>
-            <translation>Files processed: %1 of %2</translation>
-        </message>
-        <message>
-            <source>Файл</source>
-            <translation>File</translation>
-        </message>
-        <message>
-            <source>Преобразован в</source>
-            <translation>Converted to</translation>
-        </message>
-    </context>
-    <context>
-        <name>ProgVersionForm</name>
-        <message>
-            <source>Информация</source>
-            <translation>Information</translation>
-        </message>
-        <message>
-            <source>Версия программы:</source>
-            <translation>Program version:</translation>
-        </message>
-        <message>
-            <source>Не определено</source>
-            <translation>Unknown</translation>
-        </message>
-        <message>
-            <source>Дата сборки:</source>
-            <translation>Build date:</translation>
-        </message>
-        <message>
-            <source>Закрыть</source>
-            <translation>Close</translation>
-        </message>
-    </context>
-    <context>
-        <name>QObject</name>
-        <message>
-            <source>Нижний порог температуры должен быть ниже верхнего</source>
-            <translation>The low temperature threshold must be below the high one</translation>
-        </message>
-        <message>
-            <source>Нижний порог влажности должен быть ниже верхнего</source>
-            <translation>The low humidity threshold must be below the high one</translation>
-        </message>
-        <message>
-            <source>Максимальный размер комментария: %1</source>
-            <translation>Maximum comment length: %1</translation>
-        </message>
-        <message>
-            <source>Интервал измерений не может быть меньше секунды</source>
-            <translation>The sampling interval cannot be less than one second</translation>
-        </message>
-        <message>
-            <source>Внутренняя ошибка программы</source>
-            <translation>Internal program error</translation>
-        </message>
-        <message>
-            <source>Регистратор не поддерживает интервал измерений %1 с</source>
-            <translation>The logger cannot sample every %1 s</translation>
-        </message>
-        <message>
-            <source>Выбранный режим буфера не поддерживается данным регистратором</source>
-            <translation>This logger does not support the chosen buffer mode</translation>
-        </message>
-        <message>
-            <source>Ошибка записи в регистратор</source>
-            <translation>Error writing to the logger</translation>
-        </message>
-        <message>
-            <source>Прервано пользователем</source>
-            <translation>Cancelled by the operator</translation>
-        </message>
-        <message>
-            <source>Время отложенного запуска уже прошло</source>
-            <translation>The delayed start time has already passed</translation>
-        </message>
-        <message>
-            <source>Неизвестная ошибка при работе с регистратором</source>
-            <translation>Unknown error while working with the logger</translation>
-        </message>
-        <message>
-            <source>Миссия запущена</source>
-            <translation>Mission started</translation>
-        </message>
-        <message>
-            <source>Регистратор не поддерживает консервацию</source>
-            <translation>The logger cannot stop its clock for storage</translation>
-        </message>
-        <message>
-            <source>Консервация выполнена</source>
-            <translation>Clock stopped for storage</translation>
-        </message>
-        <message>
-            <source>Внутренняя программная ошибка!</source>
-            <translation>Internal program error!</translation>
-        </message>
-        <message>
-            <source>Ошибка при создании пути</source>
-            <translation>Error creating the folder</translation>
-        </message>
-        <message>
-            <source>Сохранено в формате LXL</source>
-            <translation>Saved as LXL</translation>
-        </message>
-        <message>
-            <source>Ошибка сохранения LXL</source>
-            <translation>Error saving LXL</translation>
-        </message>
-        <message>
-            <source>Сохранено в формате PDF</source>
-            <translation>Saved as PDF</translation>
-        </message>
-        <message>
-            <source>Ошибка сохранения PDF</source>
-            <translation>Error saving PDF</translation>
-        </message>
-        <message>
-            <source>Сохранено в формате CSV</source>
-            <translation>Saved as CSV</translation>
-        </message>
-        <message>
-            <source>Ошибка сохранения CSV</source>
-            <translation>Error saving CSV</translation>
-        </message>
-        <message>
-            <source>Ошибка чтения!</source>
-            <translation>Read error!</translation>
-        </message>
-        <message>
-            <source>Ошибка программирования: Возможно, защищено паролем</source>
-            <translation>Programming error: the logger may be password-protected</translation>
-        </message>
-        <message>
-            <source>Идёт запись в регистратор...
+    </message>
+    <message>
+        <source>Ошибка: Путь `%1` недоступен!</source>
+        <translation>Error: the folder `%1` is not accessible!</translation>
+    </message>
+    <message>
+        <source>Выбор папки</source>
+        <translation>Choose folder</translation>
+    </message>
+    <message>
+        <source>Открыть файл</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>Ошибка: Не выбран целевой формат преобразования файла.</source>
+        <translation>Error: no target format chosen for the file.</translation>
+    </message>
+    <message>
+        <source>Ошибка: Не выбран целевой формат преобразования файлов.</source>
+        <translation>Error: no target format chosen for the files.</translation>
+    </message>
+    <message>
+        <source>Обработано файлов: %1 из %2</source>
+        <translation>Files processed: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Преобразован в</source>
+        <translation>Converted to</translation>
+    </message>
+</context>
+<context>
+    <name>ProgVersionForm</name>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Версия программы:</source>
+        <translation>Program version:</translation>
+    </message>
+    <message>
+        <source>Не определено</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>Дата сборки:</source>
+        <translation>Build date:</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Нижний порог температуры должен быть ниже верхнего</source>
+        <translation>The low temperature threshold must be below the high one</translation>
+    </message>
+    <message>
+        <source>Нижний порог влажности должен быть ниже верхнего</source>
+        <translation>The low humidity threshold must be below the high one</translation>
+    </message>
+    <message>
+        <source>Максимальный размер комментария: %1</source>
+        <translation>Maximum comment length: %1</translation>
+    </message>
+    <message>
+        <source>Интервал измерений не может быть меньше секунды</source>
+        <translation>The sampling interval cannot be less than one second</translation>
+    </message>
+    <message>
+        <source>Внутренняя ошибка программы</source>
+        <translation>Internal program error</translation>
+    </message>
+    <message>
+        <source>Регистратор не поддерживает интервал измерений %1 с</source>
+        <translation>The logger cannot sample every %1 s</translation>
+    </message>
+    <message>
+        <source>Выбранный режим буфера не поддерживается данным регистратором</source>
+        <translation>This logger does not support the chosen buffer mode</translation>
+    </message>
+    <message>
+        <source>Ошибка записи в регистратор</source>
+        <translation>Error writing to the logger</translation>
+    </message>
+    <message>
+        <source>Прервано пользователем</source>
+        <translation>Cancelled by the operator</translation>
+    </message>
+    <message>
+        <source>Время отложенного запуска уже прошло</source>
+        <translation>The delayed start time has already passed</translation>
+    </message>
+    <message>
+        <source>Неизвестная ошибка при работе с регистратором</source>
+        <translation>Unknown error while working with the logger</translation>
+    </message>
+    <message>
+        <source>Миссия запущена</source>
+        <translation>Mission started</translation>
+    </message>
+    <message>
+        <source>Регистратор не поддерживает консервацию</source>
+        <translation>The logger cannot stop its clock for storage</translation>
+    </message>
+    <message>
+        <source>Консервация выполнена</source>
+        <translation>Clock stopped for storage</translation>
+    </message>
+    <message>
+        <source>Внутренняя программная ошибка!</source>
+        <translation>Internal program error!</translation>
+    </message>
+    <message>
+        <source>Ошибка при создании пути</source>
+        <translation>Error creating the folder</translation>
+    </message>
+    <message>
+        <source>Сохранено в формате LXL</source>
+        <translation>Saved as LXL</translation>
+    </message>
+    <message>
+        <source>Ошибка сохранения LXL</source>
+        <translation>Error saving LXL</translation>
+    </message>
+    <message>
+        <source>Сохранено в формате PDF</source>
+        <translation>Saved as PDF</translation>
+    </message>
+    <message>
+        <source>Ошибка сохранения PDF</source>
+        <translation>Error saving PDF</translation>
+    </message>
+    <message>
+        <source>Сохранено в формате CSV</source>
+        <translation>Saved as CSV</translation>
+    </message>
+    <message>
+        <source>Ошибка сохранения CSV</source>
+        <translation>Error saving CSV</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения!</source>
+        <translation>Read error!</translation>
+    </message>
+    <message>
+        <source>Ошибка программирования: Возможно, защищено паролем</source>
+        <translation>Programming error: the logger may be password-protected</translation>
+    </message>
+    <message>
+        <source>Идёт запись в регистратор...
 Пожалуйста, подождите</source>
-            <translation>Writing to the logger...
+        <translation>Writing to the logger...
 Please wait</translation>
-        </message>
-        <message>
-            <source>Температура</source>
-            <translation>Temperature</translation>
-        </message>
-        <message>
-            <source>Влажность</source>
-            <translation>Humidity</translation>
-        </message>
-        <message>
-            <source>Единицы</source>
-            <translation>Units</translation>
-        </message>
-        <message>
-            <source>%1д </source>
-            <translation>%1d </translation>
-        </message>
-        <message>
-            <source>%1ч </source>
-            <translation>%1h </translation>
-        </message>
-        <message>
-            <source>%1м </source>
-            <translation>%1m </translation>
-        </message>
-        <message>
-            <source>%1с</source>
-            <translation>%1s</translation>
-        </message>
-        <message>
-            <source>Идёт выполнение миссии</source>
-            <translation>Mission in progress</translation>
-        </message>
-        <message>
-            <source>Ожидание задержки запуска</source>
-            <translation>Waiting for the start delay</translation>
-        </message>
-        <message>
-            <source>Ожидание нарушения порога</source>
-            <translation>Waiting for a threshold alarm</translation>
-        </message>
-        <message>
-            <source>Миссия остановлена</source>
-            <translation>Mission stopped</translation>
-        </message>
-        <message>
-            <source>Температура и влажность</source>
-            <translation>Temperature and humidity</translation>
-        </message>
-        <message>
-            <source>Только температура</source>
-            <translation>Temperature only</translation>
-        </message>
-        <message>
-            <source>Только влажность</source>
-            <translation>Humidity only</translation>
-        </message>
-        <message>
-            <source>Минутная дискретизация измерений</source>
-            <translation>Sampling in minutes</translation>
-        </message>
-        <message>
-            <source>Секундная дискретизация измерений</source>
-            <translation>Sampling in seconds</translation>
-        </message>
-        <message>
-            <source>Обычная точность [%1 %]</source>
-            <translation>Normal resolution [%1 %]</translation>
-        </message>
-        <message>
-            <source>Повышенная точность [%1 %]</source>
-            <translation>High resolution [%1 %]</translation>
-        </message>
-        <message>
-            <source>Обычная точность [%1°C]</source>
-            <translation>Normal resolution [%1°C]</translation>
-        </message>
-        <message>
-            <source>Повышенная точность [%1°C]</source>
-            <translation>High resolution [%1°C]</translation>
-        </message>
-        <message>
-            <source>Замеры влажности</source>
-            <translation>Humidity samples</translation>
-        </message>
-        <message>
-            <source>Температурные замеры</source>
-            <translation>Temperature samples</translation>
-        </message>
-        <message>
-            <source>Нижний порог влажности за пределами измерения</source>
-            <translation>The low humidity threshold is outside the measuring range</translation>
-        </message>
-        <message>
-            <source>Нижний температурный порог за пределами измерения</source>
-            <translation>The low temperature threshold is outside the measuring range</translation>
-        </message>
-        <message>
-            <source>Верхний порог влажности за пределами измерения</source>
-            <translation>The high humidity threshold is outside the measuring range</translation>
-        </message>
-        <message>
-            <source>Верхний температурный порог за пределами измерения</source>
-            <translation>The high temperature threshold is outside the measuring range</translation>
-        </message>
-        <message>
-            <source>Нижний порог влажности должен быть меньше верхнего порога</source>
-            <translation>The low humidity threshold must be below the high threshold</translation>
-        </message>
-        <message>
-            <source>Нижний температурный порог должен быть меньше верхнего порога</source>
-            <translation>The low temperature threshold must be below the high threshold</translation>
-        </message>
-        <message>
-            <source>Информация</source>
-            <translation>Information</translation>
-        </message>
-        <message>
-            <source>Предупреждение</source>
-            <translation>Warning</translation>
-        </message>
-        <message>
-            <source>Ошибка</source>
-            <translation>Error</translation>
-        </message>
-        <message>
-            <source>Сообщение</source>
-            <translation>Message</translation>
-        </message>
-        <message>
-            <source>Действие</source>
-            <translation>Action</translation>
-        </message>
-        <message>
-            <source>Да</source>
-            <translation>Yes</translation>
-        </message>
-        <message>
-            <source>Нет</source>
-            <translation>No</translation>
-        </message>
-        <message>
-            <source>Интервал измерений должен быть в промежутке [%1..%2] секунд</source>
-            <translation>The sampling interval must be within [%1..%2] seconds</translation>
-        </message>
-        <message>
-            <source>Интервал измерений должен быть в промежутке [1..%1] секунд</source>
-            <translation>The sampling interval must be within [1..%1] seconds</translation>
-        </message>
-        <message>
-            <source>Интервал измерений должен быть в промежутке [%1..%2] минут</source>
-            <translation>The sampling interval must be within [%1..%2] minutes</translation>
-        </message>
-        <message>
-            <source>Интервал измерений должен быть в промежутке [1..%1] минут</source>
-            <translation>The sampling interval must be within [1..%1] minutes</translation>
-        </message>
-        <message>
-            <source>Интервал измерений не должен содержать секунды</source>
-            <translation>The sampling interval must be a whole number of minutes</translation>
-        </message>
-        <message>
-            <source>Задержка запуска миссии должна быть в промежутке [0..%1] минут</source>
-            <translation>The mission start delay must be within [0..%1] minutes</translation>
-        </message>
-        <message>
-            <source>Слишком длинный комментарий. Максимальный размер %1 символов</source>
-            <translation>Comment too long. The maximum length is %1 characters</translation>
-        </message>
-        <message>
-            <source>Ошибка записи комментария</source>
-            <translation>Error writing comment</translation>
-        </message>
-        <message>
-            <source>Программная ошибка</source>
-            <translation>Internal error</translation>
-        </message>
-        <message>
-            <source>Выход за порог</source>
-            <translation>Alarm</translation>
-        </message>
-        <message>
-            <source>Начало</source>
-            <translation>Start</translation>
-        </message>
-        <message>
-            <source>Конец</source>
-            <translation>End</translation>
-        </message>
-        <message>
-            <source>Нижний</source>
-            <translation>Low</translation>
-        </message>
-        <message>
-            <source>Верхний</source>
-            <translation>High</translation>
-        </message>
-        <message>
-            <source>Ошибка: Возможно, защищено паролем</source>
-            <translation>Error: the logger may be password-protected</translation>
-        </message>
-        <message>
-            <source>Невозможно определить напряжение питания во время выполнения миссии</source>
-            <translation>The supply voltage cannot be measured while a mission is in progress</translation>
-        </message>
-        <message>
-            <source>Ошибка чтения напряжения</source>
-            <translation>Error reading voltage</translation>
-        </message>
-        <message>
-            <source>Ошибка записи комментария
+    </message>
+    <message>
+        <source>Температура</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Влажность</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source>Единицы</source>
+        <translation>Units</translation>
+    </message>
+    <message>
+        <source>%1д </source>
+        <translation>%1d </translation>
+    </message>
+    <message>
+        <source>%1ч </source>
+        <translation>%1h </translation>
+    </message>
+    <message>
+        <source>%1м </source>
+        <translation>%1m </translation>
+    </message>
+    <message>
+        <source>%1с</source>
+        <translation>%1s</translation>
+    </message>
+    <message>
+        <source>Идёт выполнение миссии</source>
+        <translation>Mission in progress</translation>
+    </message>
+    <message>
+        <source>Ожидание задержки запуска</source>
+        <translation>Waiting for the start delay</translation>
+    </message>
+    <message>
+        <source>Ожидание нарушения порога</source>
+        <translation>Waiting for a threshold alarm</translation>
+    </message>
+    <message>
+        <source>Миссия остановлена</source>
+        <translation>Mission stopped</translation>
+    </message>
+    <message>
+        <source>Температура и влажность</source>
+        <translation>Temperature and humidity</translation>
+    </message>
+    <message>
+        <source>Только температура</source>
+        <translation>Temperature only</translation>
+    </message>
+    <message>
+        <source>Только влажность</source>
+        <translation>Humidity only</translation>
+    </message>
+    <message>
+        <source>Минутная дискретизация измерений</source>
+        <translation>Sampling in minutes</translation>
+    </message>
+    <message>
+        <source>Секундная дискретизация измерений</source>
+        <translation>Sampling in seconds</translation>
+    </message>
+    <message>
+        <source>Обычная точность [%1 %]</source>
+        <translation>Normal resolution [%1 %]</translation>
+    </message>
+    <message>
+        <source>Повышенная точность [%1 %]</source>
+        <translation>High resolution [%1 %]</translation>
+    </message>
+    <message>
+        <source>Обычная точность [%1°C]</source>
+        <translation>Normal resolution [%1°C]</translation>
+    </message>
+    <message>
+        <source>Повышенная точность [%1°C]</source>
+        <translation>High resolution [%1°C]</translation>
+    </message>
+    <message>
+        <source>Замеры влажности</source>
+        <translation>Humidity samples</translation>
+    </message>
+    <message>
+        <source>Температурные замеры</source>
+        <translation>Temperature samples</translation>
+    </message>
+    <message>
+        <source>Нижний порог влажности за пределами измерения</source>
+        <translation>The low humidity threshold is outside the measuring range</translation>
+    </message>
+    <message>
+        <source>Нижний температурный порог за пределами измерения</source>
+        <translation>The low temperature threshold is outside the measuring range</translation>
+    </message>
+    <message>
+        <source>Верхний порог влажности за пределами измерения</source>
+        <translation>The high humidity threshold is outside the measuring range</translation>
+    </message>
+    <message>
+        <source>Верхний температурный порог за пределами измерения</source>
+        <translation>The high temperature threshold is outside the measuring range</translation>
+    </message>
+    <message>
+        <source>Нижний порог влажности должен быть меньше верхнего порога</source>
+        <translation>The low humidity threshold must be below the high threshold</translation>
+    </message>
+    <message>
+        <source>Нижний температурный порог должен быть меньше верхнего порога</source>
+        <translation>The low temperature threshold must be below the high threshold</translation>
+    </message>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Предупреждение</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Сообщение</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Действие</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Интервал измерений должен быть в промежутке [%1..%2] секунд</source>
+        <translation>The sampling interval must be within [%1..%2] seconds</translation>
+    </message>
+    <message>
+        <source>Интервал измерений должен быть в промежутке [1..%1] секунд</source>
+        <translation>The sampling interval must be within [1..%1] seconds</translation>
+    </message>
+    <message>
+        <source>Интервал измерений должен быть в промежутке [%1..%2] минут</source>
+        <translation>The sampling interval must be within [%1..%2] minutes</translation>
+    </message>
+    <message>
+        <source>Интервал измерений должен быть в промежутке [1..%1] минут</source>
+        <translation>The sampling interval must be within [1..%1] minutes</translation>
+    </message>
+    <message>
+        <source>Интервал измерений не должен содержать секунды</source>
+        <translation>The sampling interval must be a whole number of minutes</translation>
+    </message>
+    <message>
+        <source>Задержка запуска миссии должна быть в промежутке [0..%1] минут</source>
+        <translation>The mission start delay must be within [0..%1] minutes</translation>
+    </message>
+    <message>
+        <source>Слишком длинный комментарий. Максимальный размер %1 символов</source>
+        <translation>Comment too long. The maximum length is %1 characters</translation>
+    </message>
+    <message>
+        <source>Ошибка записи комментария</source>
+        <translation>Error writing comment</translation>
+    </message>
+    <message>
+        <source>Программная ошибка</source>
+        <translation>Internal error</translation>
+    </message>
+    <message>
+        <source>Выход за порог</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>Начало</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Конец</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Нижний</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>Верхний</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>Ошибка: Возможно, защищено паролем</source>
+        <translation>Error: the logger may be password-protected</translation>
+    </message>
+    <message>
+        <source>Невозможно определить напряжение питания во время выполнения миссии</source>
+        <translation>The supply voltage cannot be measured while a mission is in progress</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения напряжения</source>
+        <translation>Error reading voltage</translation>
+    </message>
+    <message>
+        <source>Ошибка записи комментария
 Возможно, память повреждена</source>
-            <translation>Error writing comment
+        <translation>Error writing comment
 The memory may be damaged</translation>
-        </message>
-        <message>
-            <source>Критическая ошибка при работе с памятью регистратора
+    </message>
+    <message>
+        <source>Критическая ошибка при работе с памятью регистратора
 Вероятно повреждение памяти</source>
-            <translation>Critical error accessing the logger memory
+        <translation>Critical error accessing the logger memory
 The memory is probably damaged</translation>
-        </message>
-        <message>
-            <source>Ошибка при записи файла: файл ключа LXL повреждён</source>
-            <translation>Error writing file: the LXL key file is damaged</translation>
-        </message>
-        <message>
-            <source>Ошибка при записи файла: данные регистратора не помещаются в файл LXL</source>
-            <translation>Error writing file: the logger data does not fit in an LXL file</translation>
-        </message>
-        <message>
-            <source>Ошибка при записи файла: не удаётся создать файл</source>
-            <translation>Error writing file: cannot create the file</translation>
-        </message>
-        <message>
-            <source>Ошибка при записи файла: не удаётся произвести запись в файл</source>
-            <translation>Error writing file: cannot write to the file</translation>
-        </message>
-        <message>
-            <source>// Информация о файле \</source>
-            <translation>// File information \</translation>
-        </message>
-        <message>
-            <source>Создано программой;</source>
-            <translation>Created by;</translation>
-        </message>
-        <message>
-            <source>Версия программы;v%1</source>
-            <translation>Program version;v%1</translation>
-        </message>
-        <message>
-            <source>Дата сохранения;</source>
-            <translation>Date saved;</translation>
-        </message>
-        <message>
-            <source>// Регистратор \</source>
-            <translation>// Logger \</translation>
-        </message>
-        <message>
-            <source>Тип регистратора;</source>
-            <translation>Logger type;</translation>
-        </message>
-        <message>
-            <source>Серийный номер;'%1'</source>
-            <translation>Serial number;'%1'</translation>
-        </message>
-        <message>
-            <source>Время регистратора;</source>
-            <translation>Logger clock;</translation>
-        </message>
-        <message>
-            <source>Комментарий;'%1'</source>
-            <translation>Comment;'%1'</translation>
-        </message>
-        <message>
-            <source>// Миссия \</source>
-            <translation>// Mission \</translation>
-        </message>
-        <message>
-            <source>Состояние миссии;</source>
-            <translation>Mission status;</translation>
-        </message>
-        <message>
-            <source>Начало миссии;</source>
-            <translation>Mission start;</translation>
-        </message>
-        <message>
-            <source>Конец миссии;</source>
-            <translation>Mission end;</translation>
-        </message>
-        <message>
-            <source>// Информация о журнале \</source>
-            <translation>// Log information \</translation>
-        </message>
-        <message>
-            <source>Задержка запуска;</source>
-            <translation>Start delay;</translation>
-        </message>
-        <message>
-            <source>Режим измерений;</source>
-            <translation>Logging mode;</translation>
-        </message>
-        <message>
-            <source>Циклический</source>
-            <translation>Rollover</translation>
-        </message>
-        <message>
-            <source>Однократный</source>
-            <translation>Stop when full</translation>
-        </message>
-        <message>
-            <source>Общее число замеров;</source>
-            <translation>Total sample count;</translation>
-        </message>
-        <message>
-            <source>Ёмкость буфера измерений;</source>
-            <translation>Log capacity;</translation>
-        </message>
-        <message>
-            <source>Количество замеров в миссии;</source>
-            <translation>Mission sample count;</translation>
-        </message>
-        <message>
-            <source>Интервал измерений;</source>
-            <translation>Sampling interval;</translation>
-        </message>
-        <message>
-            <source>Продолжительность измерений;</source>
-            <translation>Logging duration;</translation>
-        </message>
-        <message>
-            <source>Начало измерений;</source>
-            <translation>Logging start;</translation>
-        </message>
-        <message>
-            <source>Конец измерений;</source>
-            <translation>Logging end;</translation>
-        </message>
-        <message>
-            <source>Средняя температура;</source>
-            <translation>Average temperature;</translation>
-        </message>
-        <message>
-            <source>Средняя влажность;</source>
-            <translation>Average humidity;</translation>
-        </message>
-        <message>
-            <source>Предельные зафиксированные значения;</source>
-            <translation>Recorded minimum / maximum;</translation>
-        </message>
-        <message>
-            <source>Нарушение порога;</source>
-            <translation>Threshold alarm;</translation>
-        </message>
-        <message>
-            <source>Максимальное время нарушения;</source>
-            <translation>Longest alarm duration;</translation>
-        </message>
-        <message>
-            <source>Общее время нарушений;</source>
-            <translation>Total alarm duration;</translation>
-        </message>
-        <message>
-            <source>// Результаты измерения температуры \</source>
-            <translation>// Temperature measurement results \</translation>
-        </message>
-        <message>
-            <source>// Результаты измерения влажности \</source>
-            <translation>// Humidity measurement results \</translation>
-        </message>
-        <message>
-            <source>Точность измерений;</source>
-            <translation>Resolution;</translation>
-        </message>
-        <message>
-            <source>Температурный диапазон;</source>
-            <translation>Temperature range;</translation>
-        </message>
-        <message>
-            <source>Диапазон влажности;</source>
-            <translation>Humidity range;</translation>
-        </message>
-        <message>
-            <source>Температурные пороги;</source>
-            <translation>Temperature thresholds;</translation>
-        </message>
-        <message>
-            <source>Пороги влажности;</source>
-            <translation>Humidity thresholds;</translation>
-        </message>
-        <message>
-            <source>// Графические данные \</source>
-            <translation>// Chart data \</translation>
-        </message>
-        <message>
-            <source>Имя графика;</source>
-            <translation>Chart name;</translation>
-        </message>
-        <message>
-            <source>Тип графика;</source>
-            <translation>Chart type;</translation>
-        </message>
-        <message>
-            <source>---Время---;---Значение[%1]---</source>
-            <translation>---Time---;---Value[%1]---</translation>
-        </message>
-    </context>
-    <context>
-        <name>RealTimeForm</name>
-        <message>
-            <source>Текущее время регистратора</source>
-            <translation>Logger clock</translation>
-        </message>
-        <message>
-            <source>Время на регистраторе:</source>
-            <translation>Logger time:</translation>
-        </message>
-        <message>
-            <source>Время на компьютере:</source>
-            <translation>Computer time:</translation>
-        </message>
-        <message>
-            <source>Расхождение времени:</source>
-            <translation>Difference:</translation>
-        </message>
-        <message>
-            <source>Ошибка чтения времени</source>
-            <translation>Error reading the time</translation>
-        </message>
-        <message>
-            <source>Закрыть</source>
-            <translation>Close</translation>
-        </message>
-    </context>
-    <context>
-        <name>SequenceForm</name>
-        <message>
-            <source>Запуск новой миссии</source>
-            <translation>Start a new mission</translation>
-        </message>
-        <message>
-            <source>Настройка регистратора перед запуском:</source>
-            <translation>Setting up the logger before the start:</translation>
-        </message>
-        <message>
-            <source>Настройка времени:</source>
-            <translation>Clock:</translation>
-        </message>
-        <message>
-            <source>Время на компьютере:</source>
-            <translation>PC time:</translation>
-        </message>
-        <message>
-            <source>Время на регистраторе:</source>
-            <translation>Logger time:</translation>
-        </message>
-        <message>
-            <source>UTC:</source>
-            <translation>UTC:</translation>
-        </message>
-        <message>
-            <source>Установить время как на компьютере</source>
-            <translation>Set the clock to the PC's time</translation>
-        </message>
-        <message>
-            <source>Настройка регистрируемых величин:</source>
-            <translation>What to log:</translation>
-        </message>
-        <message>
-            <source>Регистрируемые величины:</source>
-            <translation>Logged quantities:</translation>
-        </message>
-        <message>
-            <source>Измерение температуры:</source>
-            <translation>Temperature:</translation>
-        </message>
-        <message>
-            <source>Измерения влажности:</source>
-            <translation>Humidity:</translation>
-        </message>
-        <message>
-            <source>Аварийные пороги температуры:</source>
-            <translation>Temperature alarm thresholds:</translation>
-        </message>
-        <message>
-            <source>Нижний порог:</source>
-            <translation>Low threshold:</translation>
-        </message>
-        <message>
-            <source>Верхний порог:</source>
-            <translation>High threshold:</translation>
-        </message>
-        <message>
-            <source>Аварийные пороги влажности:</source>
-            <translation>Humidity alarm thresholds:</translation>
-        </message>
-        <message>
-            <source>Настройка задержки измерений:</source>
-            <translation>Start delay:</translation>
-        </message>
-        <message>
-            <source>Начать измерения сразу</source>
-            <translation>Start logging at once</translation>
-        </message>
-        <message>
-            <source>Дата начала измерений:</source>
-            <translation>Start date:</translation>
-        </message>
-        <message>
-            <source>Открыть календарь</source>
-            <translation>Open calendar</translation>
-        </message>
-        <message>
-            <source>Время начала измерений:</source>
-            <translation>Start time:</translation>
-        </message>
-        <message>
-            <source>ВНИМАНИЕ! Время указано согласно времени регистратора!</source>
-            <translation>NOTE: the time is given by the logger's clock!</translation>
-        </message>
-        <message>
-            <source>Период измерений:</source>
-            <translation>Sampling interval:</translation>
-        </message>
-        <message>
-            <source>Время между измерениями:</source>
-            <translation>Time between samples:</translation>
-        </message>
-        <message>
-            <source>Дни:</source>
-            <translation>Days:</translation>
-        </message>
-        <message>
-            <source>Часы:</source>
-            <translation>Hours:</translation>
-        </message>
-        <message>
-            <source>Минуты:</source>
-            <translation>Minutes:</translation>
-        </message>
-        <message>
-            <source>Секунды:</source>
-            <translation>Seconds:</translation>
-        </message>
-        <message>
-            <source>Длительность измерений:</source>
-            <translation>Logging duration:</translation>
-        </message>
-        <message>
-            <source>Буфер измерений:</source>
-            <translation>Sample buffer:</translation>
-        </message>
-        <message>
-            <source>Режим работы:</source>
-            <translation>Mode:</translation>
-        </message>
-        <message>
-            <source>Однократный</source>
-            <translation>Stop when full</translation>
-        </message>
-        <message>
-            <source>Кольцевой</source>
-            <translation>Rollover</translation>
-        </message>
-        <message>
-            <source>Информация по измерениям:</source>
-            <translation>Mission preview:</translation>
-        </message>
-        <message>
-            <source>Время регистратора:</source>
-            <translation>Logger time:</translation>
-        </message>
-        <message>
-            <source>Время переполнения буфера:</source>
-            <translation>Buffer full at:</translation>
-        </message>
-        <message>
-            <source>Комментарий:</source>
-            <translation>Comment:</translation>
-        </message>
-        <message>
-            <source>Установить пароль на редактирование</source>
-            <translation>Set a write password</translation>
-        </message>
-        <message>
-            <source>Введите пароль:</source>
-            <translation>Password:</translation>
-        </message>
-        <message>
-            <source>Повторите пароль:</source>
-            <translation>Repeat password:</translation>
-        </message>
-        <message>
-            <source>ВНИМАНИЕ!</source>
-            <translation>WARNING!</translation>
-        </message>
-        <message>
-            <source>В случае утери пароля, восстановление доступа к редактированию будет невозможно!</source>
-            <translation>If the password is lost, the logger can never be written again!</translation>
-        </message>
-        <message>
-            <source>Установить пароль на чтение</source>
-            <translation>Set a read password</translation>
-        </message>
-        <message>
-            <source>Настройка завершена</source>
-            <translation>Setup complete</translation>
-        </message>
-        <message>
-            <source>Для запуска регистратора нажмите кнопку: "Запуск"</source>
-            <translation>To start the logger, press "Start"</translation>
-        </message>
-        <message>
-            <source>Отмена</source>
-            <translation>Cancel</translation>
-        </message>
-        <message>
-            <source>&lt;- Назад</source>
-            <translation>&lt;- Back</translation>
-        </message>
-        <message>
-            <source>Вперёд -&gt;</source>
-            <translation>Next -&gt;</translation>
-        </message>
-        <message>
-            <source>Запуск</source>
-            <translation>Start</translation>
-        </message>
-        <message>
-            <source>Слишком большая задержка. Максимальная отсрочка начала измерений: </source>
-            <translation>The delay is too long. The latest possible start: </translation>
-        </message>
-        <message>
-            <source>Дата отложенного запуска не может быть меньше текущей даты.
+    </message>
+    <message>
+        <source>Ошибка при записи файла: файл ключа LXL повреждён</source>
+        <translation>Error writing file: the LXL key file is damaged</translation>
+    </message>
+    <message>
+        <source>Ошибка при записи файла: данные регистратора не помещаются в файл LXL</source>
+        <translation>Error writing file: the logger data does not fit in an LXL file</translation>
+    </message>
+    <message>
+        <source>Ошибка при записи файла: не удаётся создать файл</source>
+        <translation>Error writing file: cannot create the file</translation>
+    </message>
+    <message>
+        <source>Ошибка при записи файла: не удаётся произвести запись в файл</source>
+        <translation>Error writing file: cannot write to the file</translation>
+    </message>
+    <message>
+        <source>// Информация о файле \</source>
+        <translation>// File information \</translation>
+    </message>
+    <message>
+        <source>Создано программой;</source>
+        <translation>Created by;</translation>
+    </message>
+    <message>
+        <source>Версия программы;v%1</source>
+        <translation>Program version;v%1</translation>
+    </message>
+    <message>
+        <source>Дата сохранения;</source>
+        <translation>Date saved;</translation>
+    </message>
+    <message>
+        <source>// Регистратор \</source>
+        <translation>// Logger \</translation>
+    </message>
+    <message>
+        <source>Тип регистратора;</source>
+        <translation>Logger type;</translation>
+    </message>
+    <message>
+        <source>Серийный номер;&apos;%1&apos;</source>
+        <translation>Serial number;&apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Время регистратора;</source>
+        <translation>Logger clock;</translation>
+    </message>
+    <message>
+        <source>Комментарий;&apos;%1&apos;</source>
+        <translation>Comment;&apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>// Миссия \</source>
+        <translation>// Mission \</translation>
+    </message>
+    <message>
+        <source>Состояние миссии;</source>
+        <translation>Mission status;</translation>
+    </message>
+    <message>
+        <source>Начало миссии;</source>
+        <translation>Mission start;</translation>
+    </message>
+    <message>
+        <source>Конец миссии;</source>
+        <translation>Mission end;</translation>
+    </message>
+    <message>
+        <source>// Информация о журнале \</source>
+        <translation>// Log information \</translation>
+    </message>
+    <message>
+        <source>Задержка запуска;</source>
+        <translation>Start delay;</translation>
+    </message>
+    <message>
+        <source>Режим измерений;</source>
+        <translation>Logging mode;</translation>
+    </message>
+    <message>
+        <source>Циклический</source>
+        <translation>Rollover</translation>
+    </message>
+    <message>
+        <source>Однократный</source>
+        <translation>Stop when full</translation>
+    </message>
+    <message>
+        <source>Общее число замеров;</source>
+        <translation>Total sample count;</translation>
+    </message>
+    <message>
+        <source>Ёмкость буфера измерений;</source>
+        <translation>Log capacity;</translation>
+    </message>
+    <message>
+        <source>Количество замеров в миссии;</source>
+        <translation>Mission sample count;</translation>
+    </message>
+    <message>
+        <source>Интервал измерений;</source>
+        <translation>Sampling interval;</translation>
+    </message>
+    <message>
+        <source>Продолжительность измерений;</source>
+        <translation>Logging duration;</translation>
+    </message>
+    <message>
+        <source>Начало измерений;</source>
+        <translation>Logging start;</translation>
+    </message>
+    <message>
+        <source>Конец измерений;</source>
+        <translation>Logging end;</translation>
+    </message>
+    <message>
+        <source>Средняя температура;</source>
+        <translation>Average temperature;</translation>
+    </message>
+    <message>
+        <source>Средняя влажность;</source>
+        <translation>Average humidity;</translation>
+    </message>
+    <message>
+        <source>Предельные зафиксированные значения;</source>
+        <translation>Recorded minimum / maximum;</translation>
+    </message>
+    <message>
+        <source>Нарушение порога;</source>
+        <translation>Threshold alarm;</translation>
+    </message>
+    <message>
+        <source>Максимальное время нарушения;</source>
+        <translation>Longest alarm duration;</translation>
+    </message>
+    <message>
+        <source>Общее время нарушений;</source>
+        <translation>Total alarm duration;</translation>
+    </message>
+    <message>
+        <source>// Результаты измерения температуры \</source>
+        <translation>// Temperature measurement results \</translation>
+    </message>
+    <message>
+        <source>// Результаты измерения влажности \</source>
+        <translation>// Humidity measurement results \</translation>
+    </message>
+    <message>
+        <source>Точность измерений;</source>
+        <translation>Resolution;</translation>
+    </message>
+    <message>
+        <source>Температурный диапазон;</source>
+        <translation>Temperature range;</translation>
+    </message>
+    <message>
+        <source>Диапазон влажности;</source>
+        <translation>Humidity range;</translation>
+    </message>
+    <message>
+        <source>Температурные пороги;</source>
+        <translation>Temperature thresholds;</translation>
+    </message>
+    <message>
+        <source>Пороги влажности;</source>
+        <translation>Humidity thresholds;</translation>
+    </message>
+    <message>
+        <source>// Графические данные \</source>
+        <translation>// Chart data \</translation>
+    </message>
+    <message>
+        <source>Имя графика;</source>
+        <translation>Chart name;</translation>
+    </message>
+    <message>
+        <source>Тип графика;</source>
+        <translation>Chart type;</translation>
+    </message>
+    <message>
+        <source>---Время---;---Значение[%1]---</source>
+        <translation>---Time---;---Value[%1]---</translation>
+    </message>
+</context>
+<context>
+    <name>RealTimeForm</name>
+    <message>
+        <source>Текущее время регистратора</source>
+        <translation>Logger clock</translation>
+    </message>
+    <message>
+        <source>Время на регистраторе:</source>
+        <translation>Logger time:</translation>
+    </message>
+    <message>
+        <source>Время на компьютере:</source>
+        <translation>Computer time:</translation>
+    </message>
+    <message>
+        <source>Расхождение времени:</source>
+        <translation>Difference:</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения времени</source>
+        <translation>Error reading the time</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>SequenceForm</name>
+    <message>
+        <source>Запуск новой миссии</source>
+        <translation>Start a new mission</translation>
+    </message>
+    <message>
+        <source>Настройка регистратора перед запуском:</source>
+        <translation>Setting up the logger before the start:</translation>
+    </message>
+    <message>
+        <source>Настройка времени:</source>
+        <translation>Clock:</translation>
+    </message>
+    <message>
+        <source>Время на компьютере:</source>
+        <translation>PC time:</translation>
+    </message>
+    <message>
+        <source>Время на регистраторе:</source>
+        <translation>Logger time:</translation>
+    </message>
+    <message>
+        <source>UTC:</source>
+        <translation>UTC:</translation>
+    </message>
+    <message>
+        <source>Установить время как на компьютере</source>
+        <translation>Set the clock to the PC&apos;s time</translation>
+    </message>
+    <message>
+        <source>Настройка регистрируемых величин:</source>
+        <translation>What to log:</translation>
+    </message>
+    <message>
+        <source>Регистрируемые величины:</source>
+        <translation>Logged quantities:</translation>
+    </message>
+    <message>
+        <source>Измерение температуры:</source>
+        <translation>Temperature:</translation>
+    </message>
+    <message>
+        <source>Измерения влажности:</source>
+        <translation>Humidity:</translation>
+    </message>
+    <message>
+        <source>Аварийные пороги температуры:</source>
+        <translation>Temperature alarm thresholds:</translation>
+    </message>
+    <message>
+        <source>Нижний порог:</source>
+        <translation>Low threshold:</translation>
+    </message>
+    <message>
+        <source>Верхний порог:</source>
+        <translation>High threshold:</translation>
+    </message>
+    <message>
+        <source>Аварийные пороги влажности:</source>
+        <translation>Humidity alarm thresholds:</translation>
+    </message>
+    <message>
+        <source>Настройка задержки измерений:</source>
+        <translation>Start delay:</translation>
+    </message>
+    <message>
+        <source>Начать измерения сразу</source>
+        <translation>Start logging at once</translation>
+    </message>
+    <message>
+        <source>Дата начала измерений:</source>
+        <translation>Start date:</translation>
+    </message>
+    <message>
+        <source>Открыть календарь</source>
+        <translation>Open calendar</translation>
+    </message>
+    <message>
+        <source>Время начала измерений:</source>
+        <translation>Start time:</translation>
+    </message>
+    <message>
+        <source>ВНИМАНИЕ! Время указано согласно времени регистратора!</source>
+        <translation>NOTE: the time is given by the logger&apos;s clock!</translation>
+    </message>
+    <message>
+        <source>Период измерений:</source>
+        <translation>Sampling interval:</translation>
+    </message>
+    <message>
+        <source>Время между измерениями:</source>
+        <translation>Time between samples:</translation>
+    </message>
+    <message>
+        <source>Дни:</source>
+        <translation>Days:</translation>
+    </message>
+    <message>
+        <source>Часы:</source>
+        <translation>Hours:</translation>
+    </message>
+    <message>
+        <source>Минуты:</source>
+        <translation>Minutes:</translation>
+    </message>
+    <message>
+        <source>Секунды:</source>
+        <translation>Seconds:</translation>
+    </message>
+    <message>
+        <source>Длительность измерений:</source>
+        <translation>Logging duration:</translation>
+    </message>
+    <message>
+        <source>Буфер измерений:</source>
+        <translation>Sample buffer:</translation>
+    </message>
+    <message>
+        <source>Режим работы:</source>
+        <translation>Mode:</translation>
+    </message>
+    <message>
+        <source>Однократный</source>
+        <translation>Stop when full</translation>
+    </message>
+    <message>
+        <source>Кольцевой</source>
+        <translation>Rollover</translation>
+    </message>
+    <message>
+        <source>Информация по измерениям:</source>
+        <translation>Mission preview:</translation>
+    </message>
+    <message>
+        <source>Время регистратора:</source>
+        <translation>Logger time:</translation>
+    </message>
+    <message>
+        <source>Время переполнения буфера:</source>
+        <translation>Buffer full at:</translation>
+    </message>
+    <message>
+        <source>Комментарий:</source>
+        <translation>Comment:</translation>
+    </message>
+    <message>
+        <source>Установить пароль на редактирование</source>
+        <translation>Set a write password</translation>
+    </message>
+    <message>
+        <source>Введите пароль:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Повторите пароль:</source>
+        <translation>Repeat password:</translation>
+    </message>
+    <message>
+        <source>ВНИМАНИЕ!</source>
+        <translation>WARNING!</translation>
+    </message>
+    <message>
+        <source>В случае утери пароля, восстановление доступа к редактированию будет невозможно!</source>
+        <translation>If the password is lost, the logger can never be written again!</translation>
+    </message>
+    <message>
+        <source>Установить пароль на чтение</source>
+        <translation>Set a read password</translation>
+    </message>
+    <message>
+        <source>Настройка завершена</source>
+        <translation>Setup complete</translation>
+    </message>
+    <message>
+        <source>Для запуска регистратора нажмите кнопку: &quot;Запуск&quot;</source>
+        <translation>To start the logger, press &quot;Start&quot;</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&lt;- Назад</source>
+        <translation>&lt;- Back</translation>
+    </message>
+    <message>
+        <source>Вперёд -&gt;</source>
+        <translation>Next -&gt;</translation>
+    </message>
+    <message>
+        <source>Запуск</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Слишком большая задержка. Максимальная отсрочка начала измерений: </source>
+        <translation>The delay is too long. The latest possible start: </translation>
+    </message>
+    <message>
+        <source>Дата отложенного запуска не может быть меньше текущей даты.
 Начать измерения сразу?</source>
-            <translation>The delayed start cannot be earlier than now.
+        <translation>The delayed start cannot be earlier than now.
 Start logging at once?</translation>
-        </message>
-        <message>
-            <source>Установка интервала меньше одной минуты приводит к повышенному износу батарейки регистратора, что может привести его к быстрому выходу из строя.
+    </message>
+    <message>
+        <source>Установка интервала меньше одной минуты приводит к повышенному износу батарейки регистратора, что может привести его к быстрому выходу из строя.
 
 Данный случай не может считаться гарантийным.
 
 Продолжить?</source>
-            <translation>An interval below one minute wears the logger's battery fast and may soon put the logger out of service.
+        <translation>An interval below one minute wears the logger&apos;s battery fast and may soon put the logger out of service.
 
 Such a failure is not covered by the warranty.
 
 Continue?</translation>
-        </message>
-        <message>
-            <source>Выбранный режим буфера не поддерживается данным регистратором</source>
-            <translation>This logger does not support the chosen buffer mode</translation>
-        </message>
-        <message>
-            <source>Ошибка: достигнута последняя страница</source>
-            <translation>Error: this is the last page</translation>
-        </message>
-        <message>
-            <source>Ошибка в работе программы № 428. Перезагрузите программу.</source>
-            <translation>Program error no. 428. Please restart the program.</translation>
-        </message>
-        <message>
-            <source>После переполнения сохранение измерений прекращается.
+    </message>
+    <message>
+        <source>Выбранный режим буфера не поддерживается данным регистратором</source>
+        <translation>This logger does not support the chosen buffer mode</translation>
+    </message>
+    <message>
+        <source>Ошибка: достигнута последняя страница</source>
+        <translation>Error: this is the last page</translation>
+    </message>
+    <message>
+        <source>Ошибка в работе программы № 428. Перезагрузите программу.</source>
+        <translation>Program error no. 428. Please restart the program.</translation>
+    </message>
+    <message>
+        <source>После переполнения сохранение измерений прекращается.
 Буфер содержит измерения с момента запуска регистратора.</source>
-            <translation>Logging stops when the buffer is full.
+        <translation>Logging stops when the buffer is full.
 The buffer holds the samples from the start of the mission.</translation>
-        </message>
-        <message>
-            <source>После переполнения буфер начинает заполняться с начала.
+    </message>
+    <message>
+        <source>После переполнения буфер начинает заполняться с начала.
 Буфер содержит набор последних измерений.</source>
-            <translation>When the buffer is full, it is filled again from the start.
+        <translation>When the buffer is full, it is filled again from the start.
 The buffer holds the latest samples.</translation>
-        </message>
-        <message>
-            <source>Идёт запись в регистратор...
+    </message>
+    <message>
+        <source>Идёт запись в регистратор...
 Пожалуйста, подождите</source>
-            <translation>Writing to the logger...
+        <translation>Writing to the logger...
 Please wait</translation>
-        </message>
-        <message>
-            <source>Миссия успешно запущена!
+    </message>
+    <message>
+        <source>Миссия успешно запущена!
 Желаем приятной работы!</source>
-            <translation>The mission has been started!
+        <translation>The mission has been started!
 Enjoy your work!</translation>
-        </message>
-        <message>
-            <source>Неизвестная ошибка при запуске миссии</source>
-            <translation>Unknown error while starting the mission</translation>
-        </message>
-        <message>
-            <source>Ошибка: Возможно, защищено паролем</source>
-            <translation>Error: the logger may be password-protected</translation>
-        </message>
-        <message>
-            <source>Ошибка записи в регистратор</source>
-            <translation>Error writing to the logger</translation>
-        </message>
-        <message>
-            <source>Пароль не может быть пустым</source>
-            <translation>The password cannot be empty</translation>
-        </message>
-        <message>
-            <source>Максимально допустимый размер пароля: %1</source>
-            <translation>The longest password allowed: %1 characters</translation>
-        </message>
-        <message>
-            <source>Введённые пароли не совпадают</source>
-            <translation>The passwords do not match</translation>
-        </message>
-        <message>
-            <source>Максимально допустимый размер комментария: %1</source>
-            <translation>The longest comment allowed: %1 characters</translation>
-        </message>
-    </context>
-    <context>
-        <name>SerialLinePort</name>
-        <message>
-            <source>Нет такого последовательного порта: %1.</source>
-            <translation>No such serial port: %1.</translation>
-        </message>
-        <message>
-            <source>Нет доступа к %1: добавьте пользователя в группу dialout и войдите в систему заново.</source>
-            <translation>Permission denied on %1: add your user to the group dialout and log in again.</translation>
-        </message>
-        <message>
-            <source>Порт %1 занят другой программой. Закройте её и повторите.</source>
-            <translation>Port %1 is in use by another program. Close it and retry.</translation>
-        </message>
-        <message>
-            <source>Последовательный порт %1 не открывается.</source>
-            <translation>The serial port %1 cannot be opened.</translation>
-        </message>
-        <message>
-            <source>Адаптер DS9097U (DS2480B) не ответил на %1. Проверьте кабель и имя порта.</source>
-            <translation>No DS9097U (DS2480B) answered on %1. Check the cable and the port name.</translation>
-        </message>
-        <message>
-            <source>Адаптер на %1 отключён.</source>
-            <translation>The adapter on %1 was unplugged.</translation>
-        </message>
-        <message>
-            <source>Адаптер DS9097U на %1 перестал отвечать и был сброшен; если это повторяется, проверьте кабель.</source>
-            <translation>The DS9097U adapter on %1 stopped answering and was reset; check the cable if this repeats.</translation>
-        </message>
-        <message>
-            <source>Линия 1-Wire замкнута. Проверьте зонд и кабель.</source>
-            <translation>The 1-Wire line is short-circuited. Check probe and cable.</translation>
-        </message>
-    </context>
-    <context>
-        <name>ShortForm</name>
-        <message>
-            <source>Показать полную информацию</source>
-            <translation>Show full information</translation>
-        </message>
-        <message>
-            <source>Состояние:</source>
-            <translation>State:</translation>
-        </message>
-        <message>
-            <source>Время регистратора:</source>
-            <translation>Logger clock:</translation>
-        </message>
-        <message>
-            <source>Показать текущее время</source>
-            <translation>Show current time</translation>
-        </message>
-        <message>
-            <source>Запуск миссии</source>
-            <translation>Start mission</translation>
-        </message>
-        <message>
-            <source>Повторное чтение данных регистратора</source>
-            <translation>Read the logger again</translation>
-        </message>
-        <message>
-            <source>Регистратор не выбран</source>
-            <translation>No logger selected</translation>
-        </message>
-        <message>
-            <source>Регистратор запущен</source>
-            <translation>Logger running</translation>
-        </message>
-        <message>
-            <source>Регистратор остановлен</source>
-            <translation>Logger stopped</translation>
-        </message>
-        <message>
-            <source>Комментарий:</source>
-            <translation>Comment:</translation>
-        </message>
-        <message>
-            <source>Останов миссии</source>
-            <translation>Stop the mission</translation>
-        </message>
-    </context>
-    <context>
-        <name>StateForm</name>
-        <message>
-            <source>Наименование:</source>
-            <translation>Model:</translation>
-        </message>
-        <message>
-            <source>Состояние чтения:</source>
-            <translation>Read status:</translation>
-        </message>
-        <message>
-            <source>Время регистратора:</source>
-            <translation>Logger clock:</translation>
-        </message>
-        <message>
-            <source>Парольная защита:</source>
-            <translation>Password protection:</translation>
-        </message>
-        <message>
-            <source>Показать текущее время</source>
-            <translation>Show current time</translation>
-        </message>
-        <message>
-            <source>Изменить комментарий</source>
-            <translation>Change comment</translation>
-        </message>
-        <message>
-            <source>Показать напряжение питания</source>
-            <translation>Show supply voltage</translation>
-        </message>
-        <message>
-            <source>Повторное чтение данных регистратора</source>
-            <translation>Read the logger again</translation>
-        </message>
-        <message>
-            <source>Миссия</source>
-            <translation>Mission</translation>
-        </message>
-        <message>
-            <source>Состояние:</source>
-            <translation>State:</translation>
-        </message>
-        <message>
-            <source>Дата начала:</source>
-            <translation>Start date:</translation>
-        </message>
-        <message>
-            <source>Дата окончания:</source>
-            <translation>End date:</translation>
-        </message>
-        <message>
-            <source>Запуск миссии</source>
-            <translation>Start mission</translation>
-        </message>
-        <message>
-            <source>Журнал измерений</source>
-            <translation>Sample log</translation>
-        </message>
-        <message>
-            <source>Количество замеров в журнале:</source>
-            <translation>Samples in the log:</translation>
-        </message>
-        <message>
-            <source>Режим работы журнала:</source>
-            <translation>Log mode:</translation>
-        </message>
-        <message>
-            <source>Общее время замеров в журнале:</source>
-            <translation>Time span of the log:</translation>
-        </message>
-        <message>
-            <source>Дата первого замера в журнале:</source>
-            <translation>First sample in the log:</translation>
-        </message>
-        <message>
-            <source>Дата последнего замера в журнале:</source>
-            <translation>Last sample in the log:</translation>
-        </message>
-        <message>
-            <source>Задержка запуска:</source>
-            <translation>Start delay:</translation>
-        </message>
-        <message>
-            <source>Общее количество замеров:</source>
-            <translation>Lifetime sample count:</translation>
-        </message>
-        <message>
-            <source>Количество замеров в текущей миссии:</source>
-            <translation>Samples in this mission:</translation>
-        </message>
-        <message>
-            <source>Результаты измерений температуры, построенные на основе данных журнала</source>
-            <translation>Temperature results from the sample log</translation>
-        </message>
-        <message>
-            <source>Диапазон измерений:</source>
-            <translation>Measuring range:</translation>
-        </message>
-        <message>
-            <source>Шаг измерений:</source>
-            <translation>Resolution:</translation>
-        </message>
-        <message>
-            <source>Пороги (нижний / верхний):</source>
-            <translation>Thresholds (low / high):</translation>
-        </message>
-        <message>
-            <source>Предельное зафиксированное значение (минимум / максимум):</source>
-            <translation>Recorded extremes (minimum / maximum):</translation>
-        </message>
-        <message>
-            <source>Среднее значение измерений:</source>
-            <translation>Average:</translation>
-        </message>
-        <message>
-            <source>Нарушение порога (нижнего / верхнего):</source>
-            <translation>Threshold crossed (low / high):</translation>
-        </message>
-        <message>
-            <source>Максимальная длительность нарушения (нижнего / верхнего):</source>
-            <translation>Longest alarm (low / high):</translation>
-        </message>
-        <message>
-            <source>Общая длительность нарушения (нижнего / верхнего):</source>
-            <translation>Total alarm time (low / high):</translation>
-        </message>
-        <message>
-            <source>Результаты измерений влажности, построенные на основе данных журнала</source>
-            <translation>Humidity results from the sample log</translation>
-        </message>
-        <message>
-            <source>Останов часов для энергосбережения при хранении:</source>
-            <translation>Clock stop to save the battery in storage:</translation>
-        </message>
-        <message>
-            <source>Запустить часы</source>
-            <translation>Start clock</translation>
-        </message>
-        <message>
-            <source>Остановить часы</source>
-            <translation>Stop clock</translation>
-        </message>
-        <message>
-            <source>Регистратор не выбран</source>
-            <translation>No logger selected</translation>
-        </message>
-        <message>
-            <source>Успешно</source>
-            <translation>Successful</translation>
-        </message>
-        <message>
-            <source>Защита не установлена</source>
-            <translation>Not protected</translation>
-        </message>
-        <message>
-            <source>Редактирование защищено паролем, чтение разрешено</source>
-            <translation>Changes need a password, reading is free</translation>
-        </message>
-        <message>
-            <source>Редактирование и чтение защищено паролем</source>
-            <translation>Changes and reading need a password</translation>
-        </message>
-        <message>
-            <source>Часы остановлены</source>
-            <translation>Clock stopped</translation>
-        </message>
-        <message>
-            <source>Часы запущены</source>
-            <translation>Clock running</translation>
-        </message>
-        <message>
-            <source>%1 из %2</source>
-            <translation>%1 of %2</translation>
-        </message>
-        <message>
-            <source>Да</source>
-            <translation>Yes</translation>
-        </message>
-        <message>
-            <source>Нет</source>
-            <translation>No</translation>
-        </message>
-        <message>
-            <source>Регистратор не поддерживает данную функцию</source>
-            <translation>The logger does not offer this function</translation>
-        </message>
-        <message>
-            <source>Напряжение питания: %1 В</source>
-            <translation>Supply voltage: %1 V</translation>
-        </message>
-        <message>
-            <source>Для останова часов текущая миссия будет остановлена. Продолжить?</source>
-            <translation>Stopping the clock stops the current mission. Continue?</translation>
-        </message>
-        <message>
-            <source>Ошибка записи</source>
-            <translation>Write error</translation>
-        </message>
-        <message>
-            <source>Часы успешно остановлены</source>
-            <translation>Clock stopped</translation>
-        </message>
-        <message>
-            <source>Часы успешно запущены</source>
-            <translation>Clock started</translation>
-        </message>
-        <message>
-            <source>Регистратор</source>
-            <translation>Logger</translation>
-        </message>
-        <message>
-            <source>Серийный номер:</source>
-            <translation>Serial number:</translation>
-        </message>
-        <message>
-            <source>Комментарий:</source>
-            <translation>Comment:</translation>
-        </message>
-        <message>
-            <source>Останов миссии</source>
-            <translation>Stop the mission</translation>
-        </message>
-        <message>
-            <source>Интервал измерений:</source>
-            <translation>Sampling interval:</translation>
-        </message>
-        <message>
-            <source>Кольцевой</source>
-            <translation>Rollover</translation>
-        </message>
-        <message>
-            <source>Однократный</source>
-            <translation>Stop when full</translation>
-        </message>
-        <message>
-            <source>Ошибка! Возможно, регистратор защищён паролем</source>
-            <translation>Error! The logger may be password-protected</translation>
-        </message>
-        <message>
-            <source>Идёт запись в регистратор...
+    </message>
+    <message>
+        <source>Неизвестная ошибка при запуске миссии</source>
+        <translation>Unknown error while starting the mission</translation>
+    </message>
+    <message>
+        <source>Ошибка: Возможно, защищено паролем</source>
+        <translation>Error: the logger may be password-protected</translation>
+    </message>
+    <message>
+        <source>Ошибка записи в регистратор</source>
+        <translation>Error writing to the logger</translation>
+    </message>
+    <message>
+        <source>Пароль не может быть пустым</source>
+        <translation>The password cannot be empty</translation>
+    </message>
+    <message>
+        <source>Максимально допустимый размер пароля: %1</source>
+        <translation>The longest password allowed: %1 characters</translation>
+    </message>
+    <message>
+        <source>Введённые пароли не совпадают</source>
+        <translation>The passwords do not match</translation>
+    </message>
+    <message>
+        <source>Максимально допустимый размер комментария: %1</source>
+        <translation>The longest comment allowed: %1 characters</translation>
+    </message>
+</context>
+<context>
+    <name>SerialLinePort</name>
+    <message>
+        <source>Нет такого последовательного порта: %1.</source>
+        <translation>No such serial port: %1.</translation>
+    </message>
+    <message>
+        <source>Нет доступа к %1: добавьте пользователя в группу dialout и войдите в систему заново.</source>
+        <translation>Permission denied on %1: add your user to the group dialout and log in again.</translation>
+    </message>
+    <message>
+        <source>Порт %1 занят другой программой. Закройте её и повторите.</source>
+        <translation>Port %1 is in use by another program. Close it and retry.</translation>
+    </message>
+    <message>
+        <source>Последовательный порт %1 не открывается.</source>
+        <translation>The serial port %1 cannot be opened.</translation>
+    </message>
+    <message>
+        <source>Адаптер DS9097U (DS2480B) не ответил на %1. Проверьте кабель и имя порта.</source>
+        <translation>No DS9097U (DS2480B) answered on %1. Check the cable and the port name.</translation>
+    </message>
+    <message>
+        <source>Адаптер на %1 отключён.</source>
+        <translation>The adapter on %1 was unplugged.</translation>
+    </message>
+    <message>
+        <source>Адаптер DS9097U на %1 перестал отвечать и был сброшен; если это повторяется, проверьте кабель.</source>
+        <translation>The DS9097U adapter on %1 stopped answering and was reset; check the cable if this repeats.</translation>
+    </message>
+    <message>
+        <source>Линия 1-Wire замкнута. Проверьте зонд и кабель.</source>
+        <translation>The 1-Wire line is short-circuited. Check probe and cable.</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>папка не создаётся</source>
+        <translation>the folder cannot be created</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить настройки в файл %1 (%2). Изменения действуют до закрытия программы.</source>
+        <translation>The settings could not be saved to the file %1 (%2). The changes last until the program is closed.</translation>
+    </message>
+</context>
+<context>
+    <name>ShortForm</name>
+    <message>
+        <source>Показать полную информацию</source>
+        <translation>Show full information</translation>
+    </message>
+    <message>
+        <source>Состояние:</source>
+        <translation>State:</translation>
+    </message>
+    <message>
+        <source>Время регистратора:</source>
+        <translation>Logger clock:</translation>
+    </message>
+    <message>
+        <source>Показать текущее время</source>
+        <translation>Show current time</translation>
+    </message>
+    <message>
+        <source>Запуск миссии</source>
+        <translation>Start mission</translation>
+    </message>
+    <message>
+        <source>Повторное чтение данных регистратора</source>
+        <translation>Read the logger again</translation>
+    </message>
+    <message>
+        <source>Регистратор не выбран</source>
+        <translation>No logger selected</translation>
+    </message>
+    <message>
+        <source>Регистратор запущен</source>
+        <translation>Logger running</translation>
+    </message>
+    <message>
+        <source>Регистратор остановлен</source>
+        <translation>Logger stopped</translation>
+    </message>
+    <message>
+        <source>Комментарий:</source>
+        <translation>Comment:</translation>
+    </message>
+    <message>
+        <source>Останов миссии</source>
+        <translation>Stop the mission</translation>
+    </message>
+</context>
+<context>
+    <name>StateForm</name>
+    <message>
+        <source>Наименование:</source>
+        <translation>Model:</translation>
+    </message>
+    <message>
+        <source>Состояние чтения:</source>
+        <translation>Read status:</translation>
+    </message>
+    <message>
+        <source>Время регистратора:</source>
+        <translation>Logger clock:</translation>
+    </message>
+    <message>
+        <source>Парольная защита:</source>
+        <translation>Password protection:</translation>
+    </message>
+    <message>
+        <source>Показать текущее время</source>
+        <translation>Show current time</translation>
+    </message>
+    <message>
+        <source>Изменить комментарий</source>
+        <translation>Change comment</translation>
+    </message>
+    <message>
+        <source>Показать напряжение питания</source>
+        <translation>Show supply voltage</translation>
+    </message>
+    <message>
+        <source>Повторное чтение данных регистратора</source>
+        <translation>Read the logger again</translation>
+    </message>
+    <message>
+        <source>Миссия</source>
+        <translation>Mission</translation>
+    </message>
+    <message>
+        <source>Состояние:</source>
+        <translation>State:</translation>
+    </message>
+    <message>
+        <source>Дата начала:</source>
+        <translation>Start date:</translation>
+    </message>
+    <message>
+        <source>Дата окончания:</source>
+        <translation>End date:</translation>
+    </message>
+    <message>
+        <source>Запуск миссии</source>
+        <translation>Start mission</translation>
+    </message>
+    <message>
+        <source>Журнал измерений</source>
+        <translation>Sample log</translation>
+    </message>
+    <message>
+        <source>Количество замеров в журнале:</source>
+        <translation>Samples in the log:</translation>
+    </message>
+    <message>
+        <source>Режим работы журнала:</source>
+        <translation>Log mode:</translation>
+    </message>
+    <message>
+        <source>Общее время замеров в журнале:</source>
+        <translation>Time span of the log:</translation>
+    </message>
+    <message>
+        <source>Дата первого замера в журнале:</source>
+        <translation>First sample in the log:</translation>
+    </message>
+    <message>
+        <source>Дата последнего замера в журнале:</source>
+        <translation>Last sample in the log:</translation>
+    </message>
+    <message>
+        <source>Задержка запуска:</source>
+        <translation>Start delay:</translation>
+    </message>
+    <message>
+        <source>Общее количество замеров:</source>
+        <translation>Lifetime sample count:</translation>
+    </message>
+    <message>
+        <source>Количество замеров в текущей миссии:</source>
+        <translation>Samples in this mission:</translation>
+    </message>
+    <message>
+        <source>Результаты измерений температуры, построенные на основе данных журнала</source>
+        <translation>Temperature results from the sample log</translation>
+    </message>
+    <message>
+        <source>Диапазон измерений:</source>
+        <translation>Measuring range:</translation>
+    </message>
+    <message>
+        <source>Шаг измерений:</source>
+        <translation>Resolution:</translation>
+    </message>
+    <message>
+        <source>Пороги (нижний / верхний):</source>
+        <translation>Thresholds (low / high):</translation>
+    </message>
+    <message>
+        <source>Предельное зафиксированное значение (минимум / максимум):</source>
+        <translation>Recorded extremes (minimum / maximum):</translation>
+    </message>
+    <message>
+        <source>Среднее значение измерений:</source>
+        <translation>Average:</translation>
+    </message>
+    <message>
+        <source>Нарушение порога (нижнего / верхнего):</source>
+        <translation>Threshold crossed (low / high):</translation>
+    </message>
+    <message>
+        <source>Максимальная длительность нарушения (нижнего / верхнего):</source>
+        <translation>Longest alarm (low / high):</translation>
+    </message>
+    <message>
+        <source>Общая длительность нарушения (нижнего / верхнего):</source>
+        <translation>Total alarm time (low / high):</translation>
+    </message>
+    <message>
+        <source>Результаты измерений влажности, построенные на основе данных журнала</source>
+        <translation>Humidity results from the sample log</translation>
+    </message>
+    <message>
+        <source>Останов часов для энергосбережения при хранении:</source>
+        <translation>Clock stop to save the battery in storage:</translation>
+    </message>
+    <message>
+        <source>Запустить часы</source>
+        <translation>Start clock</translation>
+    </message>
+    <message>
+        <source>Остановить часы</source>
+        <translation>Stop clock</translation>
+    </message>
+    <message>
+        <source>Регистратор не выбран</source>
+        <translation>No logger selected</translation>
+    </message>
+    <message>
+        <source>Успешно</source>
+        <translation>Successful</translation>
+    </message>
+    <message>
+        <source>Защита не установлена</source>
+        <translation>Not protected</translation>
+    </message>
+    <message>
+        <source>Редактирование защищено паролем, чтение разрешено</source>
+        <translation>Changes need a password, reading is free</translation>
+    </message>
+    <message>
+        <source>Редактирование и чтение защищено паролем</source>
+        <translation>Changes and reading need a password</translation>
+    </message>
+    <message>
+        <source>Часы остановлены</source>
+        <translation>Clock stopped</translation>
+    </message>
+    <message>
+        <source>Часы запущены</source>
+        <translation>Clock running</translation>
+    </message>
+    <message>
+        <source>%1 из %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Регистратор не поддерживает данную функцию</source>
+        <translation>The logger does not offer this function</translation>
+    </message>
+    <message>
+        <source>Напряжение питания: %1 В</source>
+        <translation>Supply voltage: %1 V</translation>
+    </message>
+    <message>
+        <source>Для останова часов текущая миссия будет остановлена. Продолжить?</source>
+        <translation>Stopping the clock stops the current mission. Continue?</translation>
+    </message>
+    <message>
+        <source>Ошибка записи</source>
+        <translation>Write error</translation>
+    </message>
+    <message>
+        <source>Часы успешно остановлены</source>
+        <translation>Clock stopped</translation>
+    </message>
+    <message>
+        <source>Часы успешно запущены</source>
+        <translation>Clock started</translation>
+    </message>
+    <message>
+        <source>Регистратор</source>
+        <translation>Logger</translation>
+    </message>
+    <message>
+        <source>Серийный номер:</source>
+        <translation>Serial number:</translation>
+    </message>
+    <message>
+        <source>Комментарий:</source>
+        <translation>Comment:</translation>
+    </message>
+    <message>
+        <source>Останов миссии</source>
+        <translation>Stop the mission</translation>
+    </message>
+    <message>
+        <source>Интервал измерений:</source>
+        <translation>Sampling interval:</translation>
+    </message>
+    <message>
+        <source>Кольцевой</source>
+        <translation>Rollover</translation>
+    </message>
+    <message>
+        <source>Однократный</source>
+        <translation>Stop when full</translation>
+    </message>
+    <message>
+        <source>Ошибка! Возможно, регистратор защищён паролем</source>
+        <translation>Error! The logger may be password-protected</translation>
+    </message>
+    <message>
+        <source>Идёт запись в регистратор...
 Пожалуйста, подождите</source>
-            <translation>Writing to the logger...
+        <translation>Writing to the logger...
 Please wait</translation>
-        </message>
-    </context>
-    <context>
-        <name>StateForm_SetComment</name>
-        <message>
-            <source>Изменение комментария</source>
-            <translation>Change comment</translation>
-        </message>
-        <message>
-            <source>Введите комментарий:</source>
-            <translation>Enter a comment:</translation>
-        </message>
-        <message>
-            <source>Максимально допустимый размер комментария: %1</source>
-            <translation>The comment may be at most %1 characters long</translation>
-        </message>
-        <message>
-            <source>Применить</source>
-            <translation>Apply</translation>
-        </message>
-        <message>
-            <source>Отмена</source>
-            <translation>Cancel</translation>
-        </message>
-    </context>
-    <context>
-        <name>SupportedListForm</name>
-        <message>
-            <source>Информация</source>
-            <translation>Information</translation>
-        </message>
-        <message>
-            <source>Список поддерживаемых регистраторов:</source>
-            <translation>Supported loggers:</translation>
-        </message>
-        <message>
-            <source>Показать на сайте</source>
-            <translation>Show on the web site</translation>
-        </message>
-        <message>
-            <source>Закрыть</source>
-            <translation>Close</translation>
-        </message>
-    </context>
-    <context>
-        <name>TableForm</name>
-        <message>
-            <source>Обновить данные с регистратора</source>
-            <translation>Read the logger again</translation>
-        </message>
-    </context>
-    <context>
-        <name>TabletProgSettingsForm</name>
-        <message>
-            <source>Параметры программирования регистраторов</source>
-            <translation>Logger programming settings</translation>
-        </message>
-        <message>
-            <source>Режим программирования</source>
-            <translation>Programming mode</translation>
-        </message>
-        <message>
-            <source>Не выбрано</source>
-            <translation>None</translation>
-        </message>
-        <message>
-            <source>Запуск новой миссии</source>
-            <translation>Start a new mission</translation>
-        </message>
-        <message>
-            <source>Останов миссии</source>
-            <translation>Stop the mission</translation>
-        </message>
-        <message>
-            <source>Консервация</source>
-            <translation>Storage (clock stop)</translation>
-        </message>
-        <message>
-            <source>Температура</source>
-            <translation>Temperature</translation>
-        </message>
-        <message>
-            <source>Точность измерений:</source>
-            <translation>Resolution:</translation>
-        </message>
-        <message>
-            <source>Обычная точность</source>
-            <translation>Normal resolution</translation>
-        </message>
-        <message>
-            <source>Повышенная точность</source>
-            <translation>High resolution</translation>
-        </message>
-        <message>
-            <source>Нижний порог:</source>
-            <translation>Low threshold:</translation>
-        </message>
-        <message>
-            <source>Верхний порог:</source>
-            <translation>High threshold:</translation>
-        </message>
-        <message>
-            <source>Влажность</source>
-            <translation>Humidity</translation>
-        </message>
-        <message>
-            <source>Выполнять измерение:</source>
-            <translation>Log humidity:</translation>
-        </message>
-        <message>
-            <source>Измерения</source>
-            <translation>Sampling</translation>
-        </message>
-        <message>
-            <source>Начать измерения сразу:</source>
-            <translation>Start sampling at once:</translation>
-        </message>
-        <message>
-            <source>Начало измерений:</source>
-            <translation>Sampling start:</translation>
-        </message>
-        <message>
-            <source>Календарь</source>
-            <translation>Calendar</translation>
-        </message>
-        <message>
-            <source>Интервал измерений:</source>
-            <translation>Sampling interval:</translation>
-        </message>
-        <message>
-            <source>Часы:</source>
-            <translation>Hours:</translation>
-        </message>
-        <message>
-            <source>Минуты:</source>
-            <translation>Minutes:</translation>
-        </message>
-        <message>
-            <source>Секунды:</source>
-            <translation>Seconds:</translation>
-        </message>
-        <message>
-            <source>Режим буфера:</source>
-            <translation>Buffer mode:</translation>
-        </message>
-        <message>
-            <source>Однократный</source>
-            <translation>Stop when full</translation>
-        </message>
-        <message>
-            <source>Кольцевой</source>
-            <translation>Rollover</translation>
-        </message>
-        <message>
-            <source>Установить время с ПК:</source>
-            <translation>Set the clock from the PC:</translation>
-        </message>
-        <message>
-            <source>Время на ПК:</source>
-            <translation>PC time:</translation>
-        </message>
-        <message>
-            <source>Комментарий</source>
-            <translation>Comment</translation>
-        </message>
-        <message>
-            <source>Способ установки комментария:</source>
-            <translation>Comment:</translation>
-        </message>
-        <message>
-            <source>Оставить без изменений</source>
-            <translation>Keep unchanged</translation>
-        </message>
-        <message>
-            <source>Записать фиксированный</source>
-            <translation>Write a fixed text</translation>
-        </message>
-        <message>
-            <source>Вводить при запуске миссии</source>
-            <translation>Enter at mission start</translation>
-        </message>
-        <message>
-            <source>Текст комментария:</source>
-            <translation>Comment text:</translation>
-        </message>
-        <message>
-            <source>Сохранить набор настроек</source>
-            <translation>Save preset</translation>
-        </message>
-        <message>
-            <source>Загрузить набор настроек</source>
-            <translation>Load preset</translation>
-        </message>
-        <message>
-            <source>Применить</source>
-            <translation>Apply</translation>
-        </message>
-        <message>
-            <source>Отмена</source>
-            <translation>Cancel</translation>
-        </message>
-        <message>
-            <source>Дата отложенного запуска не может быть меньше текущей даты</source>
-            <translation>The delayed start cannot be earlier than the current date</translation>
-        </message>
-        <message>
-            <source>Дата отложенного запуска меньше текущей даты.
+    </message>
+</context>
+<context>
+    <name>StateForm_SetComment</name>
+    <message>
+        <source>Изменение комментария</source>
+        <translation>Change comment</translation>
+    </message>
+    <message>
+        <source>Введите комментарий:</source>
+        <translation>Enter a comment:</translation>
+    </message>
+    <message>
+        <source>Максимально допустимый размер комментария: %1</source>
+        <translation>The comment may be at most %1 characters long</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>SupportedListForm</name>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Список поддерживаемых регистраторов:</source>
+        <translation>Supported loggers:</translation>
+    </message>
+    <message>
+        <source>Показать на сайте</source>
+        <translation>Show on the web site</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>TableForm</name>
+    <message>
+        <source>Обновить данные с регистратора</source>
+        <translation>Read the logger again</translation>
+    </message>
+</context>
+<context>
+    <name>TabletProgSettingsForm</name>
+    <message>
+        <source>Параметры программирования регистраторов</source>
+        <translation>Logger programming settings</translation>
+    </message>
+    <message>
+        <source>Режим программирования</source>
+        <translation>Programming mode</translation>
+    </message>
+    <message>
+        <source>Не выбрано</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Запуск новой миссии</source>
+        <translation>Start a new mission</translation>
+    </message>
+    <message>
+        <source>Останов миссии</source>
+        <translation>Stop the mission</translation>
+    </message>
+    <message>
+        <source>Консервация</source>
+        <translation>Storage (clock stop)</translation>
+    </message>
+    <message>
+        <source>Температура</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Точность измерений:</source>
+        <translation>Resolution:</translation>
+    </message>
+    <message>
+        <source>Обычная точность</source>
+        <translation>Normal resolution</translation>
+    </message>
+    <message>
+        <source>Повышенная точность</source>
+        <translation>High resolution</translation>
+    </message>
+    <message>
+        <source>Нижний порог:</source>
+        <translation>Low threshold:</translation>
+    </message>
+    <message>
+        <source>Верхний порог:</source>
+        <translation>High threshold:</translation>
+    </message>
+    <message>
+        <source>Влажность</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source>Выполнять измерение:</source>
+        <translation>Log humidity:</translation>
+    </message>
+    <message>
+        <source>Измерения</source>
+        <translation>Sampling</translation>
+    </message>
+    <message>
+        <source>Начать измерения сразу:</source>
+        <translation>Start sampling at once:</translation>
+    </message>
+    <message>
+        <source>Начало измерений:</source>
+        <translation>Sampling start:</translation>
+    </message>
+    <message>
+        <source>Календарь</source>
+        <translation>Calendar</translation>
+    </message>
+    <message>
+        <source>Интервал измерений:</source>
+        <translation>Sampling interval:</translation>
+    </message>
+    <message>
+        <source>Часы:</source>
+        <translation>Hours:</translation>
+    </message>
+    <message>
+        <source>Минуты:</source>
+        <translation>Minutes:</translation>
+    </message>
+    <message>
+        <source>Секунды:</source>
+        <translation>Seconds:</translation>
+    </message>
+    <message>
+        <source>Режим буфера:</source>
+        <translation>Buffer mode:</translation>
+    </message>
+    <message>
+        <source>Однократный</source>
+        <translation>Stop when full</translation>
+    </message>
+    <message>
+        <source>Кольцевой</source>
+        <translation>Rollover</translation>
+    </message>
+    <message>
+        <source>Установить время с ПК:</source>
+        <translation>Set the clock from the PC:</translation>
+    </message>
+    <message>
+        <source>Время на ПК:</source>
+        <translation>PC time:</translation>
+    </message>
+    <message>
+        <source>Комментарий</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Способ установки комментария:</source>
+        <translation>Comment:</translation>
+    </message>
+    <message>
+        <source>Оставить без изменений</source>
+        <translation>Keep unchanged</translation>
+    </message>
+    <message>
+        <source>Записать фиксированный</source>
+        <translation>Write a fixed text</translation>
+    </message>
+    <message>
+        <source>Вводить при запуске миссии</source>
+        <translation>Enter at mission start</translation>
+    </message>
+    <message>
+        <source>Текст комментария:</source>
+        <translation>Comment text:</translation>
+    </message>
+    <message>
+        <source>Сохранить набор настроек</source>
+        <translation>Save preset</translation>
+    </message>
+    <message>
+        <source>Загрузить набор настроек</source>
+        <translation>Load preset</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Дата отложенного запуска не может быть меньше текущей даты</source>
+        <translation>The delayed start cannot be earlier than the current date</translation>
+    </message>
+    <message>
+        <source>Дата отложенного запуска меньше текущей даты.
 Продолжить?</source>
-            <translation>The delayed start is earlier than the current date.
+        <translation>The delayed start is earlier than the current date.
 Continue?</translation>
-        </message>
-        <message>
-            <source>Установка интервала меньше одной минуты приводит к повышенному износу батарейки регистратора, что может привести его к быстрому выходу из строя.
+    </message>
+    <message>
+        <source>Установка интервала меньше одной минуты приводит к повышенному износу батарейки регистратора, что может привести его к быстрому выходу из строя.
 
 Данный случай не может считаться гарантийным.
 
 Продолжить?</source>
-            <translation>An interval of less than one minute drains the logger's battery faster and may make it fail early.
+        <translation>An interval of less than one minute drains the logger&apos;s battery faster and may make it fail early.
 
 Such a failure is not covered by the warranty.
 
 Continue?</translation>
-        </message>
-        <message>
-            <source>Часы регистраторов будут установлены по UTC%1, а компьютер работает по UTC%2.
+    </message>
+    <message>
+        <source>Часы регистраторов будут установлены по UTC%1, а компьютер работает по UTC%2.
 Продолжить?</source>
-            <translation>The loggers' clocks will be set to UTC%1 while this computer runs on UTC%2.
+        <translation>The loggers&apos; clocks will be set to UTC%1 while this computer runs on UTC%2.
 Continue?</translation>
-        </message>
-    </context>
-    <context>
-        <name>TabletProgSettingsPoolForm</name>
-        <message>
-            <source>Загрузка настроек</source>
-            <translation>Load preset</translation>
-        </message>
-        <message>
-            <source>Список сохранённых наборов настроек:</source>
-            <translation>Stored presets:</translation>
-        </message>
-        <message>
-            <source>Вверх</source>
-            <translation>Up</translation>
-        </message>
-        <message>
-            <source>Вниз</source>
-            <translation>Down</translation>
-        </message>
-        <message>
-            <source>Удалить</source>
-            <translation>Delete</translation>
-        </message>
-        <message>
-            <source>Сохранить</source>
-            <translation>Save</translation>
-        </message>
-        <message>
-            <source>Загрузить</source>
-            <translation>Load</translation>
-        </message>
-        <message>
-            <source>Закрыть</source>
-            <translation>Close</translation>
-        </message>
-        <message>
-            <source>Сохранение настроек</source>
-            <translation>Save preset</translation>
-        </message>
-        <message>
-            <source>Набор настроек 1</source>
-            <translation>Preset 1</translation>
-        </message>
-        <message>
-            <source>Удалить набор настроек?</source>
-            <translation>Delete the preset?</translation>
-        </message>
-        <message>
-            <source>Не выбран набор настроек для загрузки.</source>
-            <translation>No preset is selected to load.</translation>
-        </message>
-        <message>
-            <source>Необходимо ввести название для сохраняемого набора настроек.</source>
-            <translation>Enter a name for the preset to save.</translation>
-        </message>
-        <message>
-            <source>Набор настроек с таким названием уже существует. Перезаписать?</source>
-            <translation>A preset with this name already exists. Overwrite it?</translation>
-        </message>
-    </context>
-    <context>
-        <name>TabletSaveSettingsForm</name>
-        <message>
-            <source>Параметры сохранения регистраторов</source>
-            <translation>Logger save settings</translation>
-        </message>
-        <message>
-            <source>Путь сохранения:</source>
-            <translation>Save folder:</translation>
-        </message>
-        <message>
-            <source>Путь:</source>
-            <translation>Folder:</translation>
-        </message>
-        <message>
-            <source>Изменить</source>
-            <translation>Change</translation>
-        </message>
-        <message>
-            <source>Открыть папку</source>
-            <translation>Open folder</translation>
-        </message>
-        <message>
-            <source>Формат сохранения:</source>
-            <translation>Save format:</translation>
-        </message>
-        <message>
-            <source>LXL - Сырые данные с регистратора</source>
-            <translation>LXL - raw data from the logger</translation>
-        </message>
-        <message>
-            <source>PDF - Международный формат «Portable Document Format»</source>
-            <translation>PDF - Portable Document Format</translation>
-        </message>
-        <message>
-            <source>CSV - Текстовый файл с табличной разметкой</source>
-            <translation>CSV - text table</translation>
-        </message>
-        <message>
-            <source>Применить</source>
-            <translation>Apply</translation>
-        </message>
-        <message>
-            <source>Отмена</source>
-            <translation>Cancel</translation>
-        </message>
-        <message>
-            <source>Путь `%1` не существует.
+    </message>
+</context>
+<context>
+    <name>TabletProgSettingsPoolForm</name>
+    <message>
+        <source>Загрузка настроек</source>
+        <translation>Load preset</translation>
+    </message>
+    <message>
+        <source>Список сохранённых наборов настроек:</source>
+        <translation>Stored presets:</translation>
+    </message>
+    <message>
+        <source>Вверх</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Вниз</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Загрузить</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Сохранение настроек</source>
+        <translation>Save preset</translation>
+    </message>
+    <message>
+        <source>Набор настроек 1</source>
+        <translation>Preset 1</translation>
+    </message>
+    <message>
+        <source>Удалить набор настроек?</source>
+        <translation>Delete the preset?</translation>
+    </message>
+    <message>
+        <source>Не выбран набор настроек для загрузки.</source>
+        <translation>No preset is selected to load.</translation>
+    </message>
+    <message>
+        <source>Необходимо ввести название для сохраняемого набора настроек.</source>
+        <translation>Enter a name for the preset to save.</translation>
+    </message>
+    <message>
+        <source>Набор настроек с таким названием уже существует. Перезаписать?</source>
+        <translation>A preset with this name already exists. Overwrite it?</translation>
+    </message>
+</context>
+<context>
+    <name>TabletSaveSettingsForm</name>
+    <message>
+        <source>Параметры сохранения регистраторов</source>
+        <translation>Logger save settings</translation>
+    </message>
+    <message>
+        <source>Путь сохранения:</source>
+        <translation>Save folder:</translation>
+    </message>
+    <message>
+        <source>Путь:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>Изменить</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Открыть папку</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>Формат сохранения:</source>
+        <translation>Save format:</translation>
+    </message>
+    <message>
+        <source>LXL - Сырые данные с регистратора</source>
+        <translation>LXL - raw data from the logger</translation>
+    </message>
+    <message>
+        <source>PDF - Международный формат «Portable Document Format»</source>
+        <translation>PDF - Portable Document Format</translation>
+    </message>
+    <message>
+        <source>CSV - Текстовый файл с табличной разметкой</source>
+        <translation>CSV - text table</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Путь `%1` не существует.
 Создать?</source>
-            <translation>The folder `%1` does not exist.
+        <translation>The folder `%1` does not exist.
 Create it?</translation>
-        </message>
-        <message>
-            <source>Не удалось создать путь!
+    </message>
+    <message>
+        <source>Не удалось создать путь!
 Вернуть путь по умолчанию?</source>
-            <translation>The folder could not be created!
+        <translation>The folder could not be created!
 Use the default folder?</translation>
-        </message>
-        <message>
-            <source>Выбор папки</source>
-            <translation>Choose folder</translation>
-        </message>
-        <message>
-            <source>Ошибка: Путь `%1` недоступен!</source>
-            <translation>Error: the folder `%1` is not accessible!</translation>
-        </message>
-    </context>
-    <context>
-        <name>UsbLinePort</name>
-        <message>
-            <source>шина USB %1, устройство %2</source>
-            <translation>USB bus %1, device %2</translation>
-        </message>
-        <message>
-            <source>USB-адаптер DS9490 не найден (lsusb должен показывать 04fa:2490).</source>
-            <translation>No DS9490 USB adapter found (lsusb should list 04fa:2490).</translation>
-        </message>
-        <message>
-            <source>USB-адаптер DS9490 %1 не найден (lsusb должен показывать 04fa:2490).</source>
-            <translation>DS9490 USB adapter %1 not found (lsusb should list 04fa:2490).</translation>
-        </message>
-        <message>
-            <source>Нет доступа к адаптеру DS9490 (%1): установите правило udev 60-zelkor-ds9490.rules для 04fa:2490 и переподключите адаптер.</source>
-            <translation>Cannot open the DS9490 adapter (%1): permission denied. Install the udev rule 60-zelkor-ds9490.rules for 04fa:2490 and re-plug it.</translation>
-        </message>
-        <message>
-            <source>Адаптер DS9490 занят другой программой (owserver, вторая копия этой программы). Закройте её и повторите.</source>
-            <translation>The DS9490 adapter is in use by another program (owserver, a second copy of this program). Close it and retry.</translation>
-        </message>
-        <message>
-            <source>Адаптер DS9490 (%1) не открывается: ошибка USB %2.</source>
-            <translation>The DS9490 adapter (%1) cannot be opened: USB error %2.</translation>
-        </message>
-        <message>
-            <source>Драйвер Linux ds2490 удерживает адаптер: выполните «sudo modprobe -r ds2490» или занесите ds2490 в чёрный список.</source>
-            <translation>The Linux driver ds2490 holds the adapter; run "sudo modprobe -r ds2490" or blacklist ds2490.</translation>
-        </message>
-        <message>
-            <source>USB-адаптер отключён.</source>
-            <translation>The USB adapter was unplugged.</translation>
-        </message>
-        <message>
-            <source>USB-адаптер перестал отвечать и был сброшен; если это повторяется, переподключите его.</source>
-            <translation>The USB adapter stopped answering and was reset; re-plug it if this repeats.</translation>
-        </message>
-        <message>
-            <source>Линия 1-Wire замкнута. Проверьте зонд и кабель.</source>
-            <translation>The 1-Wire line is short-circuited. Check probe and cable.</translation>
-        </message>
-    </context>
-    <context>
-        <name>VendorForm</name>
-        <message>
-            <source>Производитель</source>
-            <translation>Manufacturer</translation>
-        </message>
-        <message>
-            <source>ООО «Зелькор Инструментс»</source>
-            <translation>Zelkor Instruments LLC</translation>
-        </message>
-        <message>
-            <source>Сайт:</source>
-            <translation>Web site:</translation>
-        </message>
-        <message>
-            <source>Телефон:</source>
-            <translation>Phone:</translation>
-        </message>
-        <message>
-            <source>Почта:</source>
-            <translation>Mail:</translation>
-        </message>
-        <message>
-            <source>Закрыть</source>
-            <translation>Close</translation>
-        </message>
-    </context>
-    <context>
-        <name>Settings</name>
-        <message>
-            <source>папка не создаётся</source>
-            <translation>the folder cannot be created</translation>
-        </message>
-        <message>
-            <source>Не удалось сохранить настройки в файл %1 (%2). Изменения действуют до закрытия программы.</source>
-            <translation>The settings could not be saved to the file %1 (%2). The changes last until the program is closed.</translation>
-        </message>
-    </context>
+    </message>
+    <message>
+        <source>Выбор папки</source>
+        <translation>Choose folder</translation>
+    </message>
+    <message>
+        <source>Ошибка: Путь `%1` недоступен!</source>
+        <translation>Error: the folder `%1` is not accessible!</translation>
+    </message>
+</context>
+<context>
+    <name>UsbLinePort</name>
+    <message>
+        <source>шина USB %1, устройство %2</source>
+        <translation>USB bus %1, device %2</translation>
+    </message>
+    <message>
+        <source>USB-адаптер DS9490 не найден (lsusb должен показывать 04fa:2490).</source>
+        <translation>No DS9490 USB adapter found (lsusb should list 04fa:2490).</translation>
+    </message>
+    <message>
+        <source>USB-адаптер DS9490 %1 не найден (lsusb должен показывать 04fa:2490).</source>
+        <translation>DS9490 USB adapter %1 not found (lsusb should list 04fa:2490).</translation>
+    </message>
+    <message>
+        <source>Нет доступа к адаптеру DS9490 (%1): установите правило udev 60-zelkor-ds9490.rules для 04fa:2490 и переподключите адаптер.</source>
+        <translation>Cannot open the DS9490 adapter (%1): permission denied. Install the udev rule 60-zelkor-ds9490.rules for 04fa:2490 and re-plug it.</translation>
+    </message>
+    <message>
+        <source>Адаптер DS9490 занят другой программой (owserver, вторая копия этой программы). Закройте её и повторите.</source>
+        <translation>The DS9490 adapter is in use by another program (owserver, a second copy of this program). Close it and retry.</translation>
+    </message>
+    <message>
+        <source>Адаптер DS9490 (%1) не открывается: ошибка USB %2.</source>
+        <translation>The DS9490 adapter (%1) cannot be opened: USB error %2.</translation>
+    </message>
+    <message>
+        <source>Драйвер Linux ds2490 удерживает адаптер: выполните «sudo modprobe -r ds2490» или занесите ds2490 в чёрный список.</source>
+        <translation>The Linux driver ds2490 holds the adapter; run &quot;sudo modprobe -r ds2490&quot; or blacklist ds2490.</translation>
+    </message>
+    <message>
+        <source>USB-адаптер отключён.</source>
+        <translation>The USB adapter was unplugged.</translation>
+    </message>
+    <message>
+        <source>USB-адаптер перестал отвечать и был сброшен; если это повторяется, переподключите его.</source>
+        <translation>The USB adapter stopped answering and was reset; re-plug it if this repeats.</translation>
+    </message>
+    <message>
+        <source>Линия 1-Wire замкнута. Проверьте зонд и кабель.</source>
+        <translation>The 1-Wire line is short-circuited. Check probe and cable.</translation>
+    </message>
+</context>
+<context>
+    <name>VendorForm</name>
+    <message>
+        <source>Производитель</source>
+        <translation>Manufacturer</translation>
+    </message>
+    <message>
+        <source>ООО «Зелькор Инструментс»</source>
+        <translation>Zelkor Instruments LLC</translation>
+    </message>
+    <message>
+        <source>Сайт:</source>
+        <translation>Web site:</translation>
+    </message>
+    <message>
+        <source>Телефон:</source>
+        <translation>Phone:</translation>
+    </message>
+    <message>
+        <source>Почта:</source>
+        <translation>Mail:</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
 </TS>
