@@ -24,19 +24,6 @@
 namespace
 {
 
-bool readAll(TabletDevice* logger)
-{
-    logger->clearData();
-    if (!logger->identify())
-        return false;
-    bool finished = false;
-    for (int steps = 0; !finished; ++steps)
-        if (steps > 5000 || !logger->readMemoryStep(&finished, nullptr))
-            return false;
-    logger->decode();
-    return logger->prepareWriteAccess();
-}
-
 const char* const pageNames[] = { "currDT", "mode", "tAlarm", "hAlarm", "delay", "interval", "roll",
     "measurement", "comment", "passwordW", "passwordR", "fin" };
 
@@ -46,7 +33,7 @@ void walk(ShotContext& shots, SimTestLine& bus, sim::SimDevice* chip, const QStr
     const QList<int>& wanted)
 {
     TabletDevice* logger = bus.logger(chip);
-    if (!logger || !readAll(logger))
+    if (!logger || !SimTestLine::readAll(logger) || !logger->prepareWriteAccess())
         return;
     ScriptedDialogs dialogs;
     dialogs.questionAnswers = { true, true };

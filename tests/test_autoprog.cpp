@@ -25,17 +25,6 @@
 
 namespace {
 
-void readFully(TabletDevice* logger)
-{
-    logger->clearData();
-    QVERIFY(logger->identify());
-    bool finished = false;
-    int percent = 0;
-    while (!finished)
-        QVERIFY(logger->readMemoryStep(&finished, &percent));
-    logger->decode();
-}
-
 /// The page inside a device panel in automatic mode, with a save folder of
 /// its own and a preset applied through the editor.
 struct Fixture
@@ -108,14 +97,14 @@ private slots:
 
         for (sim::SimDevice* chip : {static_cast<sim::SimDevice*>(a), static_cast<sim::SimDevice*>(b)}) {
             TabletDevice* logger = f.bus.logger(chip);
-            readFully(logger);
+            QVERIFY(SimTestLine::readAll(logger));
             QVERIFY(logger->isMissionRunning());
             QCOMPARE(logger->sampleInterval(), 600);
             QVERIFY(f.files().contains(logger->romText() + QStringLiteral(".lxl")));
             QVERIFY(f.files().contains(logger->romText() + QStringLiteral(".csv")));
         }
         TabletDevice* untouched = f.bus.logger(before);
-        readFully(untouched);
+        QVERIFY(SimTestLine::readAll(untouched));
         QVERIFY(!untouched->isMissionRunning());
 
         // Handled again after "Очистить список": numbered names, nothing overwritten.
@@ -181,7 +170,7 @@ private slots:
         QVERIFY(f.page->isIdle());
         if (failure != QLatin1String("removed")) {
             TabletDevice* logger = f.bus.logger(chip);
-            readFully(logger);
+            QVERIFY(SimTestLine::readAll(logger));
             QVERIFY(!logger->isMissionRunning());
         }
     }
@@ -205,7 +194,7 @@ private slots:
                 QTest::mouseClick(comment->findChild<QPushButton*>(QStringLiteral("bt_apply")), Qt::LeftButton);
                 QCOMPARE(f.page->statusLines().first(), QStringLiteral("Миссия запущена"));
                 TabletDevice* logger = f.bus.logger(chip);
-                readFully(logger);
+                QVERIFY(SimTestLine::readAll(logger));
                 QCOMPARE(logger->comment(), QStringLiteral("Truck 12"));
                 QVERIFY(logger->isMissionRunning());
             } else {

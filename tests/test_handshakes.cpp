@@ -33,19 +33,6 @@ void setAccessPassword(const QByteArray& bytes)
     Settings::instance().setPassword(reinterpret_cast<const uint8_t*>(bytes.constData()));
 }
 
-bool readAll(TabletDevice* logger)
-{
-    logger->clearData();
-    if (!logger->identify())
-        return false;
-    bool finished = false;
-    for (int steps = 0; !finished; ++steps)
-        if (steps > 10000 || !logger->readMemoryStep(&finished, nullptr))
-            return false;
-    logger->decode();
-    return true;
-}
-
 /// Control byte 0xAA with a read and a full access password, and the page tail.
 QByteArray passwordTail()
 {
@@ -94,7 +81,7 @@ void TestHandshakes::ds1921()
     chip->setClockWriteRestartsSecond(clockWriteRestarts);
     TabletDevice* logger = bus.logger(chip);
     QVERIFY(logger);
-    QVERIFY(readAll(logger));
+    QVERIFY(SimTestLine::readAll(logger));
 
     if (losesThresholds)
         chip->loseCopiesTo(0x020B);
@@ -118,7 +105,7 @@ void TestHandshakes::ds1921()
     QVERIFY(logger->setClockStopped(false));
     QVERIFY(chip->isOscillatorRunning());
 
-    QVERIFY(readAll(logger));
+    QVERIFY(SimTestLine::readAll(logger));
     QCOMPARE(logger->comment(), kCommentA);
     QCOMPARE(logger->missionSampleCount(), 5);  // 10:01 to 10:05
     QCOMPARE(logger->seriesStartTime(), QDateTime(kClock.date(), QTime(10, 1), Qt::LocalTime));
@@ -183,7 +170,7 @@ void TestHandshakes::ds1922()
     QVERIFY(logger->setClockStopped(false));
     QCOMPARE(quint8(chip->memory().at(0x0212)) & 0x01, 1);
 
-    QVERIFY(readAll(logger));
+    QVERIFY(SimTestLine::readAll(logger));
     QCOMPARE(logger->comment(), commentError.isEmpty() ? kCommentA : QString());
     QCOMPARE(logger->missionSampleCount(), programs ? 10 : 0);
     QCOMPARE(logger->series(0)->values.size(), programs ? 10 : 0);
@@ -274,7 +261,7 @@ void TestHandshakes::ds1925()
     QVERIFY(logger->setClockStopped(false));
     QVERIFY(chip->peek(0x0212) & 0x01);
 
-    QVERIFY(readAll(logger));
+    QVERIFY(SimTestLine::readAll(logger));
     QCOMPARE(logger->comment(), wrongWritePassword ? QString() : kCommentB);
     QCOMPARE(logger->missionSampleCount(), programs ? 4 : 0);
     QCOMPARE(logger->series(0)->values.size(), programs ? 4 : 0);

@@ -11,17 +11,6 @@
 
 namespace {
 
-void readFully(TabletDevice* logger)
-{
-    logger->clearData();
-    QVERIFY(logger->identify());
-    bool finished = false;
-    int percent = 0;
-    while (!finished)
-        QVERIFY(logger->readMemoryStep(&finished, &percent));
-    logger->decode();
-}
-
 TabletProgSettings preset()
 {
     TabletProgSettings p;
@@ -86,7 +75,7 @@ private slots:
                                      static_cast<sim::SimDevice*>(l)}) {
             TabletDevice* logger = bus.logger(chip);
             QVERIFY(logger);
-            readFully(logger);
+            QVERIFY(SimTestLine::readAll(logger));
             const PresetProgrammer::Result result =
                 programmer.startNewMission(*logger, QString(), PresetProgrammer::blockingWaiter());
             QVERIFY2(result.good, qPrintable(logger->modelName() + QStringLiteral(": ") + result.status));
@@ -96,7 +85,7 @@ private slots:
         bus.advanceMs(2 * 3600 * 1000);
         QDateTime first;
         for (TabletDevice* logger : loggers) {
-            readFully(logger);
+            QVERIFY(SimTestLine::readAll(logger));
             QVERIFY(logger->isMissionRunning());
             QVERIFY2(logger->missionSampleCount() > 0, qPrintable(logger->modelName()));
             // A DS1922/DS1923/DS1925 counts its delay in minutes from the start
@@ -145,7 +134,7 @@ private slots:
             chip = bus.add(new sim::SimDS1925(sim::SimDevice::makeRom(0x53, 23)));
         TabletDevice* logger = bus.logger(chip);
         QVERIFY(logger);
-        readFully(logger);
+        QVERIFY(SimTestLine::readAll(logger));
         QVERIFY(!logger->isMissionRunning());
 
         TabletProgSettings p = preset();
@@ -162,7 +151,7 @@ private slots:
                                                                      PresetProgrammer::blockingWaiter());
         QVERIFY(!result.good);
         QVERIFY(!result.status.isEmpty());
-        readFully(logger);
+        QVERIFY(SimTestLine::readAll(logger));
         QVERIFY2(!logger->isMissionRunning(), qPrintable(result.status));
     }
 
@@ -171,18 +160,18 @@ private slots:
         SimTestLine bus;
         auto* chip = bus.add(new sim::SimDS1922(sim::SimDevice::makeRom(0x41, 31), sim::SimDS1922::Model::DS1922L));
         TabletDevice* logger = bus.logger(chip);
-        readFully(logger);
+        QVERIFY(SimTestLine::readAll(logger));
         const PresetProgrammer programmer(preset(), pcOffset());
         QVERIFY(programmer.startNewMission(*logger, QString(), PresetProgrammer::blockingWaiter()).good);
-        readFully(logger);
+        QVERIFY(SimTestLine::readAll(logger));
         QVERIFY(logger->isMissionRunning());
         PresetProgrammer::Result result = programmer.stopMission(*logger);
         QCOMPARE(result.status, QStringLiteral("Миссия остановлена"));
-        readFully(logger);
+        QVERIFY(SimTestLine::readAll(logger));
         QVERIFY(!logger->isMissionRunning());
         result = programmer.hibernate(*logger);
         QVERIFY(result.good == logger->supportsClockControl());
-        readFully(logger);
+        QVERIFY(SimTestLine::readAll(logger));
         if (logger->supportsClockControl())
             QVERIFY(logger->isClockStopped());
         else

@@ -65,20 +65,6 @@ sim::SimDevice* makeChip(Family family, quint32 serial)
     return nullptr;
 }
 
-/// A full read as the device panel does it before the wizard opens.
-bool readAll(TabletDevice* logger)
-{
-    logger->clearData();
-    if (!logger->identify())
-        return false;
-    bool finished = false;
-    for (int steps = 0; !finished; ++steps)
-        if (steps > 5000 || !logger->readMemoryStep(&finished, nullptr))
-            return false;
-    logger->decode();
-    return true;
-}
-
 void setAccessPassword(const QString& text)
 {
     const QByteArray bytes = TabletDevice::passwordBytes(text);
@@ -106,7 +92,7 @@ struct Rig {
 
     bool open()
     {
-        if (!logger || !readAll(logger) || !logger->prepareWriteAccess())
+        if (!logger || !SimTestLine::readAll(logger) || !logger->prepareWriteAccess())
             return false;
         form.setDevice(logger);
         return form.isVisible();
@@ -389,7 +375,7 @@ void TestSequenceForm::missionOnEveryFamily()
     QVERIFY(!rig.form.device());
 
     // What the chip now holds, through a fresh read.
-    QVERIFY(readAll(logger));
+    QVERIFY(SimTestLine::readAll(logger));
     QVERIFY(logger->isMissionRunning());
     QCOMPARE(logger->missionStateText(), QStringLiteral("Ожидание задержки запуска"));
     QVERIFY(qAbs(logger->loggerClock().secsTo(rig.bus.clock().now())) <= 2);
@@ -413,7 +399,7 @@ void TestSequenceForm::missionOnEveryFamily()
     // The first sample comes at the chosen start, within the minute the
     // logger counts its delay in.
     rig.bus.advanceMs((2 * 3600 + 3 * qint64(interval) + 60) * 1000);
-    QVERIFY(readAll(logger));
+    QVERIFY(SimTestLine::readAll(logger));
     QCOMPARE(logger->missionStateText(), QStringLiteral("Идёт выполнение миссии"));
     QVERIFY(logger->missionSampleCount() >= 1);
     const qint64 offset = chosen.secsTo(logger->firstSampleTime());
@@ -669,7 +655,7 @@ void TestSequenceForm::zonesKeepThePcLocalTime()
         QVERIFY(rig.walkTo(SequenceForm::PageFinish));
         rig.start();
         QCOMPARE(rig.dialogs.messageTexts(), QStringList { Started });
-        QVERIFY(readAll(rig.logger));
+        QVERIFY(SimTestLine::readAll(rig.logger));
         const qint64 ahead = rig.bus.clock().now().secsTo(rig.logger->loggerClock());
         QVERIFY2(ahead >= 0 && ahead <= 2, qPrintable(QString::number(ahead)));
     }

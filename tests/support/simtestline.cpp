@@ -57,3 +57,16 @@ TabletDevice* SimTestLine::logger(const sim::SimDevice* device)
     const int index = s.indexOfRom(Rom::fromBytes(device->rom()));
     return index < 0 ? nullptr : s.loggers().at(index);
 }
+
+bool SimTestLine::readAll(TabletDevice* logger)
+{
+    logger->clearData();
+    if (!logger->identify())
+        return false;
+    bool finished = false;
+    for (int steps = 0; !finished; ++steps)
+        if (steps > 10000 || !logger->readMemoryStep(&finished, nullptr))
+            return false;
+    logger->decode();
+    return true;
+}

@@ -61,6 +61,9 @@ public:
     /// Polls the session and returns the logger object for `device`'s ROM
     /// code (nullptr when it is not listed, e.g. no driver for its family).
     TabletDevice* logger(const sim::SimDevice* device);
+    /// What the device panel does before it shows a logger: identify, every
+    /// memory step, decode. False when a step fails (or never finishes).
+    static bool readAll(TabletDevice* logger);
 
 private:
     sim::VirtualClock virtualClock;
