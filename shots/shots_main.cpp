@@ -70,8 +70,9 @@ void saveMenu(
     auto* menu = window.findChild<QMenu*>(QLatin1String(menuName));
     auto* submenu = submenuName ? window.findChild<QMenu*>(QLatin1String(submenuName)) : nullptr;
     QLabel picture;
-    picture.setPixmap(windowWithMenu(window, menu, submenu));
-    picture.resize(picture.pixmap()->size());
+    const QPixmap shot = windowWithMenu(window, menu, submenu);
+    picture.setPixmap(shot);
+    picture.resize(shot.size());
     shots.save(&picture, page);
 }
 
