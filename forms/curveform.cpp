@@ -1,10 +1,11 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/curveform.h"
 
+#include "core/resourcelocator.h"
 #include "core/units.h"
 #include "forms/curveaxiscaption.h"
+#include "forms/plotframe.h"
 #include "forms/reducedcurve.h"
-#include "core/resourcelocator.h"
 #include "loggers/tabletdevice.h"
 
 #include "ui_curveform.h"
@@ -52,22 +53,8 @@ CurveForm::CurveForm(QWidget* parent)
     , ui(new Ui::CurveForm)
 {
     ui->setupUi(this);
-    plot = new QwtPlot(this);
-    plot->setObjectName(QStringLiteral("plot"));
-    ui->vLay_plot->addWidget(plot);
-    plot->setCanvasBackground(QBrush(Qt::white, Qt::SolidPattern));
-    plot->setAxisScale(QwtPlot::yLeft, 0, 100);
-    plot->setAxisScale(QwtPlot::xBottom, 0, 100);
-
-    auto* grid = new QwtPlotGrid();
-    grid->setMajorPen(QPen(QColor(192, 192, 192), 1, Qt::SolidLine));
-    grid->attach(plot);
-
-    picker = new QwtPlotPicker(
-        QwtPlot::xBottom, QwtPlot::yLeft, QwtPicker::CrossRubberBand, QwtPicker::AlwaysOff, plot->canvas());
-    picker->setRubberBandPen(QPen(Qt::red));
-    picker->setTrackerPen(QPen(Qt::black));
-    picker->setStateMachine(new QwtPickerDragPointMachine());
+    plot = PlotFrame::makePlot(this, ui->vLay_plot);
+    picker = PlotFrame::makePicker(plot);
     connect(
         picker, QOverload<const QPointF&>::of(&QwtPlotPicker::appended), this, &CurveForm::do_pickerClick);
     connect(picker, QOverload<const QPointF&>::of(&QwtPlotPicker::moved), this, &CurveForm::do_pickerClick);

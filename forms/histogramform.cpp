@@ -3,6 +3,7 @@
 
 #include "core/units.h"
 #include "forms/histogramaxiscaption.h"
+#include "forms/plotframe.h"
 #include "loggers/tabletdevice.h"
 
 #include "ui_histogramform.h"
@@ -20,22 +21,8 @@ HistogramForm::HistogramForm(QWidget* parent)
     , ui(new Ui::HistogramForm)
 {
     ui->setupUi(this);
-    plot = new QwtPlot(this);
-    plot->setObjectName(QStringLiteral("plot"));
-    ui->vLay_plot->addWidget(plot);
-    plot->setCanvasBackground(QBrush(Qt::white, Qt::SolidPattern));
-    plot->setAxisScale(QwtPlot::yLeft, 0, 100);
-    plot->setAxisScale(QwtPlot::xBottom, 0, 100);
-
-    auto* grid = new QwtPlotGrid();
-    grid->setMajorPen(QPen(QColor(192, 192, 192), 1, Qt::SolidLine));
-    grid->attach(plot);
-
-    picker = new QwtPlotPicker(
-        QwtPlot::xBottom, QwtPlot::yLeft, QwtPicker::CrossRubberBand, QwtPicker::AlwaysOff, plot->canvas());
-    picker->setRubberBandPen(QPen(Qt::red));
-    picker->setTrackerPen(QPen(Qt::black));
-    picker->setStateMachine(new QwtPickerDragPointMachine());
+    plot = PlotFrame::makePlot(this, ui->vLay_plot);
+    picker = PlotFrame::makePicker(plot);
     connect(picker, QOverload<const QPointF&>::of(&QwtPlotPicker::appended), this,
         &HistogramForm::do_pickerClick);
     connect(
