@@ -426,6 +426,20 @@ bool TabletDevice::readBytes(uint8_t* in, int count)
     return TMBlockStream(session->handle(), in, int16_t(count)) == count;
 }
 
+bool TabletDevice::exchangeBytes(uint8_t* data, int count)
+{
+    return session && count >= 0 && count <= 0x7FFF
+        && TMBlockStream(session->handle(), data, int16_t(count)) == count;
+}
+
+bool TabletDevice::readPoweredBlocks(uint8_t* in, int blockLength, int count, int pulseMs)
+{
+    if (!session || blockLength < 1 || count < 0 || blockLength * count > 0x7FFF || pulseMs > 0x7FFF)
+        return false;
+    return TMPoweredBlocks(session->handle(), in, int16_t(blockLength), int16_t(count), int16_t(pulseMs))
+        == count;
+}
+
 bool TabletDevice::setLineLevel(uint8_t level)
 {
     return session

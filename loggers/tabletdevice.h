@@ -230,6 +230,11 @@ public:
     bool writeByte(uint8_t out);
     /// `count` bytes read in one exchange with the adapter (0xFF sent for each).
     bool readBytes(uint8_t* in, int count);
+    /// `count` bytes of `data` sent in one exchange, replaced by the bytes on the line.
+    bool exchangeBytes(uint8_t* data, int count);
+    /// `count` blocks of `blockLength` bytes read, each followed by a strong
+    /// pull-up of `pulseMs` (a page stream read under power), into `in`.
+    bool readPoweredBlocks(uint8_t* in, int blockLength, int count, int pulseMs);
     /// 1 strong pull-up, 0 normal; takes effect after the next byte sent.
     bool setLineLevel(uint8_t level);
     /// Busy wait on the program's clock (virtual in tests); processes no events.

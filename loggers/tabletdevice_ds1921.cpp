@@ -9,7 +9,9 @@
 
 #include <QObject>
 #include <QTextCodec>
+#include <QVector>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace ds1921;
@@ -20,6 +22,9 @@ RegisterTabletDeviceFactory<TabletDevice_DS1921> registration(FamilyCode);
 
 constexpr int Attempts = 8;
 constexpr int RetryPauseMs = 100;
+/// Three pages and their CRCs fill most of a USB adapter's 128-byte FIFO:
+/// one exchange for all three.
+constexpr int PagesPerStep = 3;
 
 /// Gaps of reserved memory the full read jumps over: [from, to).
 struct Gap
@@ -154,34 +159,52 @@ bool TabletDevice_DS1921::sendCommand(quint8 command, int address, quint16* crc)
     return true;
 }
 
-/// Reads the 32 data bytes of one page into the image and checks the inverted
-/// CRC-16 that follows them; `crc` is the running CRC before the data.
-bool TabletDevice_DS1921::readPageBytes(quint16 crc)
+bool TabletDevice_DS1921::takePages(const quint8* bytes, int count, quint16 crc)
 {
-    quint8 page[PageSize + 2];
-    if (!readBytes(page, PageSize + 2))
-        return false;
-    page[PageSize] = quint8(~page[PageSize]);
-    page[PageSize + 1] = quint8(~page[PageSize + 1]);
-    if (Checksum::crc16(page, PageSize + 2, crc) != 0) {
-        transferFailed();
-        return false;
+    for (int i = 0; i < count; ++i) {
+        quint8 page[PageSize + 2];
+        std::copy(bytes + i * (PageSize + 2), bytes + (i + 1) * (PageSize + 2), page);
+        page[PageSize] = quint8(~page[PageSize]);
+        page[PageSize + 1] = quint8(~page[PageSize + 1]);
+        if (Checksum::crc16(page, PageSize + 2, i == 0 ? crc : 0) != 0) {
+            transferFailed();
+            return false;
+        }
+        image.append(reinterpret_cast<const char*>(page), PageSize);
     }
-    image.append(reinterpret_cast<const char*>(page), PageSize);
     return true;
 }
 
-bool TabletDevice_DS1921::readPageStream(int address)
+bool TabletDevice_DS1921::readPageStream(int address, int count)
 {
-    quint16 crc = 0;
-    if (!select() || !sendCommand(ReadMemoryCrc, address, &crc))
+    const quint8 command[3] = {ReadMemoryCrc, quint8(address & 0xFF), quint8((address >> 8) & 0xFF)};
+    QVector<quint8> bytes(3 + count * (PageSize + 2), 0xFF);
+    std::copy(command, command + 3, bytes.begin());
+    if (!select() || !exchangeBytes(bytes.data(), bytes.size()))
         return false;
-    return readPageBytes(crc);
+    return takePages(bytes.constData() + 3, count, Checksum::crc16(command, 3, 0));
 }
 
-bool TabletDevice_DS1921::readPageContinue()
+bool TabletDevice_DS1921::readPageContinue(int count)
 {
-    return readPageBytes(0);
+    QVector<quint8> bytes(count * (PageSize + 2), 0xFF);
+    return readBytes(bytes.data(), bytes.size()) && takePages(bytes.constData(), count, 0);
+}
+
+int TabletDevice_DS1921::pagesFrom(int address) const
+{
+    int end = MemorySize;
+    if (address >= LogAddress) {
+        // The log as far as the samples reach, its first page always.
+        const int samples = qMin(imageWord(MissionSamplesAddress, 3), LogCapacity);
+        end = qMin(end, LogAddress + qMax(samples, 1));
+    }
+    for (const Gap& gap : Gaps) {
+        if (address < gap.from)
+            end = qMin(end, gap.from);
+    }
+    const int pages = (end - address + PageSize - 1) / PageSize;
+    return qBound(1, pages, PagesPerStep);
 }
 
 bool TabletDevice_DS1921::readBlock(int address, int size, QByteArray* out)
@@ -309,7 +332,8 @@ bool TabletDevice_DS1921::readMemoryStep(bool* finished, int* percent)
         bool ok = false;
         for (int attempt = 0; attempt < Attempts && !ok; ++attempt) {
             const int before = image.size();
-            ok = readStreamOpen ? readPageContinue() : readPageStream(address);
+            const int pages = pagesFrom(address);
+            ok = readStreamOpen ? readPageContinue(pages) : readPageStream(address, pages);
             if (ok) {
                 readStreamOpen = true;
             } else {

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QTextCodec>
+#include <QVector>
 
 #include <algorithm>
 
@@ -20,6 +21,10 @@ RegisterTabletDeviceFactory<TabletDevice_DS1922> registration(FamilyCode);
 quint8 lowByte(int value) { return quint8(value & 0xFF); }
 
 /// Feeds the two inverted CRC bytes the chip sends; true when the page checks.
+/// Three pages and their CRCs, with the command and password in front, fill
+/// most of a USB adapter's 128-byte FIFO: one exchange for all.
+constexpr int PagesPerStep = 3;
+
 bool crcMatches(uint16_t crc, quint8 low, quint8 high)
 {
     const char tail[2] = {char(~low), char(~high)};
@@ -139,18 +144,17 @@ bool TabletDevice_DS1922::prepareWriteAccess()
 
 // --- Transfers --------------------------------------------------------------------------------
 
-bool TabletDevice_DS1922::readPageBytes(uint16_t crc)
+bool TabletDevice_DS1922::takePages(const quint8* bytes, int count, uint16_t crc)
 {
-    quint8 bytes[PageSize + 2];
-    if (!readBytes(bytes, PageSize + 2))
-        return false;
-    const QByteArray page(reinterpret_cast<const char*>(bytes), PageSize);
-    crc = Checksum::crc16OneWire(page, crc);
-    if (!crcMatches(crc, bytes[PageSize], bytes[PageSize + 1])) {
-        transferFailed();
-        return false;
+    for (int i = 0; i < count; ++i) {
+        const quint8* at = bytes + i * (PageSize + 2);
+        const QByteArray page(reinterpret_cast<const char*>(at), PageSize);
+        if (!crcMatches(Checksum::crc16OneWire(page, i == 0 ? crc : 0), at[PageSize], at[PageSize + 1])) {
+            transferFailed();
+            return false;
+        }
+        image.append(page);
     }
-    image.append(page);
     return true;
 }
 
@@ -167,17 +171,24 @@ bool TabletDevice_DS1922::sendReadMemory(int address, QByteArray* command)
     return true;
 }
 
-bool TabletDevice_DS1922::readPageStream(int address)
+bool TabletDevice_DS1922::readPageStream(int address, int count)
 {
-    QByteArray command;
-    if (!select() || !sendReadMemory(address, &command))
+    // The read password follows the command; it is not part of the CRC the chip sends.
+    const QByteArray command = bytesOf({ReadMemory, lowByte(address), lowByte(address >> 8)});
+    const QByteArray password = passwords.readBytes();
+    QVector<quint8> bytes(command.size() + password.size() + count * (PageSize + 2), 0xFF);
+    std::copy(command.begin(), command.end(), bytes.begin());
+    std::copy(password.begin(), password.end(), bytes.begin() + command.size());
+    if (!select() || !exchangeBytes(bytes.data(), bytes.size()))
         return false;
-    return readPageBytes(Checksum::crc16OneWire(command));
+    return takePages(bytes.constData() + command.size() + password.size(), count,
+        Checksum::crc16OneWire(command));
 }
 
-bool TabletDevice_DS1922::readPageContinue()
+bool TabletDevice_DS1922::readPageContinue(int count)
 {
-    return readPageBytes(0);
+    QVector<quint8> bytes(count * (PageSize + 2), 0xFF);
+    return readBytes(bytes.data(), bytes.size()) && takePages(bytes.constData(), count, 0);
 }
 
 bool TabletDevice_DS1922::readBlock(int address, int count, QByteArray* out)
@@ -360,6 +371,21 @@ bool TabletDevice_DS1922::nextReadAddress(int size, int* address)
     return false;
 }
 
+int TabletDevice_DS1922::pagesFrom(int address) const
+{
+    int end = MemorySize;
+    if (address < RegistersEnd) {
+        end = RegistersEnd;
+    } else {
+        DS1922Decoder::Registers r;
+        DS1922Decoder::decodeRegisters(image, model && model->humidity, &r);
+        const DS1922Decoder::Layout l = DS1922Decoder::layout(r);
+        end = address < l.temperatureEnd ? l.temperatureEnd : l.humidityEnd;
+    }
+    const int pages = (std::min(end, int(MemorySize)) - address + PageSize - 1) / PageSize;
+    return std::clamp(pages, 1, PagesPerStep);
+}
+
 bool TabletDevice_DS1922::readMemoryStep(bool* finished, int* percent)
 {
     const OverdriveRead overdriveRead(this);
@@ -386,7 +412,8 @@ bool TabletDevice_DS1922::readMemoryStep(bool* finished, int* percent)
             const int before = image.size();
             bool done = false;
             for (int attempt = 0; attempt < Attempts && !done; ++attempt) {
-                done = readStreamOpen ? readPageContinue() : readPageStream(address);
+                const int count = pagesFrom(address);
+                done = readStreamOpen ? readPageContinue(count) : readPageStream(address, count);
                 if (done) {
                     readStreamOpen = true;
                 } else {

@@ -126,9 +126,17 @@ private:
     // Transfers
     /// Read Memory with the address and the read password; *command gets the bytes the CRC covers.
     bool sendReadMemory(int address, QByteArray* command);
-    bool readPageStream(int address);
-    bool readPageContinue();
-    bool readPageBytes(uint16_t crc);
+    /// Opens a page stream at `address` and reads its first `count` pages:
+    /// the command, the password and the pages go in one exchange.
+    bool readPageStream(int address, int count);
+    bool readPageContinue(int count);
+    /// Checks `count` pages of `bytes` (each 32 data bytes and the inverted
+    /// CRC-16) and appends them to the image; `crc` is the running CRC before
+    /// the first page's data.
+    bool takePages(const quint8* bytes, int count, uint16_t crc);
+    /// How many pages a read step takes from `address` (as nextReadAddress()
+    /// gave it): a few at a time, never past the end of the stretch being read.
+    int pagesFrom(int address) const;
     bool readBlock(int address, int count, QByteArray* out);
     bool readBlockRetry(int address, int count, QByteArray* out);
     bool writeScratchpad(int address, const QByteArray& bytes);

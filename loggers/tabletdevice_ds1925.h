@@ -128,8 +128,11 @@ private:
     /// Reads the answer after a command's pull-up: true on success, false on
     /// an error code or when the logger stays busy.
     bool readResult();
+    /// Opens a page stream at `address` and gives the first page its pull-up.
     bool readPageStream(int address);
-    bool readPageContinue();
+    /// The next `count` pages of an open stream into the image; `closing`
+    /// leaves the page after them alone (no pull-up for it).
+    bool readPageContinue(int count, bool closing);
     bool readBlock(int address, int count, QByteArray* buffer);
     bool readBlockRetry(int address, int count, QByteArray* buffer);
     bool writeScratchpad(int address, const QByteArray& bytes);

@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "loggers/ds1925.h"
 
+#include <QVector>
 #include <QtDebug>
 
 #include <algorithm>
@@ -14,6 +15,8 @@ namespace {
 
 constexpr int Attempts = 8;
 constexpr int RetryPauseMs = 100;
+/// About a fifth of a second of wire time at standard speed per step.
+constexpr int PagesPerStep = 8;
 
 /// The logger sends a CRC inverted, low byte first: fed back un-inverted into
 /// the running CRC it must leave 0.
@@ -31,11 +34,8 @@ bool readCrc(TabletDevice* device, uint16_t crc)
 
 bool TabletDevice_DS1925::pullUpPulse(int ms)
 {
-    bool ok = setLineLevel(1) && writeByte(0xFF);
-    if (ok)
-        delayMs(ms);
-    // Back to normal whatever happened: a line left on strong pull-up blocks every other logger.
-    return setLineLevel(0) && ok;
+    uint8_t trigger = 0xFF;
+    return readPoweredBlocks(&trigger, 1, 1, ms);
 }
 
 bool TabletDevice_DS1925::sendPacket(const QByteArray& body)
@@ -119,23 +119,31 @@ bool TabletDevice_DS1925::readPageStream(int address)
             .append(char(((address / 8192) | ds1925::PageAddressing) & 0xFF));
     }
     body.append(readPassword());
-    return select() && sendPacket(body);
+    return select() && sendPacket(body) && pullUpPulse(ds1925::ReadPulseMs);
 }
 
-bool TabletDevice_DS1925::readPageContinue()
+bool TabletDevice_DS1925::readPageContinue(int count, bool closing)
 {
-    // The byte after the pulse, the page and its CRC in one exchange.
-    uint8_t bytes[1 + ds1925::PageSize + 2];
-    if (!pullUpPulse(ds1925::ReadPulseMs) || !readBytes(bytes, int(sizeof bytes)))
+    // Each page comes as the byte after its pull-up, its data and CRC, and
+    // the byte that starts the next page's pull-up: one powered block per
+    // page, so an adapter can queue the next page while the pull-up runs.
+    constexpr int Block = 1 + ds1925::PageSize + 2 + 1;
+    const int powered = closing ? count - 1 : count;
+    QVector<uint8_t> bytes(count * Block, 0xFF);
+    if (!readPoweredBlocks(bytes.data(), Block, powered, ds1925::ReadPulseMs)
+        || (closing && !readBytes(bytes.data() + powered * Block, Block - 1)))
         return false;
-    const QByteArray data(reinterpret_cast<const char*>(bytes + 1), ds1925::PageSize);
-    const QByteArray received = ds1925::bytes(
-        {uint8_t(~bytes[1 + ds1925::PageSize]), uint8_t(~bytes[2 + ds1925::PageSize])});
-    if (Checksum::crc16OneWire(received, Checksum::crc16OneWire(data)) != 0) {
-        transferFailed();
-        return false;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* page = bytes.constData() + i * Block + 1;
+        const QByteArray data(reinterpret_cast<const char*>(page), ds1925::PageSize);
+        const QByteArray received
+            = ds1925::bytes({uint8_t(~page[ds1925::PageSize]), uint8_t(~page[ds1925::PageSize + 1])});
+        if (Checksum::crc16OneWire(received, Checksum::crc16OneWire(data)) != 0) {
+            transferFailed();
+            return false;
+        }
+        image.append(data);
     }
-    image.append(data);
     return true;
 }
 
@@ -258,14 +266,17 @@ bool TabletDevice_DS1925::readMemoryStep(bool* finished, int* percent)
             length = ds1925::LogStart;
             readStreamOpen = false;
         }
-        bool ok = false;
+        // Several pages a step: the stream ends at the reserved area or the
+        // log's end, where the page after the last one is left alone.
+        const int streamEnd = length < ds1925::ReservedStart ? ds1925::ReservedStart : size;
+        const int pagesLeft = (streamEnd - length + ds1925::PageSize - 1) / ds1925::PageSize;
+        const int pages = std::min(PagesPerStep, pagesLeft);
+        const bool closing = pages == pagesLeft;
+        // An empty log: the skip above was the whole step.
+        bool ok = pages == 0;
         for (int attempt = 0; attempt < Attempts && !ok; ++attempt) {
-            if (readStreamOpen) {
-                ok = readPageContinue();
-                readStreamOpen = ok;
-            } else {
-                ok = readStreamOpen = readPageStream(length);
-            }
+            ok = (readStreamOpen || readPageStream(length)) && readPageContinue(pages, closing);
+            readStreamOpen = ok && !closing;
             if (!ok) {
                 image.truncate(length);
                 delayMs(RetryPauseMs);

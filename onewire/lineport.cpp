@@ -1,7 +1,11 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "onewire/lineport.h"
 
+#include "core/clock.h"
+
 #include <QtDebug>
+
+#include <algorithm>
 
 LinePort::~LinePort() = default;
 
@@ -12,6 +16,28 @@ bool LinePort::touchBlock(uint8_t* data, int length)
         if (in < 0)
             return false;
         data[i] = uint8_t(in);
+    }
+    return true;
+}
+
+bool LinePort::readPoweredBlocks(uint8_t* data, int blockLength, int count, int pulseMs)
+{
+    if (blockLength < 1 || count < 0)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        uint8_t* block = data + i * blockLength;
+        std::fill(block, block + blockLength, uint8_t(0xFF));
+        if (blockLength > 1 && !touchBlock(block, blockLength - 1))
+            return false;
+        if (!setStrongPullup(true, true))
+            return false;
+        const int last = touchByte(0xFF);
+        if (last >= 0)
+            Clock::delayMs(pulseMs);
+        // Back to normal whatever happened: a line left on strong pull-up blocks every other device.
+        if (!setStrongPullup(false, false) || last < 0)
+            return false;
+        block[blockLength - 1] = uint8_t(last);
     }
     return true;
 }

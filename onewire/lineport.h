@@ -75,6 +75,16 @@ public:
     /// reads through a USB or serial adapter cheap. Prime no pull-up before a
     /// block: where it would start differs between adapters.
     virtual bool touchBlock(uint8_t* data, int length);
+    /// Reads `count` blocks of `blockLength` byte slots (0xFF sent), each
+    /// followed by the strong pull-up for at least `pulseMs` after its last
+    /// byte and then the normal level again: how a device that fetches its
+    /// next page under power is read out. `data` receives count × blockLength
+    /// bytes. False when the adapter failed (the line is then back at the
+    /// normal level as far as the adapter can tell). The base runs
+    /// touchBlock(), setStrongPullup() and the wait per block; an adapter that
+    /// can queue the next block while a pull-up runs does so, which on a USB
+    /// adapter saves a round trip per block.
+    virtual bool readPoweredBlocks(uint8_t* data, int blockLength, int count, int pulseMs);
     /// One search step; `preferred` is the direction taken when both values
     /// are present. The base runs it with three touchBit() calls.
     virtual Triplet searchTriplet(bool preferred);

@@ -435,6 +435,16 @@ int16_t TMBlockStream(TMHandle handle, uint8_t* buffer, int16_t length)
     return port->touchBlock(buffer, length) ? length : int16_t(-1);
 }
 
+int16_t TMPoweredBlocks(TMHandle handle, uint8_t* buffer, int16_t blockLength, int16_t count, int16_t pulseMs)
+{
+    LinePort* port = portOf(handle);
+    if (!port)
+        return InvalidSession;
+    if (!buffer || blockLength < 1 || count < 0 || pulseMs < 0 || int(blockLength) * count > 0x7FFF)
+        return -1;
+    return port->readPoweredBlocks(buffer, blockLength, count, pulseMs) ? count : int16_t(-1);
+}
+
 const LinePort* TMSessionPort(TMHandle handle)
 {
     if (handle <= 0)

@@ -69,6 +69,12 @@ int16_t TMBlockStream(TMHandle handle, uint8_t* buffer, int16_t length);
 /// delayed by a prime value.
 int16_t TMOneWireLevel(TMHandle handle, int16_t operation, int16_t levelMode, int16_t primed);
 
+/// `count` blocks of `blockLength` read slots, each followed by a strong
+/// pull-up of at least `pulseMs` and the normal level again (the page stream
+/// of a device that fetches each page under power). The bytes read go to
+/// `buffer` (count × blockLength). `count` on success, negative on failure.
+int16_t TMPoweredBlocks(TMHandle handle, uint8_t* buffer, int16_t blockLength, int16_t count, int16_t pulseMs);
+
 /// The line back end of an open session, or with a handle of 0 or below the
 /// one whose session last failed to start or set up; nullptr when there is
 /// none. The session reads from it why the adapter failed.

@@ -6,6 +6,8 @@
 
 #include "onewire/usbtransport.h"
 
+#include "core/clock.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QtDebug>
@@ -466,25 +468,39 @@ int UsbLinePort::touchBit(bool bit)
     return in & 1;
 }
 
-bool UsbLinePort::blockChunk(uint8_t* data, int length, bool pullupAfter)
+bool UsbLinePort::takeSpareOnes(int length)
+{
+    if (spareOnes < length) {
+        // Top the FIFO up: the next page reads find their 0xFF bytes waiting.
+        uint8_t buffer[FifoSize];
+        std::fill(buffer, buffer + FifoSize, uint8_t(0xFF));
+        const int fill = FifoSize - spareOnes;
+        if (!fillOutFifo(buffer, fill))
+            return false;
+        spareOnes += fill;
+    }
+    spareOnes -= length;
+    return true;
+}
+
+bool UsbLinePort::blockBurst(uint8_t* data, int length, bool pullupAfter)
 {
     const bool reading = std::all_of(data, data + length, [](uint8_t b) { return b == 0xFF; });
     if (reading) {
-        if (spareOnes < length) {
-            // Top the FIFO up: the next page reads find their 0xFF bytes waiting.
-            uint8_t buffer[FifoSize];
-            std::fill(buffer, buffer + FifoSize, uint8_t(0xFF));
-            const int fill = FifoSize - spareOnes;
-            if (!fillOutFifo(buffer, fill))
-                return false;
-            spareOnes += fill;
-        }
-        spareOnes -= length;
+        if (!takeSpareOnes(length))
+            return false;
     } else if (!dropSpareOnes() || !fillOutFifo(data, length)) {
         return false;
     }
-    if (!command(CommRequest, BlockIo | Immediate | (pullupAfter ? PullupAfter : 0), uint16_t(length)))
-        return false;
+    // The chip queues the commands and fills its in FIFO as it goes; one bulk
+    // read fetches it all.
+    for (int queued = 0; queued < length;) {
+        const int n = std::min(MaxChunk, length - queued);
+        queued += n;
+        const uint16_t pullup = pullupAfter && queued == length ? PullupAfter : 0;
+        if (!command(CommRequest, BlockIo | Immediate | pullup, uint16_t(n)))
+            return false;
+    }
     if (!readData(data, length))
         return false;
     if (pullupAfter)
@@ -500,11 +516,51 @@ bool UsbLinePort::touchBlock(uint8_t* data, int length)
     const bool pullup = pullupArmed;
     pullupArmed = false;
     for (int done = 0; done < length;) {
-        const int n = std::min(MaxChunk, length - done);
-        if (!blockChunk(data + done, n, pullup && done + n == length))
+        const int n = std::min(FifoSize, length - done);
+        if (!blockBurst(data + done, n, pullup && done + n == length))
             return false;
         done += n;
     }
+    failuresInRow = 0;
+    return true;
+}
+
+bool UsbLinePort::readPoweredBlocks(uint8_t* data, int blockLength, int count, int pulseMs)
+{
+    if (blockLength < 1 || blockLength > MaxChunk || count < 1)
+        return LinePort::readPoweredBlocks(data, blockLength, count, pulseMs);
+    if (!isOpen || lost)
+        return false;
+    if (pullupActive && !setStrongPullup(false, false))
+        return false;
+    pullupArmed = false;
+    const auto queueBlock = [&] {
+        return takeSpareOnes(blockLength)
+            && command(CommRequest, BlockIo | Immediate | PullupAfter, uint16_t(blockLength));
+    };
+    if (!queueBlock())
+        return false;
+    Clock& clock = Clock::instance();
+    for (int i = 0; i < count; ++i) {
+        // The block's last byte has come back, so its pull-up runs from now at the latest.
+        if (!readData(data + i * blockLength, blockLength))
+            return false;
+        pullupActive = true;
+        const qint64 started = clock.elapsedMs();
+        // Queued behind the pull-up, the next block starts the moment it ends.
+        if (i + 1 < count && !queueBlock())
+            return false;
+        const qint64 left = pulseMs - (clock.elapsedMs() - started);
+        if (left > 0)
+            Clock::delayMs(int(left));
+        if (!command(ControlRequest, HaltExeIdle, 0) || !command(ControlRequest, ResumeExe, 0))
+            return false;
+    }
+    // One look at the end that the last pull-up is over.
+    Status status;
+    if (!waitIdle(&status, true))
+        return false;
+    pullupActive = false;
     failuresInRow = 0;
     return true;
 }
@@ -583,6 +639,11 @@ bool UsbLinePort::setStrongPullup(bool on, bool afterNextByte)
     }
     if (!pullupActive)
         return true;
+    return haltPullup();
+}
+
+bool UsbLinePort::haltPullup()
+{
     // A pull-up without end runs until the chip is halted and resumed.
     if (!command(ControlRequest, HaltExeIdle, 0) || !command(ControlRequest, ResumeExe, 0))
         return false;

@@ -15,9 +15,10 @@ class UsbTransport;
 ///
 /// USB transfers, not the wire, are what such an adapter costs (about a
 /// millisecond each), so every operation uses as few as it can: a byte is a
-/// command and a bulk read, a block one command for up to 64 bytes, and the
-/// 0xFF bytes a read sends are written ahead into the chip's out FIFO so that
-/// consecutive page reads share one bulk write.
+/// command and a bulk read, a block of up to 128 bytes (both FIFOs' size) one
+/// command per 64 bytes and a single bulk read, and the 0xFF bytes a read
+/// sends are written ahead into the chip's out FIFO so that consecutive page
+/// reads share one bulk write.
 class UsbLinePort : public LinePort
 {
 public:
@@ -40,6 +41,10 @@ public:
     int touchByte(uint8_t out) override;
     int touchBit(bool bit) override;
     bool touchBlock(uint8_t* data, int length) override;
+    /// While one block's pull-up runs, the next block's command already waits
+    /// in the chip, so each block costs its data read and the two transfers
+    /// that end the pull-up, the rest overlapping the pull-up's own time.
+    bool readPoweredBlocks(uint8_t* data, int blockLength, int count, int pulseMs) override;
     Triplet searchTriplet(bool preferred) override;
     bool searchRom(const uint8_t path[8], uint8_t rom[8], uint64_t* zeroConflicts) override;
     bool acceleratedSearch() const override { return true; }
@@ -67,7 +72,12 @@ private:
     /// Empties the out FIFO of 0xFF bytes written ahead, before other data goes in.
     bool dropSpareOnes();
     bool setupSequence();
-    bool blockChunk(uint8_t* data, int length, bool pullupAfter);
+    /// Up to a FIFO's worth of bytes: data in, the commands queued, one read of the answers.
+    bool blockBurst(uint8_t* data, int length, bool pullupAfter);
+    /// Makes sure `length` 0xFF bytes wait in the out FIFO and takes them.
+    bool takeSpareOnes(int length);
+    /// Ends a pull-up without end: the chip is halted and resumed.
+    bool haltPullup();
     /// A failed transfer: records it, tries the recovery sequence and tells
     /// whether the port is still usable.
     void transferFailed(int code, const char* what);

@@ -196,8 +196,9 @@ void TestDs1921::readImageMatchesChip()
     bus.advanceMs(70 * 60 * 1000);
     int steps = 0;
     QVERIFY(readAll(logger, &steps));
-    // 20 pages up to the alarm records, 4 histogram pages, 3 log pages, one finishing step.
-    QCOMPARE(steps, 20 + 4 + 3 + 2);
+    // Three pages a step: 20 pages up to the alarm records, 4 histogram pages,
+    // 3 log pages, one finishing step.
+    QCOMPARE(steps, 7 + 2 + 1 + 2);
     const QByteArray& image = logger->memoryImage();
     QCOMPARE(image.size(), 8192);
     auto same = [&](int from, int to) {
@@ -241,10 +242,21 @@ void TestDs1921::readStepsFollowSamples()
         QCOMPARE(chip->missionSamples().size(), samples);
     }
     int steps = 0;
+    const qint64 before = bus.line().byteCount();
     QVERIFY(readAll(logger, &steps));
-    // 20 pages to the end of the alarm records, 4 histogram pages, the log
-    // pages, a step that ends the log and one that reports the end.
-    QCOMPARE(steps, 20 + 4 + logPages + 2);
+    const qint64 bytes = bus.line().byteCount() - before;
+    // Three pages a step: 20 pages to the end of the alarm records, 4
+    // histogram pages, the log pages, a step that ends the log and one that
+    // reports the end.
+    QCOMPARE(steps, 7 + 2 + (logPages + 2) / 3 + 2);
+    // Every page costs its 32 bytes and CRC on the line, the rest is the same
+    // whatever the log holds: a fresh logger's read shows it.
+    auto* fresh = bus.add(new SimDS1921(SimDS1921::makeRom(SimDS1921::Variant::G, 84)));
+    TabletDevice* other = bus.logger(fresh);
+    const qint64 freshBefore = bus.line().byteCount();
+    QVERIFY(readAll(other));
+    const qint64 oneLogPage = bus.line().byteCount() - freshBefore;
+    QCOMPARE(bytes - oneLogPage, qint64(logPages - 1) * 34);
 }
 
 void TestDs1921::stopAndClock()
@@ -327,8 +339,8 @@ void TestDs1921::corruptedPageIsRetried()
     const qint64 t0 = bus.clock().elapsedMs();
     QVERIFY(logger->readMemoryStep(&finished, nullptr));
     QVERIFY(bus.clock().elapsedMs() - t0 >= 100);  // one pause before the retry
-    QCOMPARE(logger->memoryImage().size(), 64);
-    for (int a = 32; a < 64; ++a)
+    QCOMPARE(logger->memoryImage().size(), 192);  // three pages a step
+    for (int a = 96; a < 192; ++a)
         QCOMPARE(int(quint8(logger->memoryImage()[a])), int(chip->peek(a)));
 }
 
@@ -339,7 +351,7 @@ void TestDs1921::removedMidReadKeepsImage()
     TabletDevice* logger = bus.logger(chip);
     QVERIFY(logger->identify());
     bool finished = false;
-    for (int i = 0; i < 20; ++i)  // up to the end of the alarm records
+    for (int i = 0; i < 7; ++i)  // up to the end of the alarm records, three pages a step
         QVERIFY(logger->readMemoryStep(&finished, nullptr));
     const QByteArray before = logger->memoryImage();
     QCOMPARE(before.size(), 0x280);

@@ -528,12 +528,12 @@ void TestDS1925::readFailsWhenLoggerLeaves()
     rig.logger->clearData();
     bool finished = false;
     int percent = 0;
-    QVERIFY(rig.logger->readMemoryStep(&finished, &percent));  // opens the stream
-    QVERIFY(rig.logger->readMemoryStep(&finished, &percent));  // first page
-    QCOMPARE(rig.logger->memoryImage().size(), 32);
-    rig.bus.line().detachAfterBytes(rig.chip, 10);
+    QVERIFY(rig.logger->readMemoryStep(&finished, &percent));  // opens the stream, first pages
+    const int read = rig.logger->memoryImage().size();
+    QVERIFY(read > 0 && read % 32 == 0);
+    rig.bus.line().detachAfterBytes(rig.chip, 40);
     QVERIFY(!rig.logger->readMemoryStep(&finished, &percent));
-    QCOMPARE(rig.logger->memoryImage().size(), 32);  // the broken page is dropped
+    QCOMPARE(rig.logger->memoryImage().size(), read);  // the broken step's pages are dropped
 }
 
 void TestDS1925::chipStateSurvivesLineFile()
