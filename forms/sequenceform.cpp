@@ -18,7 +18,6 @@
 #include <QTimer>
 
 #include <cmath>
-#include <limits>
 
 using namespace SequenceRules;
 
@@ -647,10 +646,9 @@ void SequenceForm::writeMission()
     device->setClockToSet(base.addSecs(1));
     if (device->hasLogInfo()) {
         // A start in the past gives a negative delay: the driver then starts
-        // as soon as it can, which the operator has agreed to.
-        const qint64 delay = base.secsTo(startTime) + 1;
-        device->setNewStartDelay(
-            int(qBound<qint64>(std::numeric_limits<int>::min(), delay, std::numeric_limits<int>::max())));
+        // as soon as it can, which the operator has agreed to. Otherwise the
+        // first sample comes at the chosen start, never before it.
+        device->setNewStartDelayFor(base.secsTo(startTime) + 1, startTime);
     }
     if (device->supportsPasswords()) {
         if (Settings::instance().passwordEnabled() && ui->cb_passwordW_enable->isChecked())

@@ -110,14 +110,9 @@ PresetProgrammer::Result PresetProgrammer::startNewMission(TabletDevice& logger,
         // start that has passed would start at once instead of at its time.
         if (!p.mStartDtDisable && delay < 0)
             return {false, QObject::tr("Время отложенного запуска уже прошло")};
-        QString error = logger.setNewStartDelay(int(qBound<qint64>(0, delay, INT_MAX)));
-        // Loggers count the delay in whole minutes from the start command and
-        // round differently; the first sample must not come before the start
-        // asked for, or loggers programmed for one start would begin a minute
-        // apart.
-        if (error.isEmpty() && !p.mStartDtDisable && logger.newMissionStartTime().isValid()
-            && logger.newMissionStartTime() < start)
-            error = logger.setNewStartDelay(int(qBound<qint64>(0, delay + 60, INT_MAX)));
+        // The first sample must not come before the start asked for, or
+        // loggers programmed for one start would begin a minute apart.
+        const QString error = logger.setNewStartDelayFor(qMax<qint64>(0, delay), start);
         if (!error.isEmpty())
             return {false, error};
     }

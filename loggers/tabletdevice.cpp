@@ -12,6 +12,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -424,6 +425,15 @@ bool TabletDevice::readBytes(uint8_t* in, int count)
         return false;
     std::fill(in, in + count, uint8_t(0xFF));
     return TMBlockStream(session->handle(), in, int16_t(count)) == count;
+}
+
+QString TabletDevice::setNewStartDelayFor(qint64 delaySeconds, const QDateTime& start)
+{
+    const auto seconds = [](qint64 value) { return int(qBound<qint64>(INT_MIN, value, INT_MAX)); };
+    QString error = setNewStartDelay(seconds(delaySeconds));
+    if (error.isEmpty() && delaySeconds >= 0 && newMissionStartTime().isValid() && newMissionStartTime() < start)
+        error = setNewStartDelay(seconds(delaySeconds + 60));
+    return error;
 }
 
 bool TabletDevice::exchangeBytes(uint8_t* data, int count)

@@ -170,6 +170,12 @@ public:
     virtual int maxStartDelay() const;
     virtual int newStartDelay() const;
     virtual QString setNewStartDelay(int seconds);
+    /// The delay for a first sample at `start`, `delaySeconds` after the clock
+    /// to set: loggers count the delay in whole minutes and round it their own
+    /// ways, so where the delay given would start the mission early, a minute
+    /// more is taken; the first sample then comes at `start` or within the
+    /// minute after it. A negative delay means "at once".
+    QString setNewStartDelayFor(qint64 delaySeconds, const QDateTime& start);
     virtual bool isRollover() const;
     virtual bool newRollover() const;
     virtual bool setNewRollover(bool rollover);

@@ -396,14 +396,14 @@ void TestSequenceForm::missionOnEveryFamily()
         QCOMPARE(logger->humidityRange().resolution, humidityResolution);
     }
 
-    // The first sample comes at the chosen start, within the minute the
-    // logger counts its delay in.
+    // The first sample comes at the chosen start, or within the minute after
+    // it (the logger counts its delay in minutes), never before it.
     rig.bus.advanceMs((2 * 3600 + 3 * qint64(interval) + 60) * 1000);
     QVERIFY(SimTestLine::readAll(logger));
     QCOMPARE(logger->missionStateText(), QStringLiteral("Идёт выполнение миссии"));
     QVERIFY(logger->missionSampleCount() >= 1);
     const qint64 offset = chosen.secsTo(logger->firstSampleTime());
-    QVERIFY2(offset >= -60 && offset <= 60, qPrintable(logger->firstSampleTime().toString(Qt::ISODate)));
+    QVERIFY2(offset >= 0 && offset <= 60, qPrintable(logger->firstSampleTime().toString(Qt::ISODate)));
 }
 
 void TestSequenceForm::refusingPageChecks()
