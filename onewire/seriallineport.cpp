@@ -43,15 +43,15 @@ constexpr int MaxFailuresInRow = 3;
 constexpr int StartupAttempts = 3;
 
 /// The identity checks of the start-up answers: the configuration echoes,
-/// 9600 baud read back, and the bit's answer.
-bool answersLikeDs2480(const QByteArray& in)
+/// 9600 baud read back, and the bit's answer (when `withBit`).
+bool answersLikeDs2480(const QByteArray& in, bool withBit = true)
 {
-    if (in.size() != 5)
+    if (in.size() != (withBit ? 5 : 4))
         return false;
     const QByteArray expected = SerialLinePort::configurationAnswers();
     const auto b = [&in](int i) { return uint8_t(in[i]); };
-    return in.left(3) == expected.left(3) && (b(3) & 0xF1) == 0 && (b(3) & 0x0E) == 0 && (b(4) & 0xF0) == 0x90
-        && (b(4) & 0x0C) == 0;
+    return in.left(3) == expected.left(3) && (b(3) & 0xF1) == 0 && (b(3) & 0x0E) == 0
+        && (!withBit || ((b(4) & 0xF0) == 0x90 && (b(4) & 0x0C) == 0));
 }
 
 /// The chip's code for `baud` (9600, 19200, 57600, 115200).
@@ -194,17 +194,17 @@ bool SerialLinePort::setup()
     return false;
 }
 
-bool SerialLinePort::startup(int attempts)
+bool SerialLinePort::startup(int attempts, bool withBit)
 {
     recovering = true;
     bool ok = false;
     for (int i = 0; i < attempts && !ok && !lost; ++i)
-        ok = startupOnce();
+        ok = startupOnce(withBit);
     recovering = false;
     return ok;
 }
 
-bool SerialLinePort::startupOnce()
+bool SerialLinePort::startupOnce(bool withBit)
 {
     // A break resets the chip to 9600 baud and standard speed; the first byte
     // after it only calibrates its timing.
@@ -223,7 +223,8 @@ bool SerialLinePort::startupOnce()
     serial->pause(4);
     serial->flushInput();
     QByteArray in;
-    if (!exchange(configurationBytes(), 5, &in) || !answersLikeDs2480(in))
+    const QByteArray configuration = withBit ? configurationBytes() : configurationBytes().left(4);
+    if (!exchange(configuration, int(configuration.size()), &in) || !answersLikeDs2480(in, withBit))
         return false;
     // The drivers time their pull-up pulses themselves.
     return exchange(QByteArray(1, char(PullupInfinite)), 1, &in) && uint8_t(in[0]) == PullupInfiniteAnswer;
@@ -340,7 +341,9 @@ bool SerialLinePort::changeBaud(int newBaud)
                               .arg(newBaud)
                               .arg(StandardBaud);
     baudStuck = true;
-    if (!lost && !startup(StartupAttempts))
+    // Without the start-up's bit slot: a device may be waiting for the rest
+    // of its Overdrive Match ROM, which the switch that follows still sends.
+    if (!lost && !startup(StartupAttempts, false))
         stoppedAnswering();
     return false;
 }

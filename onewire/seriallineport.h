@@ -61,8 +61,10 @@ public:
     bool carriesIdChip() const override { return false; }
 
 private:
-    bool startup(int attempts);
-    bool startupOnce();
+    /// Break, calibration and configuration; `withBit` adds the start-up's
+    /// bit slot and its check (the only part that touches the 1-Wire line).
+    bool startup(int attempts, bool withBit = true);
+    bool startupOnce(bool withBit);
     void toCommandMode(QByteArray* out);
     void toDataMode(QByteArray* out);
     /// Sends `out` and reads `replies` bytes; false (after trying to recover) when they do not come.
