@@ -2,19 +2,23 @@
 //
 // Virtual time of full reads of a DS1921G, a DS1923 and a DS1925L with full
 // logs at standard speed and at overdrive, straight on the simulated line
-// (wire time only) and through the emulated DS2490 USB adapter (one
-// millisecond per USB transfer). The DS1925L's 5 ms pull-up pulses per page
-// do not shrink with the slots; the target is overdrive at most 0.35 times
-// the standard time for the DS1925L through the DS2490.
+// (wire time only), through the emulated DS2490 USB adapter (one
+// millisecond per USB transfer) and through the emulated DS2480B serial
+// adapter (ten bit times per byte each way: 9600 baud at standard speed,
+// 115200 at overdrive). The DS1925L's 5 ms pull-up pulses per page do not
+// shrink with the slots; the target is overdrive at most 0.35 times the
+// standard time for the DS1925L through the DS2490.
 #include "core/clock.h"
 #include "loggers/tabletdevice.h"
 #include "onewire/adaptersession.h"
 #include "onewire/lineportregistry.h"
 #include "onewire/romcode.h"
+#include "onewire/seriallineport.h"
 #include "onewire/usblineport.h"
 #include "sim/simadapterid.h"
 #include "sim/simdevice.h"
 #include "sim/simdeviceregistry.h"
+#include "sim/simds2480.h"
 #include "sim/simds2490.h"
 #include "sim/simline.h"
 #include "sim/virtualclock.h"
@@ -26,6 +30,8 @@
 
 namespace
 {
+
+enum class Adapter { Wire, Ds2490, Ds2480 };
 
 struct Figures {
     QByteArray image;
@@ -45,7 +51,7 @@ bool readAll(TabletDevice* logger)
     return true;
 }
 
-Figures fullRead(const QString& type, int interval, bool usb, bool overdrive)
+Figures fullRead(const QString& type, int interval, Adapter adapter, bool overdrive)
 {
     Figures result;
     sim::VirtualClock clock;
@@ -54,8 +60,10 @@ Figures fullRead(const QString& type, int interval, bool usb, bool overdrive)
     line->add(new sim::SimAdapterId());
     sim::SimDevice* chip = line->addDevice(sim::SimDeviceRegistry::createNew(type, 42));
     std::shared_ptr<LinePort> port = line;
-    if (usb)
+    if (adapter == Adapter::Ds2490)
         port = std::make_shared<UsbLinePort>(std::make_unique<sim::SimDS2490>(line, &clock), QString());
+    if (adapter == Adapter::Ds2480)
+        port = std::make_shared<SerialLinePort>(std::make_unique<sim::SimDS2480>(line, &clock), QString());
     LinePortRegistry::setTestPort(port);
     {
         AdapterSession session;
@@ -95,8 +103,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     qSetMessagePattern(QStringLiteral("%{if-warning}%{message}%{endif}"));
     std::printf("Full reads in virtual time (s): standard speed, overdrive, ratio\n");
-    std::printf("%-8s %9s %9s %6s %11s %11s %6s\n", "logger", "wire std", "wire od", "ratio", "DS2490 std",
-        "DS2490 od", "ratio");
+    std::printf("%-8s %9s %9s %6s %11s %11s %6s %11s %11s %6s\n", "logger", "wire std", "wire od", "ratio",
+        "DS2490 std", "DS2490 od", "ratio", "DS2480B std", "DS2480B od", "ratio");
     bool allOk = true;
     double ds1925Ratio = 0;
     struct Case {
@@ -105,19 +113,23 @@ int main(int argc, char** argv)
     };
     for (const Case& c : { Case { "DS1921G", 60 }, Case { "DS1923", 60 }, Case { "DS1925L", 180 } }) {
         const QString type = QString::fromLatin1(c.type);
-        const Figures wire = fullRead(type, c.interval, false, false);
-        const Figures wireOd = fullRead(type, c.interval, false, true);
-        const Figures usb = fullRead(type, c.interval, true, false);
-        const Figures usbOd = fullRead(type, c.interval, true, true);
+        const Figures wire = fullRead(type, c.interval, Adapter::Wire, false);
+        const Figures wireOd = fullRead(type, c.interval, Adapter::Wire, true);
+        const Figures usb = fullRead(type, c.interval, Adapter::Ds2490, false);
+        const Figures usbOd = fullRead(type, c.interval, Adapter::Ds2490, true);
+        const Figures serial = fullRead(type, c.interval, Adapter::Ds2480, false);
+        const Figures serialOd = fullRead(type, c.interval, Adapter::Ds2480, true);
         // The clock bytes differ between runs; the reads must succeed at overdrive without falling back.
-        const bool ok = wire.ok && wireOd.ok && usb.ok && usbOd.ok && !wireOd.fellBack && !usbOd.fellBack
-            && wire.image.size() == wireOd.image.size() && usb.image.size() == usbOd.image.size();
+        const bool ok = wire.ok && wireOd.ok && usb.ok && usbOd.ok && serial.ok && serialOd.ok && !wireOd.fellBack
+            && !usbOd.fellBack && !serialOd.fellBack && wire.image.size() == wireOd.image.size()
+            && usb.image.size() == usbOd.image.size() && serial.image.size() == serialOd.image.size();
         allOk = allOk && ok;
         if (type == QLatin1String("DS1925L"))
             ds1925Ratio = ratio(usbOd, usb);
-        std::printf("%-8s %9.1f %9.1f %6.3f %11.1f %11.1f %6.3f%s\n", c.type, wire.virtualMs / 1000.0,
-            wireOd.virtualMs / 1000.0, ratio(wireOd, wire), usb.virtualMs / 1000.0, usbOd.virtualMs / 1000.0,
-            ratio(usbOd, usb), ok ? "" : "  FAILED");
+        std::printf("%-8s %9.1f %9.1f %6.3f %11.1f %11.1f %6.3f %11.1f %11.1f %6.3f%s\n", c.type,
+            wire.virtualMs / 1000.0, wireOd.virtualMs / 1000.0, ratio(wireOd, wire), usb.virtualMs / 1000.0,
+            usbOd.virtualMs / 1000.0, ratio(usbOd, usb), serial.virtualMs / 1000.0, serialOd.virtualMs / 1000.0,
+            ratio(serialOd, serial), ok ? "" : "  FAILED");
     }
     std::printf("DS1925L through the DS2490 at overdrive within 0.35 x standard: %s (%.3f)\n",
         ds1925Ratio <= 0.35 ? "yes" : "no", ds1925Ratio);

@@ -25,6 +25,16 @@ constexpr uint8_t PulseNow = 0xED; // 5 V strong pull-up, at once
 constexpr uint8_t PullupInfinite = 0x3F; // pull-up duration: until ended
 constexpr uint8_t PullupInfiniteAnswer = 0x3E;
 constexpr uint8_t Calibration = 0xC1;
+constexpr uint8_t OverdriveBits = 0x08; // bits 3-2 of a command: 00 standard, 10 overdrive
+constexpr uint8_t BaudWrite = 0x71; // rate code in bits 2-1
+constexpr uint8_t BaudRead = 0x0F; // answer: the rate code in bits 2-1
+
+constexpr int StandardBaud = 9600;
+/// One byte time at 115200 baud still outlasts an overdrive byte on the line,
+/// so data bytes may stream without overrunning the chip's one-byte buffer.
+constexpr int OverdriveBaud = 115200;
+/// Around the host's own change, for the chip to finish its echo and settle.
+constexpr int BaudSettleMs = 5;
 
 constexpr int ReplyTimeoutMs = 20;
 constexpr int ProbeTimeoutMs = 10;
@@ -33,15 +43,26 @@ constexpr int MaxFailuresInRow = 3;
 constexpr int StartupAttempts = 3;
 
 /// The identity checks of the start-up answers: the configuration echoes,
-/// 9600 baud read back, and the bit's answer.
-bool answersLikeDs2480(const QByteArray& in)
+/// 9600 baud read back, and the bit's answer (when `withBit`).
+bool answersLikeDs2480(const QByteArray& in, bool withBit = true)
 {
-    if (in.size() != 5)
+    if (in.size() != (withBit ? 5 : 4))
         return false;
     const QByteArray expected = SerialLinePort::configurationAnswers();
     const auto b = [&in](int i) { return uint8_t(in[i]); };
-    return in.left(3) == expected.left(3) && (b(3) & 0xF1) == 0 && (b(3) & 0x0E) == 0 && (b(4) & 0xF0) == 0x90
-        && (b(4) & 0x0C) == 0;
+    return in.left(3) == expected.left(3) && (b(3) & 0xF1) == 0 && (b(3) & 0x0E) == 0
+        && (!withBit || ((b(4) & 0xF0) == 0x90 && (b(4) & 0x0C) == 0));
+}
+
+/// The chip's code for `baud` (9600, 19200, 57600, 115200).
+uint8_t baudCode(int baud)
+{
+    switch (baud) {
+    case 19200: return 1;
+    case 57600: return 2;
+    case 115200: return 3;
+    default: return 0;
+    }
 }
 
 } // namespace
@@ -114,6 +135,10 @@ bool SerialLinePort::open()
     close();
     lost = false;
     failuresInRow = 0;
+    dataMode = false;
+    speedBits = 0x00;
+    baudRate = StandardBaud;
+    baudStuck = false;
     switch (serial->open(path)) {
     case SerialTransport::OpenResult::Ok: isOpen = true; return true;
     case SerialTransport::OpenResult::NoSuchPort:
@@ -147,6 +172,9 @@ void SerialLinePort::close()
         return;
     if (pullupActive && !lost)
         endPullup();
+    // Whatever opens the port next (a break-less program too) finds the adapter at 9600.
+    if (speedBits && !lost)
+        setSpeed(Speed::Standard);
     serial->close();
     isOpen = false;
     pullupArmed = pullupActive = false;
@@ -166,21 +194,25 @@ bool SerialLinePort::setup()
     return false;
 }
 
-bool SerialLinePort::startup(int attempts)
+bool SerialLinePort::startup(int attempts, bool withBit)
 {
     recovering = true;
     bool ok = false;
     for (int i = 0; i < attempts && !ok && !lost; ++i)
-        ok = startupOnce();
+        ok = startupOnce(withBit);
     recovering = false;
     return ok;
 }
 
-bool SerialLinePort::startupOnce()
+bool SerialLinePort::startupOnce(bool withBit)
 {
-    // A break resets the chip; the first byte after it only calibrates its timing.
+    // A break resets the chip to 9600 baud and standard speed; the first byte
+    // after it only calibrates its timing.
     dataMode = false;
     pullupArmed = pullupActive = false;
+    speedBits = 0x00;
+    if (baudRate != StandardBaud && serial->setBaud(StandardBaud))
+        baudRate = StandardBaud;
     serial->sendBreak();
     serial->pause(2);
     serial->flushInput();
@@ -191,7 +223,8 @@ bool SerialLinePort::startupOnce()
     serial->pause(4);
     serial->flushInput();
     QByteArray in;
-    if (!exchange(configurationBytes(), 5, &in) || !answersLikeDs2480(in))
+    const QByteArray configuration = withBit ? configurationBytes() : configurationBytes().left(4);
+    if (!exchange(configuration, int(configuration.size()), &in) || !answersLikeDs2480(in, withBit))
         return false;
     // The drivers time their pull-up pulses themselves.
     return exchange(QByteArray(1, char(PullupInfinite)), 1, &in) && uint8_t(in[0]) == PullupInfiniteAnswer;
@@ -223,14 +256,18 @@ void SerialLinePort::failed(const char* what)
     }
     if (recovering || lost)
         return;
-    const QString stopped = QCoreApplication::translate("SerialLinePort",
-        "Адаптер DS9097U на %1 перестал отвечать и был сброшен; если это "
-        "повторяется, проверьте кабель.")
-                                .arg(path);
-    if (++failuresInRow >= MaxFailuresInRow || !startup(1)) {
-        lost = true;
-        setFault(Fault::NotAnswering, stopped);
-    }
+    if (++failuresInRow >= MaxFailuresInRow || !startup(1))
+        stoppedAnswering();
+}
+
+void SerialLinePort::stoppedAnswering()
+{
+    lost = true;
+    setFault(Fault::NotAnswering,
+        QCoreApplication::translate("SerialLinePort",
+            "Адаптер DS9097U на %1 перестал отвечать и был сброшен; если это "
+            "повторяется, проверьте кабель.")
+            .arg(path));
 }
 
 bool SerialLinePort::exchange(const QByteArray& out, int replies, QByteArray* in)
@@ -244,6 +281,70 @@ bool SerialLinePort::exchange(const QByteArray& out, int replies, QByteArray* in
     if (in->size() == replies)
         return true;
     failed("answer");
+    return false;
+}
+
+bool SerialLinePort::setSpeed(Speed newSpeed)
+{
+    if (!isOpen || lost)
+        return false;
+    const uint8_t bits = newSpeed == Speed::Overdrive ? OverdriveBits : 0x00;
+    if (bits == speedBits)
+        return true;
+    if (pullupActive && !endPullup())
+        return false;
+    pullupArmed = false;
+    // A failed rate change leaves both sides at 9600 and standard speed after
+    // a new start-up; overdrive then runs at 9600.
+    if (bits && !baudStuck && baudRate != OverdriveBaud && !changeBaud(OverdriveBaud) && lost)
+        return false;
+    // Search accelerator off with the new speed bits: data mode runs at the
+    // speed of the last command, and this one puts nothing on the line.
+    QByteArray out;
+    toCommandMode(&out);
+    out.append(char(SearchAccelerator | bits));
+    QByteArray none;
+    if (!exchange(out, 0, &none))
+        return false;
+    speedBits = bits;
+    if (!bits && baudRate != StandardBaud)
+        return changeBaud(StandardBaud) || !lost;
+    return true;
+}
+
+bool SerialLinePort::changeBaud(int newBaud)
+{
+    QByteArray out;
+    toCommandMode(&out);
+    out.append(char(BaudWrite | (baudCode(newBaud) << 1)));
+    if (!serial->write(out)) {
+        failed("write");
+        return false;
+    }
+    // The chip echoes the change at its new rate: the flush drops that.
+    serial->pause(BaudSettleMs);
+    bool ok = serial->setBaud(newBaud);
+    if (ok)
+        baudRate = newBaud;
+    serial->pause(BaudSettleMs);
+    serial->flushInput();
+    if (ok) {
+        recovering = true; // the start-up below is the recovery
+        QByteArray in;
+        ok = exchange(QByteArray(1, char(BaudRead)), 1, &in) && uint8_t(in[0]) == uint8_t(baudCode(newBaud) << 1);
+        recovering = false;
+    }
+    if (ok)
+        return true;
+    qDebug().noquote() << QStringLiteral("Warning: SerialLinePort: %1 cannot change to %2 baud; staying at %3")
+                              .arg(path)
+                              .arg(newBaud)
+                              .arg(StandardBaud);
+    baudStuck = true;
+    // Without the start-up's bit slot: a device may be waiting for the rest
+    // of its Overdrive Match ROM, which the switch that follows still sends.
+    if (!lost && !startup(StartupAttempts, false))
+        stoppedAnswering();
     return false;
 }
 
@@ -411,6 +512,10 @@ bool SerialLinePort::searchRom(const uint8_t path[8], uint8_t rom[8], uint64_t* 
 {
     if (!isOpen || lost)
         return false;
+    // Four search steps per data byte outlast a byte time at the overdrive
+    // rate and would overrun the chip's buffer: single steps then.
+    if (speedBits && baudRate > 57600)
+        return LinePort::searchRom(path, rom, zeroConflicts);
     // Search ROM as data, then with the accelerator on each data byte carries
     // four steps: the direction to take on a disagreement in its odd bits,
     // answered by the direction taken (odd bits) and the disagreements (even

@@ -42,6 +42,14 @@ public:
     void close() override;
     bool setup() override;
     ResetResult reset() override;
+    /// Overdrive also moves the serial port to 115200 baud, without which the
+    /// 9600-baud bytes would hide the shorter slots; standard speed goes back
+    /// to 9600. When the port or the adapter cannot change its rate, overdrive
+    /// runs at 9600 for the rest of the session.
+    bool setSpeed(Speed speed) override;
+    Speed speed() const override { return speedBits ? Speed::Overdrive : Speed::Standard; }
+    /// The serial port's rate now (9600 but at overdrive).
+    int baud() const { return baudRate; }
     int touchByte(uint8_t out) override;
     int touchBit(bool bit) override;
     bool touchBlock(uint8_t* data, int length) override;
@@ -53,15 +61,21 @@ public:
     bool carriesIdChip() const override { return false; }
 
 private:
-    bool startup(int attempts);
-    bool startupOnce();
+    /// Break, calibration and configuration; `withBit` adds the start-up's
+    /// bit slot and its check (the only part that touches the 1-Wire line).
+    bool startup(int attempts, bool withBit = true);
+    bool startupOnce(bool withBit);
     void toCommandMode(QByteArray* out);
     void toDataMode(QByteArray* out);
     /// Sends `out` and reads `replies` bytes; false (after trying to recover) when they do not come.
     bool exchange(const QByteArray& out, int replies, QByteArray* in);
+    /// The adapter's rate change with the check of the new rate; on failure
+    /// both sides are brought back to 9600 by a new start-up.
+    bool changeBaud(int baud);
     int powerByte(uint8_t out);
     bool endPullup();
     void failed(const char* what);
+    void stoppedAnswering();
 
     std::unique_ptr<SerialTransport> serial;
     QString path;
@@ -72,6 +86,9 @@ private:
     int failuresInRow = 0;
     bool pullupArmed = false;
     bool pullupActive = false;
-    /// Speed bits of every command (00 standard); a later overdrive switch sets them.
+    /// Speed bits of every command (00 standard, 08 overdrive).
     uint8_t speedBits = 0x00;
+    int baudRate = 9600;
+    /// The rate change failed once: overdrive stays at 9600 until the port is opened again.
+    bool baudStuck = false;
 };

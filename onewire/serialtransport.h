@@ -21,6 +21,9 @@ public:
     virtual bool sendBreak() = 0;
     /// Drops whatever arrived and was not read.
     virtual bool flushInput() = 0;
+    /// Changes the port's rate (9600, 19200, 57600 or 115200 baud) at once;
+    /// false when the port cannot run at `baud` (the rate is then unchanged).
+    virtual bool setBaud(int baud) = 0;
     /// Sends every byte (and waits until they have left).
     virtual bool write(const QByteArray& bytes) = 0;
     /// Up to `count` bytes, fewer when `timeoutMs` passes without the next one.

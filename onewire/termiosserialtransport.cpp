@@ -81,6 +81,26 @@ bool TermiosSerialTransport::flushInput()
     return fd >= 0 && ::tcflush(fd, TCIFLUSH) == 0;
 }
 
+bool TermiosSerialTransport::setBaud(int baud)
+{
+    speed_t code = B0;
+    switch (baud) {
+    case 9600: code = B9600; break;
+    case 19200: code = B19200; break;
+    case 57600: code = B57600; break;
+    case 115200: code = B115200; break;
+    default: return false;
+    }
+    termios tio {};
+    if (fd < 0 || ::tcgetattr(fd, &tio) != 0)
+        return false;
+    if (::cfsetispeed(&tio, code) != 0 || ::cfsetospeed(&tio, code) != 0 || ::tcsetattr(fd, TCSANOW, &tio) != 0)
+        return false;
+    // Some drivers accept a rate they cannot run and keep the old one.
+    termios check {};
+    return ::tcgetattr(fd, &check) == 0 && ::cfgetospeed(&check) == code;
+}
+
 bool TermiosSerialTransport::write(const QByteArray& bytes)
 {
     if (fd < 0)

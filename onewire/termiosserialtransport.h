@@ -16,6 +16,7 @@ public:
     void close() override;
     bool sendBreak() override;
     bool flushInput() override;
+    bool setBaud(int baud) override;
     bool write(const QByteArray& bytes) override;
     QByteArray read(int count, int timeoutMs) override;
     void pause(int ms) override;

@@ -11,8 +11,16 @@ namespace sim
 namespace
 {
 
-constexpr int ByteTimeUs = 10 * 1000000 / 9600; // start, 8 data bits, stop
 constexpr uint8_t PulseResponse = 0xEC;
+/// What a byte sent at another rate reads as at the receiver (a framing error).
+constexpr uint8_t Garbled = 0x00;
+constexpr int BaudParameter = 7;
+
+/// Start, 8 data bits, stop.
+qint64 byteTimeUs(int baud)
+{
+    return baud > 0 ? (qint64(10) * 1000000 + baud / 2) / baud : 0;
+}
 
 bool isBitCommand(uint8_t b)
 {
@@ -47,7 +55,9 @@ SerialTransport::OpenResult SimDS2480::open(const QString&)
     if (openResult != OpenResult::Ok)
         return openResult;
     opened = true;
-    answers.clear();
+    // The tty opens at 9600; the chip keeps whatever rate it was left at.
+    hostRate = 9600;
+    dropAnswers();
     return OpenResult::Ok;
 }
 
@@ -81,8 +91,57 @@ void SimDS2480::masterReset()
     dataMode = false;
     accelerator = false;
     escape = false;
-    std::fill(std::begin(config), std::end(config), uint8_t(0));
+    std::fill(std::begin(config), std::end(config), uint8_t(0)); // 9600 baud among them
+    dropAnswers();
+    line->setSpeed(LinePort::Speed::Standard);
+}
+
+int SimDS2480::chipBaud() const
+{
+    static const int rates[] = { 9600, 19200, 57600, 115200 };
+    return config[BaudParameter] < 4 ? rates[config[BaudParameter]] : 0;
+}
+
+qint64 SimDS2480::nowUs() const
+{
+    return clock ? clock->elapsedMicroseconds() : 0;
+}
+
+void SimDS2480::waitUntil(qint64 us)
+{
+    if (clock && us > clock->elapsedMicroseconds())
+        clock->advanceUs(us - clock->elapsedMicroseconds());
+}
+
+qint64 SimDS2480::arrivalUs(int index) const
+{
+    return writeStartUs + qint64(index + 1) * hostByteUs;
+}
+
+void SimDS2480::take(int index)
+{
+    waitUntil(arrivalUs(index));
+    takenUs = nowUs();
+}
+
+void SimDS2480::answer(uint8_t byte)
+{
+    const int rate = chipBaud();
+    answerFreeUs = std::max(nowUs(), answerFreeUs) + byteTimeUs(rate);
+    answers.append(char(rate == hostRate ? byte : Garbled));
+    answerReadyUs.append(answerFreeUs);
+}
+
+void SimDS2480::dropAnswers()
+{
     answers.clear();
+    answerReadyUs.clear();
+}
+
+void SimDS2480::applySpeed(uint8_t command)
+{
+    // 00 standard, 01 flexible (standard slots with other edges), 10 overdrive.
+    line->setSpeed(((command >> 2) & 3) == 2 ? LinePort::Speed::Overdrive : LinePort::Speed::Standard);
 }
 
 bool SimDS2480::sendBreak()
@@ -100,14 +159,23 @@ bool SimDS2480::sendBreak()
 
 bool SimDS2480::flushInput()
 {
-    answers.clear();
+    // Answers still on their way arrive after the flush.
+    int arrived = 0;
+    while (arrived < answerReadyUs.size() && answerReadyUs[arrived] <= nowUs())
+        ++arrived;
+    answers.remove(0, arrived);
+    answerReadyUs.remove(0, arrived);
     return opened && plugged;
 }
 
-void SimDS2480::chargeBytes(int count)
+bool SimDS2480::setBaud(int baud)
 {
-    if (clock)
-        clock->advanceUs(qint64(count) * ByteTimeUs);
+    if (!opened || !plugged || (hostFixed && baud != 9600)
+        || (baud != 9600 && baud != 19200 && baud != 57600 && baud != 115200))
+        return false;
+    hostRate = baud;
+    written.append("<" + QByteArray::number(baud) + ">");
+    return true;
 }
 
 bool SimDS2480::write(const QByteArray& bytes)
@@ -123,7 +191,9 @@ bool SimDS2480::write(const QByteArray& bytes)
         unplugCountdown -= bytes.size();
     }
     written.append(bytes);
-    chargeBytes(bytes.size());
+    writeStartUs = nowUs();
+    hostByteUs = byteTimeUs(hostRate);
+    takenUs = -1;
     if (hangCountdown >= 0) {
         if (hangCountdown < bytes.size()) {
             hangCountdown = -1;
@@ -132,9 +202,10 @@ bool SimDS2480::write(const QByteArray& bytes)
             hangCountdown -= bytes.size();
         }
     }
-    if (quiet || hung)
-        return true;
-    receive(bytes);
+    if (!quiet && !hung)
+        receive(bytes);
+    // The host's write returns once the last byte has left.
+    waitUntil(arrivalUs(int(bytes.size()) - 1));
     return true;
 }
 
@@ -143,9 +214,11 @@ QByteArray SimDS2480::read(int count, int timeoutMs)
     if (!opened || !plugged)
         return QByteArray();
     const int n = std::min(count, int(answers.size()));
+    if (n > 0)
+        waitUntil(answerReadyUs[n - 1]);
     const QByteArray out = answers.left(n);
     answers.remove(0, n);
-    chargeBytes(n);
+    answerReadyUs.remove(0, n);
     if (n < count && clock)
         clock->advanceMs(timeoutMs);
     return out;
@@ -161,6 +234,12 @@ void SimDS2480::receive(const QByteArray& bytes)
 {
     for (int i = 0; i < bytes.size(); ++i) {
         const uint8_t b = uint8_t(bytes[i]);
+        if (hostRate != chipBaud() || takenUs > arrivalUs(i)) {
+            // Framing errors, or the chip's buffer still held the byte before.
+            ++errors;
+            continue;
+        }
+        take(i);
         if (!calibrated) {
             // The first byte after a reset only sets the chip's timing.
             calibrated = true;
@@ -170,7 +249,7 @@ void SimDS2480::receive(const QByteArray& bytes)
             if (escape) {
                 escape = false;
                 if (b == 0xE3) {
-                    answers.append(char(line->touchByte(b)));
+                    answer(uint8_t(line->touchByte(b)));
                     continue;
                 }
                 dataMode = false;
@@ -181,7 +260,7 @@ void SimDS2480::receive(const QByteArray& bytes)
                 escape = true;
                 continue;
             }
-            answers.append(char(accelerator ? acceleratedSteps(b) : line->touchByte(b)));
+            answer(accelerator ? acceleratedSteps(b) : uint8_t(line->touchByte(b)));
             continue;
         }
         i += command(bytes, i) - 1;
@@ -201,7 +280,7 @@ int SimDS2480::command(const QByteArray& bytes, int at)
         if (pullup) {
             line->setStrongPullup(false, false);
             pullup = false;
-            answers.append(char(PulseResponse));
+            answer(PulseResponse);
         }
         return 1;
     }
@@ -210,10 +289,12 @@ int SimDS2480::command(const QByteArray& bytes, int at)
         const int parameter = (b >> 4) & 7;
         const int value = (b >> 1) & 7;
         if (parameter == 0) {
-            answers.append(char((b & 0xF0) | (config[value] << 1)));
+            answer(uint8_t((b & 0xF0) | (config[value] << 1)));
         } else {
-            config[parameter] = uint8_t(value);
-            answers.append(char(b & 0xFE));
+            // A new rate applies at once: the echo already goes at it.
+            if (parameter != BaudParameter || !baudIgnored)
+                config[parameter] = uint8_t(value);
+            answer(uint8_t(b & 0xFE));
         }
         return 1;
     }
@@ -221,36 +302,42 @@ int SimDS2480::command(const QByteArray& bytes, int at)
         return 1;
     switch ((b >> 5) & 3) {
     case 0: { // single bit
+        applySpeed(b);
         if (at + 8 <= bytes.size()) {
             bool byteWide = (uint8_t(bytes[at + 7]) & 0x02) != 0;
             for (int k = 0; k < 8 && byteWide; ++k)
                 byteWide
                     = isBitCommand(uint8_t(bytes[at + k])) && (k == 7 || !(uint8_t(bytes[at + k]) & 0x02));
+            for (int k = 1; k < 8 && byteWide; ++k)
+                byteWide = hostRate == chipBaud() && takenUs <= arrivalUs(at + k);
             if (byteWide) {
+                take(at + 7);
                 uint8_t out = 0;
                 for (int k = 0; k < 8; ++k)
                     if (uint8_t(bytes[at + k]) & 0x10)
                         out |= uint8_t(1u << k);
                 const int in = line->touchByte(out);
                 for (int k = 0; k < 8; ++k)
-                    answers.append(char((uint8_t(bytes[at + k]) & 0xFC) | (((in >> k) & 1) ? 0x03 : 0x00)));
+                    answer(uint8_t((uint8_t(bytes[at + k]) & 0xFC) | (((in >> k) & 1) ? 0x03 : 0x00)));
                 line->setStrongPullup(true, false);
                 pullup = true;
                 return 8;
             }
         }
         const int bit = line->touchBit(b & 0x10);
-        answers.append(char((b & 0xFC) | (bit > 0 ? 0x03 : 0x00)));
+        answer(uint8_t((b & 0xFC) | (bit > 0 ? 0x03 : 0x00)));
         if (b & 0x02) {
             line->setStrongPullup(true, false);
             pullup = true;
         }
         return 1;
     }
-    case 1: // search accelerator on/off: no answer
+    case 1: // search accelerator on/off: no answer, nothing on the line
+        applySpeed(b);
         accelerator = b & 0x10;
         return 1;
-    case 2: { // reset
+    case 2: { // reset, at the speed of its bits (a standard one frees every device)
+        applySpeed(b);
         uint8_t code = 0x03;
         switch (line->reset()) {
         case LinePort::ResetResult::Short: code = 0x00; break;
@@ -258,7 +345,7 @@ int SimDS2480::command(const QByteArray& bytes, int at)
         case LinePort::ResetResult::AlarmingPresence: code = 0x02; break;
         case LinePort::ResetResult::NoPresence: code = 0x03; break;
         }
-        answers.append(char(0xC0 | 0x0C | code));
+        answer(uint8_t(0xC0 | 0x0C | code));
         return 1;
     }
     default: // pulse: the answer comes when it ends

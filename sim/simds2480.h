@@ -4,6 +4,7 @@
 #include "onewire/serialtransport.h"
 
 #include <QByteArray>
+#include <QVector>
 
 #include <memory>
 
@@ -16,11 +17,20 @@ class VirtualClock;
 /// A DS2480B serial adapter on the simulated line, as the serial back end
 /// sees it through its transport: a byte-stream machine with a command mode
 /// (reset, single bits, configuration, pulses) and a data mode. The first
-/// byte after a break only calibrates the chip. Each byte on the serial line
-/// costs its time at 9600 baud (ten bits) on the virtual clock, on top of the
-/// line's wire time. Faults: a missing port, no permission, busy, an adapter
-/// that never answers, one that stops answering after some bytes, one that is
-/// unplugged after some bytes.
+/// byte after a break only calibrates the chip. Communication commands carry
+/// the line's speed in bits 3-2 (data mode runs at the speed of the last one).
+///
+/// Time: each byte costs ten bit times at the rate in force on the virtual
+/// clock, both ways, with the serial line and the 1-Wire line working side by
+/// side as in the chip: a byte goes on the wire once it has arrived and the one
+/// before it is done, its answer leaves when the wire is done and the answer
+/// before it has left. The chip holds one byte while it works on another; a
+/// third that arrives meanwhile is lost (an overrun), as is a byte sent at a
+/// rate the chip is not at. Answers sent at a rate the host is not at arrive
+/// garbled. Faults: a missing port, no permission, busy, an adapter that never
+/// answers, one that stops answering after some bytes, one that is unplugged
+/// after some bytes, one whose rate change does not take, a host port that
+/// runs at 9600 baud only.
 class SimDS2480 : public SerialTransport
 {
 public:
@@ -36,24 +46,43 @@ public:
     /// The port goes away once `bytes` more bytes have been written.
     void unplugAfterBytes(int bytes) { unplugCountdown = bytes; }
     void setPlugged(bool plugged);
+    /// The chip echoes a rate change at its old rate and stays there.
+    void setBaudChangeIgnored(bool ignored) { baudIgnored = ignored; }
+    /// The host's port cannot leave 9600 baud.
+    void setHostBaudFixed(bool fixed) { hostFixed = fixed; }
 
     // --- What the host did -----------------------------------------------------------------------
-    /// Every byte written since the last clearSent(), a break as the text "<break>".
+    /// Every byte written since the last clearSent(), a break as the text
+    /// "<break>", a change of the host's rate as "<115200>".
     const QByteArray& sent() const { return written; }
     void clearSent() { written.clear(); }
     bool isOpen() const { return opened; }
+    /// Bytes the chip lost: sent at a rate it was not at, or overrun.
+    int protocolErrors() const { return errors; }
+    int hostBaud() const { return hostRate; }
+    /// The chip's rate (0: one of the inverted-polarity settings).
+    int chipBaud() const;
 
     // --- SerialTransport -------------------------------------------------------------------------
     OpenResult open(const QString& path) override;
     void close() override;
     bool sendBreak() override;
     bool flushInput() override;
+    bool setBaud(int baud) override;
     bool write(const QByteArray& bytes) override;
     QByteArray read(int count, int timeoutMs) override;
     void pause(int ms) override;
 
 private:
-    void chargeBytes(int count);
+    qint64 nowUs() const;
+    void waitUntil(qint64 us);
+    /// When byte `index` of the bytes being written has arrived in full.
+    qint64 arrivalUs(int index) const;
+    /// The chip takes byte `index` off its buffer: no earlier than its arrival.
+    void take(int index);
+    void answer(uint8_t byte);
+    void dropAnswers();
+    void applySpeed(uint8_t command);
     void receive(const QByteArray& bytes);
     /// A byte in command mode; `bytes`/`at` let eight bit commands that end
     /// in a pull-up run as one byte on the line, whose data phase is byte-wide.
@@ -72,6 +101,15 @@ private:
     int hangCountdown = -1;
     bool hung = false;
     int unplugCountdown = -1;
+    bool baudIgnored = false;
+    bool hostFixed = false;
+    int errors = 0;
+
+    int hostRate = 9600;
+    qint64 writeStartUs = 0;
+    qint64 hostByteUs = 0;
+    qint64 takenUs = -1;   ///< when the chip took the last byte of this write
+    qint64 answerFreeUs = 0;  ///< when the chip's transmitter is free
 
     bool calibrated = false;
     bool dataMode = false;
@@ -80,6 +118,7 @@ private:
     bool accelerator = false;
     uint8_t config[8] = {};
     QByteArray answers;
+    QVector<qint64> answerReadyUs;
     QByteArray written;
 };
 

@@ -124,6 +124,7 @@ private slots:
     void passingFaultsAreRecovered_data();
     void passingFaultsAreRecovered();
     void serialDataByteE3IsDoubled();
+    void serialSpeedSwitchByteForByte();
     void usbPortsListedAndChosen();
     void endlessSearchDoesNotHoldThePoll();
 };
@@ -408,6 +409,52 @@ void TestAdapters::serialDataByteE3IsDoubled()
     QCOMPARE(QByteArray(reinterpret_cast<char*>(block), 3).toHex(), QByteArray("12e334"));
     QCOMPARE(rig.port->touchByte(0xE3), 0xE3);
     QCOMPARE(rig.serial->sent().toHex(), QByteArray("e112e3e334e3e3"));
+    rig.port->close();
+}
+
+void TestAdapters::serialSpeedSwitchByteForByte()
+{
+    AdapterRig rig(Serial, false);
+    auto* chip = rig.addLogger(QStringLiteral("DS1921G"), 0x77);
+    auto* other = rig.addLogger(QStringLiteral("DS1923"), 0x78);
+    other->setAnswersOverdrive(false);
+    QVERIFY(rig.port->open());
+    QVERIFY(rig.port->setup());
+    QCOMPARE(rig.port->reset(), LinePort::ResetResult::Presence);
+    QCOMPARE(rig.port->touchByte(0x3C), 0x3C); // Overdrive Skip ROM: the DS1921G follows
+    QVERIFY(chip->inOverdrive() && !other->inOverdrive());
+    rig.serial->clearSent();
+
+    // To overdrive: the rate (write, the host follows, read back), then the
+    // speed bits on a command that puts nothing on the line.
+    QVERIFY(rig.port->setSpeed(LinePort::Speed::Overdrive));
+    QCOMPARE(rig.serial->hostBaud(), 115200);
+    // Every command carries the bits: an overdrive reset, which leaves the
+    // DS1921G in overdrive, and a pull-up byte as eight bit commands.
+    QCOMPARE(rig.port->reset(), LinePort::ResetResult::Presence);
+    QVERIFY(chip->inOverdrive());
+    QVERIFY(rig.port->setStrongPullup(true, true));
+    QVERIFY(rig.port->touchByte(0xA5) >= 0);
+    QVERIFY(rig.port->setStrongPullup(false, false));
+    QVERIFY(rig.port->touchByte(0xFF) >= 0);
+    // Back: the bits, then the rate; a standard reset frees every device.
+    QVERIFY(rig.port->setSpeed(LinePort::Speed::Standard));
+    QCOMPARE(rig.serial->hostBaud(), 9600);
+    QCOMPARE(rig.port->reset(), LinePort::ResetResult::Presence);
+    QVERIFY(!chip->inOverdrive());
+
+    const QByteArray expected = QByteArray::fromHex("E377") + "<115200>"
+        + QByteArray::fromHex("0F"
+                              "A9"
+                              "C9"
+                              "99899989"
+                              "8999899B"
+                              "F1"
+                              "E1FF"
+                              "E3A171")
+        + "<9600>" + QByteArray::fromHex("0F" "C1");
+    QCOMPARE(rig.serial->sent().toHex(), expected.toHex());
+    QCOMPARE(rig.serial->protocolErrors(), 0); // the echo of each rate change was dropped
     rig.port->close();
 }
 

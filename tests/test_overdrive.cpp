@@ -6,9 +6,11 @@
 #include "loggers/tabletdevice.h"
 #include "onewire/adaptersession.h"
 #include "onewire/lineportregistry.h"
+#include "onewire/seriallineport.h"
 #include "onewire/usblineport.h"
 #include "sim/simdevice.h"
 #include "sim/simdeviceregistry.h"
+#include "sim/simds2480.h"
 #include "sim/simds2490.h"
 #include "sim/simidchip.h"
 #include "tests/support/simtestline.h"
@@ -26,6 +28,9 @@ constexpr uint8_t OverdriveSkipRom = 0x3C;
 constexpr uint8_t OverdriveMatchRom = 0x69;
 
 enum class Fault { CorruptAtOverdrive, NoOverdriveAnswer, AdapterWithoutOverdrive };
+enum class Adapter { None, Ds2490, Ds2480 };
+/// Serial rate changes that do not work: the chip's, or the host port's.
+enum class BaudFault { None, ChipIgnores, HostFixed };
 
 /// A logger of `type` with a mission of some 150 samples behind it, on a line
 /// that also carries another overdrive-capable chip.
@@ -34,13 +39,24 @@ struct Rig
     SimTestLine bus;
     sim::SimDevice* chip = nullptr;
     TabletDevice* logger = nullptr;
+    sim::SimDS2480* serial = nullptr;
+    std::shared_ptr<LinePort> port;
 
-    /// With `usb` the line is reached through the emulated DS2490.
-    explicit Rig(const QString& type, bool usb = false)
+    /// The line straight, or reached through an emulated adapter.
+    explicit Rig(const QString& type, Adapter adapter = Adapter::None)
     {
-        if (usb)
-            LinePortRegistry::setTestPort(std::make_shared<UsbLinePort>(
-                std::make_unique<sim::SimDS2490>(bus.linePointer(), &bus.clock()), QString()));
+        if (adapter == Adapter::Ds2490)
+            port = std::make_shared<UsbLinePort>(
+                std::make_unique<sim::SimDS2490>(bus.linePointer(), &bus.clock()), QString());
+        if (adapter == Adapter::Ds2480) {
+            auto transport = std::make_unique<sim::SimDS2480>(bus.linePointer(), &bus.clock());
+            serial = transport.get();
+            port = std::make_shared<SerialLinePort>(std::move(transport), QStringLiteral("/dev/ttyUSB0"));
+            // Wire time lets the emulation see bytes sent faster than the line takes them.
+            bus.enableWireTime();
+        }
+        if (port)
+            LinePortRegistry::setTestPort(port);
         bus.addIdChip(0x01, 77);
         chip = bus.add(sim::SimDeviceRegistry::createNew(type, 42));
         logger = bus.logger(chip);
@@ -112,6 +128,8 @@ QByteArray readRom(sim::SimLine& line)
 }  // namespace
 
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(Adapter)
+Q_DECLARE_METATYPE(BaudFault)
 
 class TestOverdrive : public QObject
 {
@@ -121,7 +139,8 @@ private slots:
     void lineModelsSpeeds();
     void readsSameImageAtOverdrive_data();
     void readsSameImageAtOverdrive();
-    void readsAtOverdriveThroughDs2490();
+    void readsAtOverdriveThroughAdapters_data();
+    void readsAtOverdriveThroughAdapters();
     void fallsBackToStandardSpeed_data();
     void fallsBackToStandardSpeed();
 };
@@ -215,35 +234,93 @@ void TestOverdrive::readsSameImageAtOverdrive()
     QVERIFY(!rig.chip->inOverdrive());
 }
 
-void TestOverdrive::readsAtOverdriveThroughDs2490()
+void TestOverdrive::readsAtOverdriveThroughAdapters_data()
 {
-    Rig rig(QStringLiteral("DS1925L"), true);
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<Adapter>("adapter");
+    QTest::addColumn<BaudFault>("baudFault");
+    QTest::newRow("DS2490 DS1925L") << QStringLiteral("DS1925L") << Adapter::Ds2490 << BaudFault::None;
+    for (const char* type : {"DS1921G", "DS1923", "DS1925L"})
+        QTest::addRow("DS2480B %s", type) << QString::fromLatin1(type) << Adapter::Ds2480 << BaudFault::None;
+    // A rate change that does not take leaves overdrive at 9600 baud: slower, still right.
+    QTest::newRow("DS2480B DS1925L rate change ignored")
+        << QStringLiteral("DS1925L") << Adapter::Ds2480 << BaudFault::ChipIgnores;
+    QTest::newRow("DS2480B DS1923 port held at 9600")
+        << QStringLiteral("DS1923") << Adapter::Ds2480 << BaudFault::HostFixed;
+}
+
+void TestOverdrive::readsAtOverdriveThroughAdapters()
+{
+    QFETCH(QString, type);
+    QFETCH(Adapter, adapter);
+    QFETCH(BaudFault, baudFault);
+    Rig rig(type, adapter);
     QVERIFY(rig.logger);
     QVERIFY(rig.startMission());
     const QByteArray standard = rig.read(false);
     QVERIFY(!standard.isEmpty());
+    if (rig.serial) {
+        QCOMPARE(rig.serial->hostBaud(), 9600);
+        rig.serial->setBaudChangeIgnored(baudFault == BaudFault::ChipIgnores);
+        rig.serial->setHostBaudFixed(baudFault == BaudFault::HostFixed);
+        rig.serial->clearSent();
+    }
     QCOMPARE(difference(rig.read(true), standard), QString());
     QVERIFY(rig.chip->inOverdrive());
     QVERIFY(!rig.logger->overdriveDropped());
+    if (!rig.serial)
+        return;
+
+    const int overdriveBaud = baudFault == BaudFault::None ? 115200 : 9600;
+    QCOMPARE(rig.serial->hostBaud(), overdriveBaud);
+    QCOMPARE(rig.serial->chipBaud(), overdriveBaud);
+    QCOMPARE(rig.port->speed(), Speed::Overdrive);
+    if (baudFault == BaudFault::None)
+        QCOMPARE(rig.serial->protocolErrors(), 0);  // no byte at a wrong rate, no overrun
+    else
+        QCOMPARE(rig.serial->sent().count("<break>"), 1);  // one failed change, not one per select
+
+    // The next standard read brings the line, the adapter and the port back
+    // to standard speed and 9600 baud, and reads the same memory.
+    const int errors = rig.serial->protocolErrors();
+    QCOMPARE(difference(rig.read(false), standard), QString());
+    QVERIFY(!rig.chip->inOverdrive());
+    QCOMPARE(rig.port->speed(), Speed::Standard);
+    QCOMPARE(rig.serial->hostBaud(), 9600);
+    QCOMPARE(rig.serial->chipBaud(), 9600);
+    QCOMPARE(rig.serial->protocolErrors(), errors);
+
+    // Closed at overdrive, the port leaves the adapter at 9600 for whoever opens it next.
+    QVERIFY(rig.read(true).size() == standard.size());
+    rig.bus.session().endSession();
+    QCOMPARE(rig.serial->chipBaud(), 9600);
 }
 
 void TestOverdrive::fallsBackToStandardSpeed_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<Fault>("fault");
+    QTest::addColumn<Adapter>("adapter");
     for (const char* type : {"DS1921G", "DS1923", "DS1925L"}) {
         const QString name = QString::fromLatin1(type);
-        QTest::addRow("%s errors at overdrive", type) << name << Fault::CorruptAtOverdrive;
-        QTest::addRow("%s no overdrive answer", type) << name << Fault::NoOverdriveAnswer;
-        QTest::addRow("%s adapter without overdrive", type) << name << Fault::AdapterWithoutOverdrive;
+        QTest::addRow("%s errors at overdrive", type) << name << Fault::CorruptAtOverdrive << Adapter::None;
+        QTest::addRow("%s no overdrive answer", type) << name << Fault::NoOverdriveAnswer << Adapter::None;
+        QTest::addRow("%s adapter without overdrive", type)
+            << name << Fault::AdapterWithoutOverdrive << Adapter::None;
     }
+    // Through the serial adapter the fall-back also takes the port back to 9600 mid-read.
+    QTest::newRow("DS2480B DS1921G errors at overdrive")
+        << QStringLiteral("DS1921G") << Fault::CorruptAtOverdrive << Adapter::Ds2480;
+    QTest::newRow("DS2480B DS1925L no overdrive answer")
+        << QStringLiteral("DS1925L") << Fault::NoOverdriveAnswer << Adapter::Ds2480;
 }
 
 void TestOverdrive::fallsBackToStandardSpeed()
 {
     QFETCH(QString, type);
     QFETCH(Fault, fault);
-    Rig rig(type);
+    QFETCH(Adapter, adapter);
+    Rig rig(type, adapter);
     QVERIFY(rig.startMission());
     const QByteArray standard = rig.read(false);
     QVERIFY(!standard.isEmpty());
@@ -261,6 +338,10 @@ void TestOverdrive::fallsBackToStandardSpeed()
     QVERIFY(rig.logger->overdriveDropped());
     QCOMPARE(fallBacks, 1);  // said once, and the read stays at standard speed
     QVERIFY(!rig.chip->inOverdrive());
+    if (rig.serial) {
+        QCOMPARE(rig.serial->hostBaud(), 9600);
+        QCOMPARE(rig.serial->protocolErrors(), 0);
+    }
 
     // The next read tries overdrive again; with the fault gone it stays there.
     rig.bus.line().setCorruption(0);
