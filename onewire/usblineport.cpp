@@ -553,14 +553,11 @@ bool UsbLinePort::readPoweredBlocks(uint8_t* data, int blockLength, int count, i
         const qint64 left = pulseMs - (clock.elapsedMs() - started);
         if (left > 0)
             Clock::delayMs(int(left));
-        if (!command(ControlRequest, HaltExeIdle, 0) || !command(ControlRequest, ResumeExe, 0))
+        // Only the last pull-up's end is checked: a later block that did not
+        // run would fail its own read.
+        if (i + 1 < count ? !haltAndResume() : !haltPullup())
             return false;
     }
-    // One look at the end that the last pull-up is over.
-    Status status;
-    if (!waitIdle(&status, true))
-        return false;
-    pullupActive = false;
     failuresInRow = 0;
     return true;
 }
@@ -642,10 +639,15 @@ bool UsbLinePort::setStrongPullup(bool on, bool afterNextByte)
     return haltPullup();
 }
 
-bool UsbLinePort::haltPullup()
+bool UsbLinePort::haltAndResume()
 {
     // A pull-up without end runs until the chip is halted and resumed.
-    if (!command(ControlRequest, HaltExeIdle, 0) || !command(ControlRequest, ResumeExe, 0))
+    return command(ControlRequest, HaltExeIdle, 0) && command(ControlRequest, ResumeExe, 0);
+}
+
+bool UsbLinePort::haltPullup()
+{
+    if (!haltAndResume())
         return false;
     Status status;
     if (!waitIdle(&status, true))

@@ -76,7 +76,9 @@ private:
     bool blockBurst(uint8_t* data, int length, bool pullupAfter);
     /// Makes sure `length` 0xFF bytes wait in the out FIFO and takes them.
     bool takeSpareOnes(int length);
-    /// Ends a pull-up without end: the chip is halted and resumed.
+    /// Ends a pull-up without end and lets the next queued command run.
+    bool haltAndResume();
+    /// haltAndResume() and a check that the pull-up is over.
     bool haltPullup();
     /// A failed transfer: records it, tries the recovery sequence and tells
     /// whether the port is still usable.
