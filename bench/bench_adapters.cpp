@@ -21,6 +21,7 @@
 #include "sim/virtualclock.h"
 
 #include <QCoreApplication>
+#include <QVector>
 
 #include <cstdio>
 #include <memory>
@@ -33,6 +34,7 @@ enum class Path { Wire, Usb, Serial };
 struct Figures {
     int samples = 0;
     qint64 virtualMs = 0;
+    qint64 stateMs = 0; ///< a state read (what the state page asks for) afterwards
     bool ok = false;
 };
 
@@ -77,6 +79,9 @@ Figures fullRead(const QString& type, int interval, Path path)
                 result.ok = readAll(logger);
                 result.virtualMs = clock.elapsedMs() - start;
                 result.samples = logger->missionSampleCount();
+                const qint64 stateStart = clock.elapsedMs();
+                result.ok = result.ok && logger->readState();
+                result.stateMs = clock.elapsedMs() - stateStart;
                 line->setLineTime(nullptr);
             }
         }
@@ -101,6 +106,11 @@ int main(int argc, char** argv)
         "ratio");
     bool allOk = true;
     bool withinTarget = true;
+    struct StateRow {
+        const char* type;
+        long long wire, usb, serial;
+    };
+    QVector<StateRow> states;
     struct Case {
         const char* type;
         int interval;
@@ -115,10 +125,14 @@ int main(int argc, char** argv)
         const double usbRatio = double(usb.virtualMs) / double(qMax<qint64>(wire.virtualMs, 1));
         const double serialRatio = double(serial.virtualMs) / double(qMax<qint64>(wire.virtualMs, 1));
         withinTarget = withinTarget && usbRatio <= 1.15;
+        states.append({c.type, wire.stateMs, usb.stateMs, serial.stateMs});
         std::printf("%-8s %8d %9.1f %9.1f %6.3f %10.1f %6.3f%s\n", c.type, wire.samples,
             wire.virtualMs / 1000.0, usb.virtualMs / 1000.0, usbRatio, serial.virtualMs / 1000.0, serialRatio,
             ok ? "" : "  FAILED");
     }
     std::printf("DS2490 within 1.15 x wire time: %s\n", withinTarget ? "yes" : "no");
+    std::printf("\nState reads in virtual time (ms)\n%-8s %9s %9s %10s\n", "logger", "wire", "DS2490", "DS2480B");
+    for (const auto& row : states)
+        std::printf("%-8s %9lld %9lld %10lld\n", row.type, row.wire, row.usb, row.serial);
     return allOk ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "loggers/tabletdevice.h"
 
+#include "core/checksum.h"
 #include "core/clock.h"
 #include "core/lineoptions.h"
 #include "core/settings.h"
@@ -440,6 +441,41 @@ bool TabletDevice::exchangeBytes(uint8_t* data, int count)
 {
     return session && count >= 0 && count <= 0x7FFF
         && TMBlockStream(session->handle(), data, int16_t(count)) == count;
+}
+
+bool TabletDevice::readCrcPages(const QByteArray& command, const QByteArray& unchecked, int address, int count,
+    int pageSize, QByteArray* out)
+{
+    out->clear();
+    if (count < 1 || pageSize < 1)
+        return count == 0;
+    const auto pageEnd = [pageSize](int at) { return (at / pageSize + 1) * pageSize; };
+    const int end = address + count;
+    QByteArray bytes = command + unchecked;
+    const int head = bytes.size();
+    for (int at = address; at < end; at = pageEnd(at))
+        bytes.append(QByteArray(std::min(pageEnd(at), end) - at + (pageEnd(at) <= end ? 2 : 0), char(0xFF)));
+    if (!exchangeBytes(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()))
+        return false;
+    uint16_t crc = Checksum::crc16OneWire(command);
+    int in = head;
+    for (int at = address; at < end; at = pageEnd(at)) {
+        const int n = std::min(pageEnd(at), end) - at;
+        const QByteArray data = bytes.mid(in, n);
+        out->append(data);
+        in += n;
+        if (pageEnd(at) > end)
+            break;
+        const char received[2] = {char(~bytes.at(in)), char(~bytes.at(in + 1))};
+        if (Checksum::crc16OneWire(QByteArray(received, 2), Checksum::crc16OneWire(data, crc)) != 0) {
+            transferFailed();
+            out->clear();
+            return false;
+        }
+        crc = 0;
+        in += 2;
+    }
+    return true;
 }
 
 bool TabletDevice::readPoweredBlocks(uint8_t* in, int blockLength, int count, int pulseMs)

@@ -238,6 +238,13 @@ public:
     bool readBytes(uint8_t* in, int count);
     /// `count` bytes of `data` sent in one exchange, replaced by the bytes on the line.
     bool exchangeBytes(uint8_t* data, int count);
+    /// A memory read with CRC after the logger is selected, in one exchange:
+    /// `command` (part of the first page's CRC), `unchecked` (sent after it,
+    /// outside the CRC: a password), then `count` bytes from `address` into
+    /// `out`, checking the inverted CRC-16 the logger sends at each end of a
+    /// `pageSize` page. A part that ends inside a page has no CRC to check.
+    bool readCrcPages(const QByteArray& command, const QByteArray& unchecked, int address, int count,
+        int pageSize, QByteArray* out);
     /// `count` blocks of `blockLength` bytes read, each followed by a strong
     /// pull-up of `pulseMs` (a page stream read under power), into `in`.
     bool readPoweredBlocks(uint8_t* in, int blockLength, int count, int pulseMs);

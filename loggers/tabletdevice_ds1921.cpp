@@ -9,7 +9,6 @@
 
 #include <QObject>
 #include <QTextCodec>
-#include <QVector>
 
 #include <algorithm>
 #include <cstdlib>
@@ -159,36 +158,17 @@ bool TabletDevice_DS1921::sendCommand(quint8 command, int address, quint16* crc)
     return true;
 }
 
-bool TabletDevice_DS1921::takePages(const quint8* bytes, int count, quint16 crc)
+bool TabletDevice_DS1921::readPages(int address, int count, bool opening)
 {
-    for (int i = 0; i < count; ++i) {
-        quint8 page[PageSize + 2];
-        std::copy(bytes + i * (PageSize + 2), bytes + (i + 1) * (PageSize + 2), page);
-        page[PageSize] = quint8(~page[PageSize]);
-        page[PageSize + 1] = quint8(~page[PageSize + 1]);
-        if (Checksum::crc16(page, PageSize + 2, i == 0 ? crc : 0) != 0) {
-            transferFailed();
-            return false;
-        }
-        image.append(reinterpret_cast<const char*>(page), PageSize);
-    }
-    return true;
-}
-
-bool TabletDevice_DS1921::readPageStream(int address, int count)
-{
-    const quint8 command[3] = {ReadMemoryCrc, quint8(address & 0xFF), quint8((address >> 8) & 0xFF)};
-    QVector<quint8> bytes(3 + count * (PageSize + 2), 0xFF);
-    std::copy(command, command + 3, bytes.begin());
-    if (!select() || !exchangeBytes(bytes.data(), bytes.size()))
+    const char command[3] = {char(ReadMemoryCrc), char(address & 0xFF), char((address >> 8) & 0xFF)};
+    QByteArray pages;
+    if (opening && !select())
         return false;
-    return takePages(bytes.constData() + 3, count, Checksum::crc16(command, 3, 0));
-}
-
-bool TabletDevice_DS1921::readPageContinue(int count)
-{
-    QVector<quint8> bytes(count * (PageSize + 2), 0xFF);
-    return readBytes(bytes.data(), bytes.size()) && takePages(bytes.constData(), count, 0);
+    if (!readCrcPages(opening ? QByteArray(command, 3) : QByteArray(), QByteArray(), address, count * PageSize,
+            PageSize, &pages))
+        return false;
+    image.append(pages);
+    return true;
 }
 
 int TabletDevice_DS1921::pagesFrom(int address) const
@@ -212,29 +192,8 @@ bool TabletDevice_DS1921::readBlock(int address, int size, QByteArray* out)
     out->clear();
     if (size < 1)
         return true;
-    quint16 crc = 0;
-    if (!reselect() || !sendCommand(ReadMemoryCrc, address, &crc))
-        return false;
-    for (int i = 0; i < size; ++i) {
-        quint8 in = 0;
-        if (!touchByte(0xFF, &in))
-            return false;
-        out->append(char(in));
-        crc = Checksum::crc16(&in, 1, crc);
-        if ((address + i) % PageSize == PageSize - 1) {
-            for (int k = 0; k < 2; ++k) {
-                if (!touchByte(0xFF, &in))
-                    return false;
-                in = quint8(~in);
-                crc = Checksum::crc16(&in, 1, crc);
-            }
-            if (crc != 0) {
-                transferFailed();
-                return false;
-            }
-        }
-    }
-    return true;
+    const char command[3] = {char(ReadMemoryCrc), char(address & 0xFF), char((address >> 8) & 0xFF)};
+    return reselect() && readCrcPages(QByteArray(command, 3), QByteArray(), address, size, PageSize, out);
 }
 
 bool TabletDevice_DS1921::readBlockRetry(int address, int size, QByteArray* out)
@@ -333,7 +292,7 @@ bool TabletDevice_DS1921::readMemoryStep(bool* finished, int* percent)
         for (int attempt = 0; attempt < Attempts && !ok; ++attempt) {
             const int before = image.size();
             const int pages = pagesFrom(address);
-            ok = readStreamOpen ? readPageContinue(pages) : readPageStream(address, pages);
+            ok = readPages(address, pages, !readStreamOpen);
             if (ok) {
                 readStreamOpen = true;
             } else {

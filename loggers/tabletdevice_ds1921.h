@@ -155,14 +155,9 @@ private:
     int imageWord(int address, int bytes) const;
 
     // Transfers.
-    /// Opens a page stream at `address` and reads its first `count` pages:
-    /// the command and the pages go in one exchange.
-    bool readPageStream(int address, int count);
-    bool readPageContinue(int count);
-    /// Checks `count` pages of `bytes` (each 32 data bytes and the inverted
-    /// CRC-16) and appends them to the image; `crc` is the running CRC before
-    /// the first page's data.
-    bool takePages(const quint8* bytes, int count, quint16 crc);
+    /// `count` pages from `address` into the image: `opening` a page stream
+    /// (the read command and the pages in one exchange) or going on with it.
+    bool readPages(int address, int count, bool opening);
     /// How many pages a read step takes from `address`: a few at a time,
     /// never past the end of the stretch being read.
     int pagesFrom(int address) const;

@@ -8,7 +8,6 @@
 
 #include <QObject>
 #include <QTextCodec>
-#include <QVector>
 
 #include <algorithm>
 
@@ -20,16 +19,9 @@ RegisterTabletDeviceFactory<TabletDevice_DS1922> registration(FamilyCode);
 
 quint8 lowByte(int value) { return quint8(value & 0xFF); }
 
-/// Feeds the two inverted CRC bytes the chip sends; true when the page checks.
 /// Three pages and their CRCs, with the command and password in front, fill
 /// most of a USB adapter's 128-byte FIFO: one exchange for all.
 constexpr int PagesPerStep = 3;
-
-bool crcMatches(uint16_t crc, quint8 low, quint8 high)
-{
-    const char tail[2] = {char(~low), char(~high)};
-    return Checksum::crc16OneWire(QByteArray(tail, 2), crc) == 0;
-}
 
 QByteArray bytesOf(std::initializer_list<quint8> list)
 {
@@ -144,51 +136,18 @@ bool TabletDevice_DS1922::prepareWriteAccess()
 
 // --- Transfers --------------------------------------------------------------------------------
 
-bool TabletDevice_DS1922::takePages(const quint8* bytes, int count, uint16_t crc)
-{
-    for (int i = 0; i < count; ++i) {
-        const quint8* at = bytes + i * (PageSize + 2);
-        const QByteArray page(reinterpret_cast<const char*>(at), PageSize);
-        if (!crcMatches(Checksum::crc16OneWire(page, i == 0 ? crc : 0), at[PageSize], at[PageSize + 1])) {
-            transferFailed();
-            return false;
-        }
-        image.append(page);
-    }
-    return true;
-}
-
-bool TabletDevice_DS1922::sendReadMemory(int address, QByteArray* command)
-{
-    // The read password follows the command; it is not part of the CRC the chip sends.
-    *command = bytesOf({ReadMemory, lowByte(address), lowByte(address >> 8)});
-    for (char c : *command)
-        if (!writeByte(quint8(c)))
-            return false;
-    for (char c : passwords.readBytes())
-        if (!writeByte(quint8(c)))
-            return false;
-    return true;
-}
-
-bool TabletDevice_DS1922::readPageStream(int address, int count)
+bool TabletDevice_DS1922::readPages(int address, int count, bool opening)
 {
     // The read password follows the command; it is not part of the CRC the chip sends.
     const QByteArray command = bytesOf({ReadMemory, lowByte(address), lowByte(address >> 8)});
-    const QByteArray password = passwords.readBytes();
-    QVector<quint8> bytes(command.size() + password.size() + count * (PageSize + 2), 0xFF);
-    std::copy(command.begin(), command.end(), bytes.begin());
-    std::copy(password.begin(), password.end(), bytes.begin() + command.size());
-    if (!select() || !exchangeBytes(bytes.data(), bytes.size()))
+    QByteArray pages;
+    if (opening && !select())
         return false;
-    return takePages(bytes.constData() + command.size() + password.size(), count,
-        Checksum::crc16OneWire(command));
-}
-
-bool TabletDevice_DS1922::readPageContinue(int count)
-{
-    QVector<quint8> bytes(count * (PageSize + 2), 0xFF);
-    return readBytes(bytes.data(), bytes.size()) && takePages(bytes.constData(), count, 0);
+    if (!readCrcPages(opening ? command : QByteArray(), opening ? passwords.readBytes() : QByteArray(), address,
+            count * PageSize, PageSize, &pages))
+        return false;
+    image.append(pages);
+    return true;
 }
 
 bool TabletDevice_DS1922::readBlock(int address, int count, QByteArray* out)
@@ -196,26 +155,9 @@ bool TabletDevice_DS1922::readBlock(int address, int count, QByteArray* out)
     out->clear();
     if (count < 1)
         return true;
-    QByteArray command;
-    if (!reselect() || !sendReadMemory(address, &command))
-        return false;
-    uint16_t crc = Checksum::crc16OneWire(command);
-    for (int i = 0; i < count; ++i) {
-        quint8 byte = 0;
-        if (!touchByte(0xFF, &byte))
-            return false;
-        out->append(char(byte));
-        crc = Checksum::crc16OneWire(QByteArray(1, char(byte)), crc);
-        if ((address + i) % PageSize == PageSize - 1) {
-            quint8 low = 0, high = 0;
-            if (!touchByte(0xFF, &low) || !touchByte(0xFF, &high) || !crcMatches(crc, low, high)) {
-                transferFailed();
-                return false;
-            }
-            crc = 0;
-        }
-    }
-    return true;
+    // The read password follows the command; it is not part of the CRC the chip sends.
+    const QByteArray command = bytesOf({ReadMemory, lowByte(address), lowByte(address >> 8)});
+    return reselect() && readCrcPages(command, passwords.readBytes(), address, count, PageSize, out);
 }
 
 bool TabletDevice_DS1922::readBlockRetry(int address, int count, QByteArray* out)
@@ -413,7 +355,7 @@ bool TabletDevice_DS1922::readMemoryStep(bool* finished, int* percent)
             bool done = false;
             for (int attempt = 0; attempt < Attempts && !done; ++attempt) {
                 const int count = pagesFrom(address);
-                done = readStreamOpen ? readPageContinue(count) : readPageStream(address, count);
+                done = readPages(address, count, !readStreamOpen);
                 if (done) {
                     readStreamOpen = true;
                 } else {

@@ -124,16 +124,10 @@ private:
     bool probeModel();
 
     // Transfers
-    /// Read Memory with the address and the read password; *command gets the bytes the CRC covers.
-    bool sendReadMemory(int address, QByteArray* command);
-    /// Opens a page stream at `address` and reads its first `count` pages:
-    /// the command, the password and the pages go in one exchange.
-    bool readPageStream(int address, int count);
-    bool readPageContinue(int count);
-    /// Checks `count` pages of `bytes` (each 32 data bytes and the inverted
-    /// CRC-16) and appends them to the image; `crc` is the running CRC before
-    /// the first page's data.
-    bool takePages(const quint8* bytes, int count, uint16_t crc);
+    /// `count` pages from `address` into the image: `opening` a page stream
+    /// (the read command, the password and the pages in one exchange) or
+    /// going on with it.
+    bool readPages(int address, int count, bool opening);
     /// How many pages a read step takes from `address` (as nextReadAddress()
     /// gave it): a few at a time, never past the end of the stretch being read.
     int pagesFrom(int address) const;

@@ -18,16 +18,11 @@ constexpr int RetryPauseMs = 100;
 /// About a fifth of a second of wire time at standard speed per step.
 constexpr int PagesPerStep = 8;
 
-/// The logger sends a CRC inverted, low byte first: fed back un-inverted into
-/// the running CRC it must leave 0.
-bool readCrc(TabletDevice* device, uint16_t crc)
+/// The inverted CRC-16 the logger sends after a page's data.
+bool crcMatches(const QByteArray& data, uint8_t low, uint8_t high)
 {
-    uint8_t low = 0;
-    uint8_t high = 0;
-    if (!device->touchByte(0xFF, &low) || !device->touchByte(0xFF, &high))
-        return false;
     const QByteArray received = ds1925::bytes({uint8_t(~low), uint8_t(~high)});
-    return Checksum::crc16OneWire(received, crc) == 0;
+    return Checksum::crc16OneWire(received, Checksum::crc16OneWire(data)) == 0;
 }
 
 }  // namespace
@@ -42,11 +37,11 @@ bool TabletDevice_DS1925::sendPacket(const QByteArray& body)
 {
     QByteArray packet;
     packet.append(char(ds1925::Packet)).append(char(body.size())).append(body);
-    for (char c : packet) {
-        if (!writeByte(uint8_t(c)))
-            return false;
-    }
-    if (readCrc(this, Checksum::crc16OneWire(packet)))
+    // The packet and the CRC the logger answers with in one exchange.
+    QByteArray bytes = packet + QByteArray(2, char(0xFF));
+    if (!exchangeBytes(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()))
+        return false;
+    if (crcMatches(packet, uint8_t(bytes.at(packet.size())), uint8_t(bytes.at(packet.size() + 1))))
         return true;
     qDebug() << "Warning: TabletDevice_DS1925::sendPacket: CRC fail;";
     transferFailed();
@@ -136,9 +131,7 @@ bool TabletDevice_DS1925::readPageContinue(int count, bool closing)
     for (int i = 0; i < count; ++i) {
         const uint8_t* page = bytes.constData() + i * Block + 1;
         const QByteArray data(reinterpret_cast<const char*>(page), ds1925::PageSize);
-        const QByteArray received
-            = ds1925::bytes({uint8_t(~page[ds1925::PageSize]), uint8_t(~page[ds1925::PageSize + 1])});
-        if (Checksum::crc16OneWire(received, Checksum::crc16OneWire(data)) != 0) {
+        if (!crcMatches(data, page[ds1925::PageSize], page[ds1925::PageSize + 1])) {
             transferFailed();
             return false;
         }
@@ -157,24 +150,27 @@ bool TabletDevice_DS1925::readBlock(int address, int count, QByteArray* buffer)
         .append(char(address & 0xFF))
         .append(char((address >> 8) & 0xFF))
         .append(readPassword());
-    if (!reselect() || !sendPacket(body) || !pullUpPulse(ds1925::ReadPulseMs) || !writeByte(0xFF))
+    if (!reselect() || !sendPacket(body) || !pullUpPulse(ds1925::ReadPulseMs))
         return false;
-    uint16_t crc = 0;
-    for (int i = 0; i < count; ++i) {
-        uint8_t in = 0;
-        if (!touchByte(0xFF, &in))
+    // Page by page: the byte after the pull-up, the data to the page end and
+    // its CRC, and where more follows the byte that starts the next pull-up.
+    const int end = address + count;
+    for (int at = address; at < end;) {
+        const int pageEnd = (at / ds1925::PageSize + 1) * ds1925::PageSize;
+        const int n = std::min(pageEnd, end) - at;
+        const bool crc = pageEnd <= end;
+        const bool more = pageEnd < end;
+        QVector<uint8_t> bytes(1 + n + (crc ? 2 : 0) + (more ? 1 : 0), 0xFF);
+        if (more ? !readPoweredBlocks(bytes.data(), bytes.size(), 1, ds1925::ReadPulseMs)
+                 : !readBytes(bytes.data(), bytes.size()))
             return false;
-        buffer->append(char(in));
-        crc = Checksum::crc16OneWire(QByteArray(1, char(in)), crc);
-        if ((address + i) % ds1925::PageSize != ds1925::PageSize - 1)
-            continue;
-        if (!readCrc(this, crc)) {
+        const QByteArray data(reinterpret_cast<const char*>(bytes.constData() + 1), n);
+        if (crc && !crcMatches(data, bytes[1 + n], bytes[2 + n])) {
             transferFailed();
             return false;
         }
-        crc = 0;
-        if (!pullUpPulse(ds1925::ReadPulseMs) || !writeByte(0xFF))
-            return false;
+        buffer->append(data);
+        at += n;
     }
     return true;
 }
@@ -321,11 +317,11 @@ double TabletDevice_DS1925::readVoltage(QString* error)
             *error = QObject::tr("Невозможно определить напряжение питания во время выполнения миссии");
         return 0.0;
     }
-    uint8_t low = 0;
-    uint8_t high = 0;
+    // The byte after the pull-up, the voltage word and its CRC.
+    uint8_t answer[5] = {};
     const bool ok = selectRetry() && sendPacket(QByteArray(1, char(ds1925::SubReadVoltage)))
-        && pullUpPulse(ds1925::VoltagePulseMs) && writeByte(0xFF) && touchByte(0xFF, &low)
-        && touchByte(0xFF, &high) && readCrc(this, Checksum::crc16OneWire(ds1925::bytes({low, high})));
+        && pullUpPulse(ds1925::VoltagePulseMs) && readBytes(answer, 5)
+        && crcMatches(ds1925::bytes({answer[1], answer[2]}), answer[3], answer[4]);
     if (!ok) {
         if (error)
             *error = QObject::tr("Ошибка чтения напряжения");
@@ -333,5 +329,5 @@ double TabletDevice_DS1925::readVoltage(QString* error)
     }
     if (error)
         error->clear();
-    return ((high << 8) | low) * ds1925::VoltsPerCode;
+    return ((answer[2] << 8) | answer[1]) * ds1925::VoltsPerCode;
 }
