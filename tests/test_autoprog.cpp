@@ -131,6 +131,7 @@ private slots:
         QTest::newRow("no task") << "none" << "Задача обработки не назначена";
         QTest::newRow("no folder") << "folder" << "Ошибка при создании пути";
         QTest::newRow("removed mid-read") << "removed" << "Ошибка чтения!";
+        QTest::newRow("password-protected") << "password" << "Ошибка! Возможно, регистратор защищён паролем";
         QTest::newRow("setting refused") << "thresholds" << "";
     }
 
@@ -162,13 +163,26 @@ private slots:
         auto* chip = f.bus.add(new sim::SimDS1922(sim::SimDevice::makeRom(0x41, 7), sim::SimDS1922::Model::DS1922L));
         if (failure == QLatin1String("removed"))
             f.bus.line().detachAfterBytes(chip, 300);
+        if (failure == QLatin1String("password")) {
+            // Protected elsewhere; this program holds no password for it.
+            TabletDevice* other = f.bus.logger(chip);
+            QVERIFY(SimTestLine::readAll(other) && other->prepareWriteAccess());
+            other->setNewPasswords(QStringLiteral("read"), QStringLiteral("write"));
+            QVERIFY(other->startMission());
+            QVERIFY(!chip->fullPassword().isEmpty());
+            Settings::instance().setPassword(nullptr);
+        }
         f.panel->sl_poll();
         QVERIFY(!f.page->statusLines().isEmpty());
         if (!status.isEmpty())
             QCOMPARE(f.page->statusLines().first(), status);
         QCOMPARE(f.page->lastResult(), 2);
         QVERIFY(f.page->isIdle());
-        if (failure != QLatin1String("removed")) {
+        if (failure == QLatin1String("password")) {
+            // Nothing saved, the passwords and the mission as they were.
+            QCOMPARE(f.files(), QStringList { AutoProgForm::runLogName() });
+            QCOMPARE(chip->fullPassword(), TabletDevice::passwordBytes(QStringLiteral("write")));
+        } else if (failure != QLatin1String("removed")) {
             TabletDevice* logger = f.bus.logger(chip);
             QVERIFY(SimTestLine::readAll(logger));
             QVERIFY(!logger->isMissionRunning());
