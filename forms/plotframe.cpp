@@ -26,6 +26,11 @@ constexpr int LabelGap = 12;
 /// the canvas' present size. Without it a plot either sets the window's
 /// minimum size by the width of its date labels, or draws them over each
 /// other when it is made smaller.
+///
+/// Only a new size of the whole plot may add ticks. The canvas also changes
+/// size when new labels change the room the axes take (a log arrives, another
+/// precision); then ticks may only go, so two counts whose labels take
+/// different room cannot take turns for ever.
 class TickFitter : public QObject
 {
 public:
@@ -38,13 +43,16 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize && watched == plot->canvas())
-            fit();
+        if (watched == plot->canvas() && event->type() == QEvent::Resize) {
+            const bool plotResized = plot->size() != fittedTo;
+            fittedTo = plot->size();
+            fit(plotResized);
+        }
         return false;
     }
 
 private:
-    void fit()
+    void fit(bool mayAdd)
     {
         const QWidget* canvas = plot->canvas();
         bool changed = false;
@@ -55,7 +63,8 @@ private:
             const int label = horizontal ? draw->maxLabelWidth(font) : draw->maxLabelHeight(font);
             const int length = horizontal ? canvas->width() : canvas->height();
             const int ticks = std::clamp(length / (label + LabelGap), 1, MostMajorTicks);
-            if (plot->axisMaxMajor(axis) != ticks) {
+            const int now = plot->axisMaxMajor(axis);
+            if (ticks < now || (mayAdd && ticks > now)) {
                 plot->setAxisMaxMajor(axis, ticks);
                 changed = true;
             }
@@ -65,6 +74,7 @@ private:
     }
 
     QwtPlot* plot;
+    QSize fittedTo;
 };
 
 } // namespace

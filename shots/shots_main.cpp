@@ -3,15 +3,21 @@
 // information dialogs and the restart notice.
 #include "app/mainform.h"
 #include "forms/compatibilityform.h"
+#include "forms/deviceform.h"
 #include "forms/measurementform.h"
 #include "forms/messages.h"
 #include "forms/passwordform.h"
 #include "forms/progversionform.h"
 #include "forms/supportedlistform.h"
 #include "forms/vendorform.h"
+#include "loggers/tabletdevice.h"
+#include "onewire/adaptersession.h"
 #include "onewire/lineportregistry.h"
+#include "onewire/romcode.h"
 #include "shots/shotregistry.h"
+#include "sim/simds1922.h"
 #include "sim/simports.h"
+#include "tests/support/simtestline.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,7 +26,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QListWidget>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include <memory>
 
@@ -87,6 +97,44 @@ void prepareAdapterChoices()
     LinePortRegistry::storePortName(QStringLiteral("sim:demo"));
 }
 
+/// The window made as small as it goes, a DS1923 read, in the views whose
+/// pages are the fullest: what an operator sees on a small laptop screen.
+void smallestWindowShots(ShotContext& shots)
+{
+    SimTestLine bus;
+    auto* chip = bus.add(new sim::SimDS1922(sim::SimDS1922::romFor(0x3B62), sim::SimDS1922::Model::DS1923));
+    chip->startDemoMission();
+    MainForm window;
+    window.show();
+    DeviceForm* panel = window.devicePage();
+    panel->sl_poll();
+    const int index = panel->adapterSession().indexOfRom(Rom::fromBytes(chip->rom()));
+    auto* list = panel->findChild<QListWidget*>(QStringLiteral("list_deviceList"));
+    for (int row = 0; index >= 0 && row < list->count(); ++row) {
+        if (list->item(row)->text().endsWith(panel->adapterSession().loggers().at(index)->romText()))
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+    const QList<QPair<const char*, QString>> views {
+        { "a_device_short", QStringLiteral("main-smallest-short") },
+        { "a_device_state", QStringLiteral("main-smallest-state") },
+        { "a_device_curve", QStringLiteral("main-smallest-curve") },
+        { "a_device_histogram", QStringLiteral("main-smallest-histogram") },
+        { "a_device_autoProg", QStringLiteral("main-smallest-auto") },
+        { "a_file_processing", QStringLiteral("main-smallest-processing") },
+    };
+    for (const auto& view : views) {
+        window.findChild<QAction*>(QLatin1String(view.first))->trigger();
+        QApplication::processEvents();
+        window.resize(window.minimumSizeHint());
+        shots.save(&window, view.second);
+    }
+    // The state page scrolls: its last groups too.
+    window.findChild<QAction*>(QStringLiteral("a_device_state"))->trigger();
+    auto* scroll = panel->findChild<QScrollArea*>(QStringLiteral("scrollArea"));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    shots.save(&window, QStringLiteral("main-smallest-state-end"));
+}
+
 void mainShots(ShotContext& shots)
 {
     prepareAdapterChoices();
@@ -121,6 +169,8 @@ void mainShots(ShotContext& shots)
 
     std::unique_ptr<QMessageBox> notice(createMessageBox(MainForm::restartNotice(), 0));
     shots.save(notice.get(), QStringLiteral("restart-notice"));
+
+    smallestWindowShots(shots);
 }
 
 } // namespace
