@@ -59,6 +59,18 @@ QString pageMinimums(const QWidget& window)
     return pages.join(QStringLiteral(", "));
 }
 
+/// Lays `widget` out now, inner widgets first, so the window's minimum holds
+/// what a page has just shown: otherwise it climbs one posted event per level
+/// (the splitter included) and a picture or check taken at once sees the old.
+void layOutNow(QWidget* widget)
+{
+    for (QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isWindow())
+            layOutNow(child);
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(widget, &request);
+}
+
 void selectLogger(DeviceForm& panel, const sim::SimDevice* chip)
 {
     panel.sl_poll();
@@ -158,7 +170,7 @@ void TestWindowSize::everyViewFitsASmallScreen()
         const QString family = window.devicePage()->currentDevice()->romText().right(2);
         for (const MainForm::View& view : MainForm::views()) {
             window.findChild<QAction*>(QLatin1String(view.action))->trigger();
-            QApplication::processEvents();
+            layOutNow(&window);
             const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
             if (least.width() > SmallestWindow.width() || least.height() > SmallestWindow.height())
                 tooLarge.append(family + QLatin1Char(' ') + QLatin1String(view.action) + QLatin1Char(' ')
@@ -171,10 +183,14 @@ void TestWindowSize::everyViewFitsASmallScreen()
     // And it really goes that small, the logger list yielding room to the
     // views, and takes the list's full width again on a larger screen.
     auto* list = window.findChild<QWidget*>(QStringLiteral("devicePanel"));
-    window.findChild<QAction*>(QStringLiteral("a_device_histogram"))->trigger();
+    const QStackedWidget* views = window.devicePage()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+    window.findChild<QAction*>(QStringLiteral("a_device_curve"))->trigger();
+    layOutNow(&window);
     window.resize(window.minimumSize());
     QApplication::processEvents();
     QVERIFY(window.width() <= SmallestWindow.width());
+    QVERIFY(list->width() < list->maximumWidth());
+    QVERIFY(views->currentWidget()->width() >= views->currentWidget()->minimumSizeHint().width());
     window.resize(1366, 700);
     QApplication::processEvents();
     QCOMPARE(list->width(), list->maximumWidth());
