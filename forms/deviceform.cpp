@@ -41,7 +41,8 @@ DeviceForm::DeviceForm(QWidget* parent)
     // The list at its full width; narrower only where the window leaves the
     // views too little room, or as the operator drags it.
     panelWidth = ui->devicePanel->maximumWidth();
-    connect(ui->splitter, &QSplitter::splitterMoved, this, [this] { panelWidth = ui->splitter->sizes().value(0); });
+    connect(ui->splitter, &QSplitter::splitterMoved, this,
+            [this] { panelWidth = ui->splitter->sizes().value(0); });
 
     shortView = new ShortForm(ui->stackedWidget);
     stateView = new StateForm(ui->stackedWidget);

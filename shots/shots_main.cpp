@@ -115,9 +115,13 @@ void selectLogger(DeviceForm* panel, const sim::SimDevice* chip)
     panel->sl_poll();
     const int index = panel->adapterSession().indexOfRom(Rom::fromBytes(chip->rom()));
     auto* list = panel->findChild<QListWidget*>(QStringLiteral("list_deviceList"));
-    for (int row = 0; index >= 0 && row < list->count(); ++row) {
-        if (list->item(row)->text().endsWith(panel->adapterSession().loggers().at(index)->romText()))
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    if (index < 0)
+        return;
+    const QString rom = panel->adapterSession().loggers().at(index)->romText();
+    for (int row = 0; row < list->count(); ++row) {
+        const QPoint centre = list->visualItemRect(list->item(row)).center();
+        if (list->item(row)->text().endsWith(rom))
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
     }
 }
 

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -80,7 +81,8 @@ void selectLogger(DeviceForm& panel, const sim::SimDevice* chip)
     auto* list = panel.findChild<QListWidget*>(QStringLiteral("list_deviceList"));
     for (int row = 0; row < list->count(); ++row) {
         if (list->item(row)->text().endsWith(rom)) {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+            QTest::mouseClick(
+                list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
             QCOMPARE(panel.currentDevice(), panel.adapterSession().loggers().at(index));
             return;
         }
@@ -103,10 +105,12 @@ QStringList overlappingLabels(QwtPlot* plot, int axis)
     for (int i = 1; i < ticks.size(); ++i) {
         const QSizeF a = draw->labelSize(font, ticks.at(i - 1));
         const QSizeF b = draw->labelSize(font, ticks.at(i));
-        const double room = std::abs(plot->transform(axis, ticks.at(i)) - plot->transform(axis, ticks.at(i - 1)));
+        const double room
+            = std::abs(plot->transform(axis, ticks.at(i)) - plot->transform(axis, ticks.at(i - 1)));
         const double needed = horizontal ? (a.width() + b.width()) / 2 : (a.height() + b.height()) / 2;
         if (room < needed)
-            overlaps.append(draw->label(ticks.at(i - 1)).text() + QLatin1Char('|') + draw->label(ticks.at(i)).text());
+            overlaps.append(
+                draw->label(ticks.at(i - 1)).text() + QLatin1Char('|') + draw->label(ticks.at(i)).text());
     }
     return overlaps;
 }
@@ -167,6 +171,8 @@ void TestWindowSize::everyViewFitsASmallScreen()
     for (sim::SimDevice* chip : chips) {
         window.findChild<QAction*>(QStringLiteral("a_device_short"))->trigger();
         selectLogger(*window.devicePage(), chip);
+        if (QTest::currentTestFailed())
+            return;
         const QString family = window.devicePage()->currentDevice()->romText().right(2);
         for (const MainForm::View& view : MainForm::views()) {
             window.findChild<QAction*>(QLatin1String(view.action))->trigger();
@@ -177,13 +183,17 @@ void TestWindowSize::everyViewFitsASmallScreen()
                     + sizeText(least));
         }
     }
-    QVERIFY2(tooLarge.isEmpty(), qPrintable(tooLarge.join(QStringLiteral("; ")) + QStringLiteral("\npages: ")
-                                      + pageMinimums(window)));
+    // A long message is cut: the first few say enough.
+    QVERIFY2(tooLarge.isEmpty(),
+        qPrintable(QString::number(tooLarge.size()) + QStringLiteral(" too large: ")
+            + tooLarge.mid(0, 3).join(QStringLiteral("; ")) + QStringLiteral("\npages now: ")
+            + pageMinimums(window)));
 
     // And it really goes that small, the logger list yielding room to the
     // views, and takes the list's full width again on a larger screen.
     auto* list = window.findChild<QWidget*>(QStringLiteral("devicePanel"));
-    const QStackedWidget* views = window.devicePage()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+    const QStackedWidget* views
+        = window.devicePage()->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
     window.findChild<QAction*>(QStringLiteral("a_device_curve"))->trigger();
     layOutNow(&window);
     window.resize(window.minimumSize());
@@ -221,7 +231,7 @@ void TestWindowSize::plotLabelsStayApart_data()
     QTest::newRow("plot, log arrives") << false << QSize() << "log" << 3;
     QTest::newRow("plot, full screen") << false << QSize(1800, 1000) << "" << 8;
     QTest::newRow("histogram, smallest") << true << QSize() << "" << 3;
-    // Four decimals: wider labels, the same axis height, so the canvas keeps its size.
+    // Four decimals: wider labels on a page already laid out.
     QTest::newRow("histogram, longer labels") << true << QSize() << "precision" << 3;
 }
 
@@ -233,12 +243,14 @@ void TestWindowSize::plotLabelsStayApart()
     QFETCH(int, leastOnX);
     SimTestLine bus;
     sim::SimDevice* chip = histogram
-        ? static_cast<sim::SimDevice*>(bus.add(new sim::SimDS1921(sim::SimDS1921::makeRom(sim::SimDS1921::Variant::G, 7))))
+        ? static_cast<sim::SimDevice*>(
+            bus.add(new sim::SimDS1921(sim::SimDS1921::makeRom(sim::SimDS1921::Variant::G, 7))))
         : bus.add(new sim::SimDS1922(sim::SimDS1922::romFor(0x3B62), sim::SimDS1922::Model::DS1923));
     chip->startDemoMission();
     TabletDevice* logger = bus.logger(chip);
     QVERIFY(SimTestLine::readAll(logger));
-    const int decimals = temperatureFormat.precision;
+    const auto restore
+        = qScopeGuard([decimals = temperatureFormat.precision] { temperatureFormat.precision = decimals; });
     temperatureFormat.precision = 1;
     std::unique_ptr<QWidget> page;
     std::function<void(TabletDevice*)> show;
@@ -265,7 +277,6 @@ void TestWindowSize::plotLabelsStayApart()
         show(logger);
     }
     QApplication::processEvents();
-    temperatureFormat.precision = decimals;
 
     auto* plot = page->findChild<QwtPlot*>(QStringLiteral("plot"));
     QCOMPARE(page->size(), size);
