@@ -45,8 +45,13 @@ bool WindowPlacement::restore(QWidget* window)
 {
     const QSettings ini(filePath(), QSettings::IniFormat);
     const QRect stored = ini.value(GeometryKey).toRect();
-    if (!stored.isValid())
+    if (!stored.isValid()) {
+        // The first start: the window system places it, but a size larger
+        // than a small laptop's work area would put its lower edge out of reach.
+        if (const QScreen* primary = QGuiApplication::primaryScreen())
+            window->resize(window->size().boundedTo(primary->availableGeometry().size()));
         return false;
+    }
     QList<QRect> screens;
     const QList<QScreen*> all = QGuiApplication::screens();
     for (const QScreen* screen : all)

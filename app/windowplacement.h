@@ -17,7 +17,8 @@ public:
     /// Stores `window`'s normal geometry and maximised state.
     static void save(const QWidget* window);
     /// Puts `window` where it was last, on a screen that exists now; false
-    /// (window untouched) when nothing was stored.
+    /// when nothing was stored (then only its size is bounded to the primary
+    /// screen's work area and the window system places it).
     static bool restore(QWidget* window);
 
     /// `stored` moved and shrunk so that it lies wholly inside the available

@@ -20,6 +20,8 @@
 #include "ui_deviceform.h"
 
 #include <QFileInfo>
+#include <QResizeEvent>
+#include <QSplitter>
 #include <QTimer>
 
 #include <memory>
@@ -36,6 +38,11 @@ DeviceForm::DeviceForm(QWidget* parent)
     , session(std::make_unique<AdapterSession>())
 {
     ui->setupUi(this);
+    // The list at its full width; narrower only where the window leaves the
+    // views too little room, or as the operator drags it.
+    panelWidth = ui->devicePanel->maximumWidth();
+    connect(ui->splitter, &QSplitter::splitterMoved, this,
+            [this] { panelWidth = ui->splitter->sizes().value(0); });
 
     shortView = new ShortForm(ui->stackedWidget);
     stateView = new StateForm(ui->stackedWidget);
@@ -97,6 +104,13 @@ DeviceForm::~DeviceForm()
     current = nullptr;
     session.reset();
     delete ui;
+}
+
+void DeviceForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A splitter keeps a side's shrunk width when its window grows again.
+    ui->splitter->setSizes({ panelWidth, ui->splitter->width() });
 }
 
 QString DeviceForm::disconnectedText()

@@ -18,6 +18,7 @@ class CurveForm;
 class HistogramForm;
 class LoadingForm;
 class QModelIndex;
+class QResizeEvent;
 class QTimer;
 class RealTimeForm;
 class SequenceForm;
@@ -89,6 +90,11 @@ private slots:
     void on_list_deviceList_clicked(const QModelIndex& index);
     void on_cb_nameFilter_activated(int index);
 
+protected:
+    /// Gives the list back the width it had (or the operator dragged it to)
+    /// wherever the window leaves the views room enough.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     /// Reads `logger` and makes it current; null unselects.
     void selectDevice(TabletDevice* logger);
@@ -125,4 +131,6 @@ private:
     int commandDepth = 0;
     /// For each row of the list, the index of its logger in the session list.
     QList<int> rowMap;
+    /// The list's width the splitter returns to.
+    int panelWidth = 0;
 };

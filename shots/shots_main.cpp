@@ -3,15 +3,22 @@
 // information dialogs and the restart notice.
 #include "app/mainform.h"
 #include "forms/compatibilityform.h"
+#include "forms/deviceform.h"
 #include "forms/measurementform.h"
 #include "forms/messages.h"
 #include "forms/passwordform.h"
 #include "forms/progversionform.h"
 #include "forms/supportedlistform.h"
 #include "forms/vendorform.h"
+#include "loggers/tabletdevice.h"
+#include "onewire/adaptersession.h"
 #include "onewire/lineportregistry.h"
+#include "onewire/romcode.h"
 #include "shots/shotregistry.h"
+#include "sim/simds1921.h"
+#include "sim/simds1922.h"
 #include "sim/simports.h"
+#include "tests/support/simtestline.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,7 +27,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QListWidget>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include <memory>
 
@@ -87,6 +98,78 @@ void prepareAdapterChoices()
     LinePortRegistry::storePortName(QStringLiteral("sim:demo"));
 }
 
+/// Lays `widget` out now, inner widgets first, so the window's minimum holds
+/// what a page has just shown: otherwise it climbs one posted event per level
+/// (the splitter included) and a picture or check taken at once sees the old.
+void layOutNow(QWidget* widget)
+{
+    for (QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isWindow())
+            layOutNow(child);
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(widget, &request);
+}
+
+void selectLogger(DeviceForm* panel, const sim::SimDevice* chip)
+{
+    panel->sl_poll();
+    const int index = panel->adapterSession().indexOfRom(Rom::fromBytes(chip->rom()));
+    auto* list = panel->findChild<QListWidget*>(QStringLiteral("list_deviceList"));
+    if (index < 0)
+        return;
+    const QString rom = panel->adapterSession().loggers().at(index)->romText();
+    for (int row = 0; row < list->count(); ++row) {
+        const QPoint centre = list->visualItemRect(list->item(row)).center();
+        if (list->item(row)->text().endsWith(rom))
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+    }
+}
+
+/// The window made as small as it goes in the views whose pages are the
+/// fullest (a DS1923 read, a DS1921 for its histogram): what an operator sees
+/// on a small laptop screen.
+void smallestWindowShots(ShotContext& shots)
+{
+    SimTestLine bus;
+    auto* ds1923 = bus.add(new sim::SimDS1922(sim::SimDS1922::romFor(0x3B62), sim::SimDS1922::Model::DS1923));
+    auto* ds1921 = bus.add(new sim::SimDS1921(sim::SimDS1921::makeRom(sim::SimDS1921::Variant::G, 0x2A51)));
+    ds1923->startDemoMission();
+    ds1921->startDemoMission();
+    MainForm window;
+    window.show();
+    DeviceForm* panel = window.devicePage();
+    const struct {
+        const char* action;
+        const sim::SimDevice* logger;
+        const char* page;
+    } views[] = {
+        { "a_device_short", ds1923, "main-smallest-short" },
+        { "a_device_state", ds1923, "main-smallest-state" },
+        { "a_device_curve", ds1923, "main-smallest-curve" },
+        { "a_device_histogram", ds1921, "main-smallest-histogram" },
+        { "a_device_autoProg", nullptr, "main-smallest-auto" },
+        { "a_file_processing", nullptr, "main-smallest-processing" },
+    };
+    for (const auto& view : views) {
+        if (view.logger) {
+            window.findChild<QAction*>(QStringLiteral("a_device_short"))->trigger();
+            selectLogger(panel, view.logger);
+        }
+        window.findChild<QAction*>(QLatin1String(view.action))->trigger();
+        layOutNow(&window);
+        window.resize(window.minimumSizeHint());
+        shots.save(&window, QLatin1String(view.page));
+    }
+    // The state page scrolls: its last groups too.
+    window.findChild<QAction*>(QStringLiteral("a_device_short"))->trigger();
+    selectLogger(panel, ds1923);
+    window.findChild<QAction*>(QStringLiteral("a_device_state"))->trigger();
+    QApplication::processEvents();
+    auto* scroll = panel->findChild<QScrollArea*>(QStringLiteral("scrollArea"));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    shots.save(&window, QStringLiteral("main-smallest-state-end"));
+}
+
 void mainShots(ShotContext& shots)
 {
     prepareAdapterChoices();
@@ -121,6 +204,8 @@ void mainShots(ShotContext& shots)
 
     std::unique_ptr<QMessageBox> notice(createMessageBox(MainForm::restartNotice(), 0));
     shots.save(notice.get(), QStringLiteral("restart-notice"));
+
+    smallestWindowShots(shots);
 }
 
 } // namespace
