@@ -69,7 +69,8 @@ MainForm::MainForm(QWidget* parent)
     ui->a_password_set->setEnabled(Settings::instance().passwordEnabled());
     ui->a_line_overdrive->setChecked(LineOptions::overdrive());
 
-    resize(1024, 700);
+    // Leaves room for a title bar and a task bar on a 1366×768 laptop.
+    resize(1024, 660);
     WindowPlacement::restore(this);
 }
 
