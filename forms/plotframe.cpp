@@ -37,13 +37,16 @@ public:
     explicit TickFitter(QwtPlot* plot)
         : QObject(plot)
         , plot(plot)
+        , canvas(plot->canvas())
     {
-        plot->canvas()->installEventFilter(this);
+        canvas->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == plot->canvas() && event->type() == QEvent::Resize) {
+        // The canvas is compared by the pointer kept: the filter still sees
+        // events while the plot is being destroyed, when it is no QwtPlot any more.
+        if (watched == canvas && event->type() == QEvent::Resize) {
             const bool plotResized = plot->size() != fittedTo;
             fittedTo = plot->size();
             fit(plotResized);
@@ -54,14 +57,14 @@ public:
 private:
     void fit(bool mayAdd)
     {
-        const QWidget* canvas = plot->canvas();
+        const QWidget* area = plot->canvas();
         bool changed = false;
         for (const int axis : { int(QwtPlot::xBottom), int(QwtPlot::yLeft) }) {
             const bool horizontal = axis == QwtPlot::xBottom;
             const QwtScaleDraw* draw = plot->axisScaleDraw(axis);
             const QFont font = plot->axisWidget(axis)->font();
             const int label = horizontal ? draw->maxLabelWidth(font) : draw->maxLabelHeight(font);
-            const int length = horizontal ? canvas->width() : canvas->height();
+            const int length = horizontal ? area->width() : area->height();
             const int ticks = std::clamp(length / (label + LabelGap), 1, MostMajorTicks);
             const int now = plot->axisMaxMajor(axis);
             if (ticks < now || (mayAdd && ticks > now)) {
@@ -74,6 +77,7 @@ private:
     }
 
     QwtPlot* plot;
+    QObject* canvas;
     QSize fittedTo;
 };
 
