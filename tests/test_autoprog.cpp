@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -187,6 +188,37 @@ private slots:
             QVERIFY(SimTestLine::readAll(logger));
             QVERIFY(!logger->isMissionRunning());
         }
+    }
+
+    void loggerPulledDuringTheRepeatQuestion()
+    {
+        // The operator clicks a logger handled before, pulls it while the
+        // "again?" question is open, and the poll timer fires meanwhile.
+        Fixture f(true, false, 1);
+        f.panel->sl_poll();
+        auto* chip = f.bus.add(new sim::SimDS1921(sim::SimDS1921::makeRom(sim::SimDS1921::Variant::G, 9)));
+        f.panel->sl_poll();
+        QCOMPARE(f.page->lastResult(), 1);
+        const QStringList filesBefore = f.files();
+        auto* list = f.panel->findChild<QListView*>(QStringLiteral("list_deviceList"));
+        QVERIFY(list && list->model()->rowCount() == 1);
+        f.dialogs.questionAnswers = {true};
+        f.dialogs.whileOpen = [&](const ScriptedDialogs::Asked& asked) {
+            if (asked.kind != ScriptedDialogs::Kind::Question)
+                return;
+            chip->setAttached(false);
+            f.panel->sl_poll();  // waits: the page is handling the click
+            QCOMPARE(list->model()->rowCount(), 1);
+        };
+        emit list->clicked(list->model()->index(0, 0));
+        QCOMPARE(f.dialogs.asked.size(), 1);
+        // The answer finds no logger: a failed read, nothing written, the page idle again.
+        QCOMPARE(f.page->lastResult(), 2);
+        QVERIFY(f.page->isIdle());
+        QCOMPARE(f.files(), filesBefore);
+        f.dialogs.whileOpen = nullptr;
+        f.panel->sl_poll();
+        QCOMPARE(list->model()->rowCount(), 0);
     }
 
     void commentAskedAtTheStart()
