@@ -40,19 +40,28 @@ void Clock::install(Clock* clock)
 
 void Clock::delayMs(int ms)
 {
+    waitUntilUs(instance().elapsedMicroseconds(), qint64(ms) * 1000);
+}
+
+void Clock::waitUntilUs(qint64 startUs, qint64 us)
+{
     Clock& clock = instance();
-    const qint64 start = clock.elapsedMs();
     for (;;) {
-        const qint64 remaining = ms - (clock.elapsedMs() - start);
+        const qint64 remaining = us - (clock.elapsedMicroseconds() - startUs);
         if (remaining <= 0)
             return;
-        clock.idle(remaining);
+        clock.idle((remaining + 999) / 1000);
     }
 }
 
 qint64 RealClock::elapsedMs() const
 {
     return monotonic().elapsed();
+}
+
+qint64 RealClock::elapsedMicroseconds() const
+{
+    return monotonic().nsecsElapsed() / 1000;
 }
 
 QDateTime RealClock::now() const

@@ -18,6 +18,11 @@ public:
 
     /// Milliseconds on a monotonic scale; only differences mean anything.
     virtual qint64 elapsedMs() const = 0;
+    /// The same scale in microseconds, for waits that must not come out short
+    /// (a strong pull-up a chip needs for its stated time): whole milliseconds
+    /// can make a 5 ms wait last 4.01 ms. A clock without a finer scale gives
+    /// elapsedMs() × 1000.
+    virtual qint64 elapsedMicroseconds() const { return elapsedMs() * 1000; }
 
     /// Local wall-clock time, seconds and milliseconds included, no time zone
     /// attached (loggers keep local time).
@@ -37,6 +42,9 @@ public:
 
     /// Busy wait of at least `ms` milliseconds on the clock in force.
     static void delayMs(int ms);
+    /// Busy wait until `us` microseconds have passed since `startUs` (an
+    /// elapsedMicroseconds() reading); returns at once when they have.
+    static void waitUntilUs(qint64 startUs, qint64 us);
 };
 
 /// The machine's own clock.
@@ -44,6 +52,7 @@ class RealClock : public Clock
 {
 public:
     qint64 elapsedMs() const override;
+    qint64 elapsedMicroseconds() const override;
     QDateTime now() const override;
     void idle(qint64 remainingMs) override;
 };

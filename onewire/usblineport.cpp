@@ -546,13 +546,11 @@ bool UsbLinePort::readPoweredBlocks(uint8_t* data, int blockLength, int count, i
         if (!readData(data + i * blockLength, blockLength))
             return false;
         pullupActive = true;
-        const qint64 started = clock.elapsedMs();
+        const qint64 started = clock.elapsedMicroseconds();
         // Queued behind the pull-up, the next block starts the moment it ends.
         if (i + 1 < count && !queueBlock())
             return false;
-        const qint64 left = pulseMs - (clock.elapsedMs() - started);
-        if (left > 0)
-            Clock::delayMs(int(left));
+        Clock::waitUntilUs(started, qint64(pulseMs) * 1000);
         // Only the last pull-up's end is checked: a later block that did not
         // run would fail its own read.
         if (i + 1 < count ? !haltAndResume() : !haltPullup())

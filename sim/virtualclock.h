@@ -24,7 +24,7 @@ public:
 
     void advanceMs(qint64 ms) { elapsedUs += ms * 1000; }
     void advanceUs(qint64 us) { elapsedUs += us; }
-    qint64 elapsedMicroseconds() const { return elapsedUs; }
+    qint64 elapsedMicroseconds() const override { return elapsedUs; }
     /// Moves the wall clock to `time` without touching the monotonic scale,
     /// as when the PC's clock is set.
     void setNow(const QDateTime& time);

@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 // The TMEX layer over the simulated line: search, selection, byte exchange
 // and line level, driven through the same calls the program makes.
+#include "core/clock.h"
 #include "onewire/lineportregistry.h"
 #include "onewire/tmex.h"
 #include "sim/simdevice.h"
@@ -72,6 +73,19 @@ struct Session {
     }
 };
 
+/// A clock that runs on by itself in small steps, as a real one does while
+/// a wait spins: every look at it and every idle moves it on.
+class RunningClock : public Clock
+{
+public:
+    explicit RunningClock(qint64 startUs) : us(startUs) {}
+    qint64 elapsedMs() const override { return us / 1000; }
+    qint64 elapsedMicroseconds() const override { return us; }
+    QDateTime now() const override { return QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addMSecs(us / 1000); }
+    void idle(qint64) override { us += 50; }
+    qint64 us;
+};
+
 }  // namespace
 
 class TestOneWire : public QObject
@@ -89,6 +103,7 @@ private slots:
     void shortAndMissingAdapter();
     void timeMovesOnlyWhenAsked();
     void fixtureRestoresClockAndPort();
+    void waitsNeverComeOutShort();
 };
 
 void TestOneWire::searchFindsEachDeviceOnce_data()
@@ -263,6 +278,20 @@ void TestOneWire::timeMovesOnlyWhenAsked()
     TMAccess(s.handle, s.buffer());  // reset + 9 bytes
     QCOMPARE(bus.clock().elapsedMicroseconds() - before, qint64(960 + 9 * 560));
     QCOMPARE(bus.clock().now(), start.addMSecs(100 + (960 + 9 * 560) / 1000));
+}
+
+void TestOneWire::waitsNeverComeOutShort()
+{
+    // Begun just before a millisecond ticks over, a wait counted in whole
+    // milliseconds ends almost one early: a 5 ms pull-up would last 4.05 ms.
+    for (const qint64 startUs : {0, 999, 4321}) {
+        RunningClock clock(startUs);
+        Clock::install(&clock);
+        Clock::delayMs(5);
+        const qint64 waited = clock.us - startUs;
+        Clock::install(nullptr);
+        QVERIFY2(waited >= 5000 && waited < 5100, qPrintable(QString::number(waited)));
+    }
 }
 
 void TestOneWire::fixtureRestoresClockAndPort()
