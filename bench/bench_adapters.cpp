@@ -5,93 +5,14 @@
 // floor no adapter beats) and through the emulated DS2490 USB adapter (one
 // millisecond per USB transfer) and DS2480B serial adapter (9600 baud). The
 // DS2490 should stay within 1.15 times the wire time.
-#include "core/clock.h"
-#include "loggers/tabletdevice.h"
-#include "onewire/adaptersession.h"
-#include "onewire/lineportregistry.h"
-#include "onewire/romcode.h"
-#include "onewire/seriallineport.h"
-#include "onewire/usblineport.h"
-#include "sim/simadapterid.h"
-#include "sim/simdevice.h"
-#include "sim/simdeviceregistry.h"
-#include "sim/simds2480.h"
-#include "sim/simds2490.h"
-#include "sim/simline.h"
-#include "sim/virtualclock.h"
+#include "bench/support/adapterread.h"
 
 #include <QCoreApplication>
 #include <QVector>
 
 #include <cstdio>
-#include <memory>
 
-namespace
-{
-
-enum class Path { Wire, Usb, Serial };
-
-struct Figures {
-    int samples = 0;
-    qint64 virtualMs = 0;
-    qint64 stateMs = 0; ///< a state read (what the state page asks for) afterwards
-    bool ok = false;
-};
-
-bool readAll(TabletDevice* logger)
-{
-    logger->clearData();
-    bool finished = false;
-    while (!finished)
-        if (!logger->readMemoryStep(&finished, nullptr))
-            return false;
-    logger->decode();
-    return true;
-}
-
-Figures fullRead(const QString& type, int interval, Path path)
-{
-    Figures result;
-    sim::VirtualClock clock;
-    Clock::install(&clock);
-    auto line = std::make_shared<sim::SimLine>();
-    line->add(new sim::SimAdapterId());
-    sim::SimDevice* chip = line->addDevice(sim::SimDeviceRegistry::createNew(type, 42));
-    std::shared_ptr<LinePort> port = line;
-    if (path == Path::Usb)
-        port = std::make_shared<UsbLinePort>(std::make_unique<sim::SimDS2490>(line, &clock), QString());
-    else if (path == Path::Serial)
-        port = std::make_shared<SerialLinePort>(
-            std::make_unique<sim::SimDS2480>(line, &clock), QStringLiteral("/dev/ttyUSB0"));
-    LinePortRegistry::setTestPort(port);
-    {
-        AdapterSession session;
-        session.poll();
-        const int index = session.indexOfRom(Rom::fromBytes(chip->rom()));
-        TabletDevice* logger = index < 0 ? nullptr : session.loggers().at(index);
-        if (logger && logger->readState() && logger->prepareWriteAccess()) {
-            logger->setNewSampleInterval(interval);
-            logger->setClockToSet(clock.now());
-            if (logger->startMission()) {
-                clock.advanceMs((qint64(logger->newLogCapacity()) + 2) * interval * 1000);
-                line->setLineTime(&clock);
-                const qint64 start = clock.elapsedMs();
-                result.ok = readAll(logger);
-                result.virtualMs = clock.elapsedMs() - start;
-                result.samples = logger->missionSampleCount();
-                const qint64 stateStart = clock.elapsedMs();
-                result.ok = result.ok && logger->readState();
-                result.stateMs = clock.elapsedMs() - stateStart;
-                line->setLineTime(nullptr);
-            }
-        }
-    }
-    LinePortRegistry::setTestPort(nullptr);
-    Clock::install(nullptr);
-    return result;
-}
-
-} // namespace
+using bench::Adapter;
 
 int main(int argc, char** argv)
 {
@@ -116,9 +37,10 @@ int main(int argc, char** argv)
         int interval;
     };
     for (const Case& c : { Case { "DS1921G", 60 }, Case { "DS1923", 60 }, Case { "DS1925L", 180 } }) {
-        const Figures wire = fullRead(QString::fromLatin1(c.type), c.interval, Path::Wire);
-        const Figures usb = fullRead(QString::fromLatin1(c.type), c.interval, Path::Usb);
-        const Figures serial = fullRead(QString::fromLatin1(c.type), c.interval, Path::Serial);
+        const QString type = QString::fromLatin1(c.type);
+        const bench::AdapterRead wire = bench::readThrough(type, c.interval, Adapter::Wire, false);
+        const bench::AdapterRead usb = bench::readThrough(type, c.interval, Adapter::Ds2490, false);
+        const bench::AdapterRead serial = bench::readThrough(type, c.interval, Adapter::Ds2480, false);
         const bool ok
             = wire.ok && usb.ok && serial.ok && wire.samples == usb.samples && wire.samples == serial.samples;
         allOk = allOk && ok;

@@ -8,88 +8,17 @@
 // 115200 at overdrive). The DS1925L's 5 ms pull-up pulses per page do not
 // shrink with the slots; the target is overdrive at most 0.35 times the
 // standard time for the DS1925L through the DS2490.
-#include "core/clock.h"
-#include "loggers/tabletdevice.h"
-#include "onewire/adaptersession.h"
-#include "onewire/lineportregistry.h"
-#include "onewire/romcode.h"
-#include "onewire/seriallineport.h"
-#include "onewire/usblineport.h"
-#include "sim/simadapterid.h"
-#include "sim/simdevice.h"
-#include "sim/simdeviceregistry.h"
-#include "sim/simds2480.h"
-#include "sim/simds2490.h"
-#include "sim/simline.h"
-#include "sim/virtualclock.h"
+#include "bench/support/adapterread.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <memory>
 
 namespace
 {
 
-enum class Adapter { Wire, Ds2490, Ds2480 };
-
-struct Figures {
-    QByteArray image;
-    qint64 virtualMs = 0;
-    bool ok = false;
-    bool fellBack = false;
-};
-
-bool readAll(TabletDevice* logger)
-{
-    logger->clearData();
-    bool finished = false;
-    while (!finished)
-        if (!logger->readMemoryStep(&finished, nullptr))
-            return false;
-    logger->decode();
-    return true;
-}
-
-Figures fullRead(const QString& type, int interval, Adapter adapter, bool overdrive)
-{
-    Figures result;
-    sim::VirtualClock clock;
-    Clock::install(&clock);
-    auto line = std::make_shared<sim::SimLine>();
-    line->add(new sim::SimAdapterId());
-    sim::SimDevice* chip = line->addDevice(sim::SimDeviceRegistry::createNew(type, 42));
-    std::shared_ptr<LinePort> port = line;
-    if (adapter == Adapter::Ds2490)
-        port = std::make_shared<UsbLinePort>(std::make_unique<sim::SimDS2490>(line, &clock), QString());
-    if (adapter == Adapter::Ds2480)
-        port = std::make_shared<SerialLinePort>(std::make_unique<sim::SimDS2480>(line, &clock), QString());
-    LinePortRegistry::setTestPort(port);
-    {
-        AdapterSession session;
-        session.poll();
-        const int index = session.indexOfRom(Rom::fromBytes(chip->rom()));
-        TabletDevice* logger = index < 0 ? nullptr : session.loggers().at(index);
-        if (logger && logger->readState() && logger->prepareWriteAccess()) {
-            logger->setNewSampleInterval(interval);
-            logger->setClockToSet(clock.now());
-            if (logger->startMission()) {
-                clock.advanceMs((qint64(logger->newLogCapacity()) + 2) * interval * 1000);
-                logger->setOverdrive(overdrive);
-                line->setLineTime(&clock);
-                const qint64 start = clock.elapsedMs();
-                result.ok = readAll(logger);
-                result.virtualMs = clock.elapsedMs() - start;
-                result.image = logger->memoryImage();
-                result.fellBack = logger->overdriveDropped();
-                line->setLineTime(nullptr);
-            }
-        }
-    }
-    LinePortRegistry::setTestPort(nullptr);
-    Clock::install(nullptr);
-    return result;
-}
+using bench::Adapter;
+using Figures = bench::AdapterRead;
 
 double ratio(const Figures& fast, const Figures& slow)
 {
@@ -113,12 +42,12 @@ int main(int argc, char** argv)
     };
     for (const Case& c : { Case { "DS1921G", 60 }, Case { "DS1923", 60 }, Case { "DS1925L", 180 } }) {
         const QString type = QString::fromLatin1(c.type);
-        const Figures wire = fullRead(type, c.interval, Adapter::Wire, false);
-        const Figures wireOd = fullRead(type, c.interval, Adapter::Wire, true);
-        const Figures usb = fullRead(type, c.interval, Adapter::Ds2490, false);
-        const Figures usbOd = fullRead(type, c.interval, Adapter::Ds2490, true);
-        const Figures serial = fullRead(type, c.interval, Adapter::Ds2480, false);
-        const Figures serialOd = fullRead(type, c.interval, Adapter::Ds2480, true);
+        const Figures wire = bench::readThrough(type, c.interval, Adapter::Wire, false);
+        const Figures wireOd = bench::readThrough(type, c.interval, Adapter::Wire, true);
+        const Figures usb = bench::readThrough(type, c.interval, Adapter::Ds2490, false);
+        const Figures usbOd = bench::readThrough(type, c.interval, Adapter::Ds2490, true);
+        const Figures serial = bench::readThrough(type, c.interval, Adapter::Ds2480, false);
+        const Figures serialOd = bench::readThrough(type, c.interval, Adapter::Ds2480, true);
         // The clock bytes differ between runs; the reads must succeed at overdrive without falling back.
         const bool ok = wire.ok && wireOd.ok && usb.ok && usbOd.ok && serial.ok && serialOd.ok && !wireOd.fellBack
             && !usbOd.fellBack && !serialOd.fellBack && wire.image.size() == wireOd.image.size()
