@@ -149,25 +149,29 @@ bool UsbLinePort::open()
         return false;
     }
 
-    const QString permission = QCoreApplication::translate("UsbLinePort",
-        "Нет доступа к адаптеру DS9490 (%1): установите правило udev "
-        "60-zelkor-ds9490.rules для 04fa:2490 и переподключите адаптер.")
-                                   .arg(deviceName());
     const QString busy = QCoreApplication::translate("UsbLinePort",
         "Адаптер DS9490 занят другой программой (owserver, вторая копия этой "
         "программы). Закройте её и повторите.");
-    int r = usb->open(bus, address);
-    if (r != UsbTransport::Success) {
-        if (r == UsbTransport::ErrorAccess)
-            setFault(Fault::PermissionDenied, permission);
-        else if (r == UsbTransport::ErrorBusy)
+    // Opening the device and claiming its interface fail the same ways.
+    const auto openFailed = [&](int code) {
+        if (code == UsbTransport::ErrorAccess)
+            setFault(Fault::PermissionDenied,
+                QCoreApplication::translate("UsbLinePort",
+                    "Нет доступа к адаптеру DS9490 (%1): установите правило udev "
+                    "60-zelkor-ds9490.rules для 04fa:2490 и переподключите адаптер.")
+                    .arg(deviceName()));
+        else if (code == UsbTransport::ErrorBusy)
             setFault(Fault::Busy, busy);
         else
             setFault(Fault::NoAdapter,
                 QCoreApplication::translate(
                     "UsbLinePort", "Адаптер DS9490 (%1) не открывается: ошибка USB %2.")
                     .arg(deviceName())
-                    .arg(r));
+                    .arg(code));
+    };
+    int r = usb->open(bus, address);
+    if (r != UsbTransport::Success) {
+        openFailed(r);
         return false;
     }
     isOpen = true;
@@ -196,16 +200,7 @@ bool UsbLinePort::open()
         usb->setConfiguration(1);
     r = usb->claimInterface(Interface);
     if (r != UsbTransport::Success) {
-        if (r == UsbTransport::ErrorBusy)
-            setFault(Fault::Busy, busy);
-        else if (r == UsbTransport::ErrorAccess)
-            setFault(Fault::PermissionDenied, permission);
-        else
-            setFault(Fault::NoAdapter,
-                QCoreApplication::translate(
-                    "UsbLinePort", "Адаптер DS9490 (%1) не открывается: ошибка USB %2.")
-                    .arg(deviceName())
-                    .arg(r));
+        openFailed(r);
         close();
         return false;
     }
