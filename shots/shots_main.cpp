@@ -18,6 +18,7 @@
 #include "sim/simds1921.h"
 #include "sim/simds1922.h"
 #include "sim/simports.h"
+#include "tests/support/layoutnow.h"
 #include "tests/support/simtestline.h"
 
 #include <QApplication>
@@ -96,18 +97,6 @@ void prepareAdapterChoices()
     if (line.open(QIODevice::WriteOnly))
         line.write("{\"devices\": []}\n");
     LinePortRegistry::storePortName(QStringLiteral("sim:demo"));
-}
-
-/// Lays `widget` out now, inner widgets first, so the window's minimum holds
-/// what a page has just shown: otherwise it climbs one posted event per level
-/// (the splitter included) and a picture or check taken at once sees the old.
-void layOutNow(QWidget* widget)
-{
-    for (QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!child->isWindow())
-            layOutNow(child);
-    QEvent request(QEvent::LayoutRequest);
-    QCoreApplication::sendEvent(widget, &request);
 }
 
 void selectLogger(DeviceForm* panel, const sim::SimDevice* chip)

@@ -14,6 +14,7 @@
 #include "sim/simds1921.h"
 #include "sim/simds1922.h"
 #include "sim/simds1925.h"
+#include "tests/support/layoutnow.h"
 #include "tests/support/lxlfixtures.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/simtestline.h"
@@ -58,18 +59,6 @@ QString pageMinimums(const QWidget& window)
             pages.append(QLatin1String(stack->widget(i)->metaObject()->className()) + QLatin1Char(' ')
                 + sizeText(stack->widget(i)->minimumSizeHint()));
     return pages.join(QStringLiteral(", "));
-}
-
-/// Lays `widget` out now, inner widgets first, so the window's minimum holds
-/// what a page has just shown: otherwise it climbs one posted event per level
-/// (the splitter included) and a picture or check taken at once sees the old.
-void layOutNow(QWidget* widget)
-{
-    for (QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!child->isWindow())
-            layOutNow(child);
-    QEvent request(QEvent::LayoutRequest);
-    QCoreApplication::sendEvent(widget, &request);
 }
 
 void selectLogger(DeviceForm& panel, const sim::SimDevice* chip)
