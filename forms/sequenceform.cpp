@@ -636,7 +636,7 @@ void SequenceForm::writeMission()
 {
     TabletDevice* device = logger;
     if (device->hasComment()) {
-        const QString error = device->setComment(ui->ed_comment_text->text());
+        const QString error = device->setMissionComment(ui->ed_comment_text->text());
         if (!error.isEmpty()) {
             failWrite(device, error);
             return;

@@ -207,6 +207,14 @@ bool TabletDevice::hasComment() const { return false; }
 int TabletDevice::maxCommentLength() const { return 0; }
 QString TabletDevice::comment() const { return QString(); }
 QString TabletDevice::setComment(const QString&) { return QString(); }
+
+QString TabletDevice::setMissionComment(const QString& text)
+{
+    if (hasComment() && text != comment() && isMissionRunning() && !stopMission())
+        return supportsPasswords() && isPasswordProtected() ? QObject::tr("Ошибка: Возможно, защищено паролем")
+                                                            : QObject::tr("Ошибка записи в регистратор");
+    return setComment(text);
+}
 bool TabletDevice::supportsPasswords() const { return false; }
 bool TabletDevice::isPasswordProtected() const { return false; }
 bool TabletDevice::isReadPasswordRequired() const { return false; }

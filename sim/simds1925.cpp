@@ -663,8 +663,10 @@ QJsonObject SimDS1925::saveState() const
 
 void SimDS1925::loadState(const QJsonObject& state)
 {
-    const QByteArray stored =
-        qUncompress(QByteArray::fromBase64(state.value(QStringLiteral("memory")).toString().toLatin1()));
+    // A line file entry without a state (a logger just added by hand) is a
+    // fresh chip; qUncompress would only complain about the empty field.
+    const QByteArray packed = QByteArray::fromBase64(state.value(QStringLiteral("memory")).toString().toLatin1());
+    const QByteArray stored = packed.size() > 4 ? qUncompress(packed) : QByteArray();
     if (stored.size() == kMemoryEnd)
         mem = stored;
     const QByteArray storedPad =

@@ -9,7 +9,11 @@
 #include "sim/simdevice.h"
 #include "sim/simdeviceregistry.h"
 #include "sim/simfileline.h"
+#include "sim/simds1921.h"
+#include "sim/simds1922.h"
+#include "sim/simds1925.h"
 #include "sim/simports.h"
+#include "tests/support/simtestline.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +88,8 @@ private slots:
     void demoLine();
     void fileLineCreatedAndEdited();
     void fileLineStateSurvivesRestart();
+    void reloadedLoggerCatchesUp_data();
+    void reloadedLoggerCatchesUp();
     void brokenFileIsLeftAlone();
     void choiceIsKeptInThePortFile();
     void sessionFollowsTheChosenPort();
@@ -206,6 +212,56 @@ void TestLinePorts::fileLineStateSurvivesRestart()
     auto* chip = dynamic_cast<CountingChip*>(restarted.deviceByRom(rom));
     QVERIFY(chip);
     QCOMPARE(chip->count, 42);
+}
+
+namespace {
+
+/// The clock bytes and the mission samples counter as the chip holds them now.
+QByteArray clockAndCount(sim::SimDevice* chip)
+{
+    if (auto* ds1921 = dynamic_cast<sim::SimDS1921*>(chip)) {
+        QByteArray bytes;
+        for (int address : {0x0200, 0x0201, 0x0202, 0x0203, 0x0204, 0x0205, 0x0206, 0x021A, 0x021B, 0x021C})
+            bytes.append(char(ds1921->peek(address)));
+        return bytes;
+    }
+    const QByteArray memory = dynamic_cast<sim::SimDS1922*>(chip)
+        ? static_cast<sim::SimDS1922*>(chip)->memory()
+        : static_cast<sim::SimDS1925*>(chip)->memory();
+    return memory.mid(0x0200, 6) + memory.mid(0x0220, 3);
+}
+
+}  // namespace
+
+void TestLinePorts::reloadedLoggerCatchesUp_data()
+{
+    QTest::addColumn<QString>("type");
+    for (const char* type : {"DS1921G", "DS1922L", "DS1923", "DS1925L"})
+        QTest::newRow(type) << QString::fromLatin1(type);
+}
+
+// A logger's clock and mission go on while its line file lies on disk: loaded
+// again an hour later it holds what a logger that stayed on the line holds.
+void TestLinePorts::reloadedLoggerCatchesUp()
+{
+    QFETCH(QString, type);
+    SimTestLine bus;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("line.json"));
+    sim::SimFileLine line(path);
+    sim::SimDevice* stayed = line.addDevice(sim::SimDeviceRegistry::createNew(type, 0x60));
+    stayed->startDemoMission();
+    QVERIFY(line.save());
+    const QByteArray before = clockAndCount(stayed);
+
+    bus.advanceMs(3600 * 1000);
+    sim::SimFileLine reloaded(path);
+    QVERIFY(reloaded.load());
+    sim::SimDevice* chip = reloaded.deviceByRom(stayed->rom());
+    QVERIFY(chip);
+    const QByteArray now = clockAndCount(stayed);
+    QVERIFY(now != before);
+    QCOMPARE(clockAndCount(chip).toHex(' '), now.toHex(' '));
 }
 
 void TestLinePorts::brokenFileIsLeftAlone()

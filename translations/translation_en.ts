@@ -1394,6 +1394,22 @@ The memory is probably damaged</translation>
         <source>---Время---;---Значение[%1]---</source>
         <translation>---Time---;---Value[%1]---</translation>
     </message>
+    <message>
+        <source>Регистратор не может задать пороги влажности внутри %1 %</source>
+        <translation>The logger cannot hold humidity thresholds within %1 %</translation>
+    </message>
+    <message>
+        <source>Регистратор не может задать температурные пороги внутри %1 °C</source>
+        <translation>The logger cannot hold temperature thresholds within %1 °C</translation>
+    </message>
+    <message>
+        <source>температурные пороги в регистраторе %1 °C</source>
+        <translation>temperature thresholds on the logger %1 °C</translation>
+    </message>
+    <message>
+        <source>пороги влажности в регистраторе %1 %</source>
+        <translation>humidity thresholds on the logger %1 %</translation>
+    </message>
 </context>
 <context>
     <name>RealTimeForm</name>
