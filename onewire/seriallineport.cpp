@@ -161,8 +161,14 @@ bool SerialLinePort::open()
         return false;
     case SerialTransport::OpenResult::Failed: break;
     }
+    // Opened but refused the terminal settings: /dev/null, a plain file or
+    // some other device named where a serial port belongs, far more often
+    // than a serial port that cannot take 9600 8N1.
     setFault(Fault::NoAdapter,
-        QCoreApplication::translate("SerialLinePort", "Последовательный порт %1 не открывается.").arg(path));
+        QCoreApplication::translate("SerialLinePort",
+            "%1 не является последовательным портом (или не принимает его настройки): здесь "
+            "ожидается последовательный адаптер DS9097U (DS2480B), например /dev/ttyUSB0.")
+            .arg(path));
     return false;
 }
 
