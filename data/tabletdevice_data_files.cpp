@@ -2,6 +2,7 @@
 // The LXL reader and writer of the logger image.
 #include "data/tabletdevice_data.h"
 
+#include "core/logging.h"
 #include "data/lxlfile.h"
 #include "data/lxlkey.h"
 #include "report/csvexport.h"
@@ -30,7 +31,7 @@ ReadFailure readLxl(const QString& path, RomCode* rom, QByteArray* memory, qint6
     QByteArray key;
     QString keyError;
     if (!LxlKey::load(&key, &keyError)) {
-        qWarning().noquote() << "Warning: TabletDevice_Data::readFile:" << keyError;
+        qCWarning(zelkorLog).noquote() << "Warning: TabletDevice_Data::readFile:" << keyError;
         return ReadFailure::Key;
     }
     QByteArray romBytes, plain;
@@ -87,7 +88,7 @@ QString TabletDevice_Data::saveFile(const QString& path) const
     QByteArray key;
     QString keyError;
     if (!LxlKey::load(&key, &keyError)) {
-        qWarning().noquote() << "Warning: TabletDevice_Data::saveFile:" << keyError;
+        qCWarning(zelkorLog).noquote() << "Warning: TabletDevice_Data::saveFile:" << keyError;
         return QObject::tr("Ошибка при записи файла: файл ключа LXL повреждён");
     }
     const QByteArray bytes = LxlFile::encode(Rom::toBytes(rom), image, key);

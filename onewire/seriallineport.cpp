@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "onewire/seriallineport.h"
 
+#include "core/logging.h"
 #include "onewire/serialtransport.h"
 
 #include <QCoreApplication>
@@ -252,7 +253,7 @@ void SerialLinePort::toDataMode(QByteArray* out)
 
 void SerialLinePort::failed(const char* what)
 {
-    qDebug().noquote()
+    qCDebug(zelkorLog).noquote()
         << QStringLiteral("Warning: SerialLinePort: %1 failed on %2").arg(QLatin1String(what), path);
     if (QLatin1String(what) == QLatin1String("write")) {
         lost = true;
@@ -342,7 +343,7 @@ bool SerialLinePort::changeBaud(int newBaud)
     }
     if (ok)
         return true;
-    qDebug().noquote() << QStringLiteral("Warning: SerialLinePort: %1 cannot change to %2 baud; staying at %3")
+    qCDebug(zelkorLog).noquote() << QStringLiteral("Warning: SerialLinePort: %1 cannot change to %2 baud; staying at %3")
                               .arg(path)
                               .arg(newBaud)
                               .arg(StandardBaud);
