@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QtDebug>
 
+#include <algorithm>
+
 namespace {
 
 enum class ReadFailure { None, Open, Size, Key, Check };
@@ -23,8 +25,9 @@ ReadFailure readLxl(const QString& path, RomCode* rom, QByteArray* memory, qint6
     // Read one byte past the limit instead of trusting size(): a device or a
     // pipe reports 0 and would otherwise be read without end.
     const QByteArray bytes = file.read(LxlFile::MaxFileSize + 1);
+    // For the message: what was read, or the whole size of a file too large to read.
+    *size = std::max<qint64>(file.size(), bytes.size());
     file.close();
-    *size = bytes.size();
     if (!LxlFile::isAcceptedSize(bytes.size()))
         return ReadFailure::Size;
 

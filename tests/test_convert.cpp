@@ -184,13 +184,14 @@ void TestConvert::existingTargets()
 
 void TestConvert::damagedLxlFails_data()
 {
-    QTest::addColumn<int>("keep");  // bytes of the good file kept, -1 all
+    QTest::addColumn<int>("keep");  // bytes of the good file kept, -1 all, -2 padded to 200000
     QTest::addColumn<int>("flip");  // offset of a byte turned over, -1 none
     QTest::addColumn<QString>("reason");
     QTest::newRow("truncated") << 1000 << -1 << "Размер файла (1000 байт) не подходит для файла LXL.";
     QTest::newRow("cut at a block boundary") << 1024 << -1 << "Контрольная сумма не сходится: файл повреждён.";
     QTest::newRow("byte flipped") << -1 << 100 << "Контрольная сумма не сходится: файл повреждён.";
     QTest::newRow("empty") << 0 << -1 << "Файл пуст.";
+    QTest::newRow("too large") << -2 << -1 << "Размер файла (200000 байт) не подходит для файла LXL.";
 }
 
 void TestConvert::damagedLxlFails()
@@ -208,6 +209,8 @@ void TestConvert::damagedLxlFails()
     QVERIFY(QFile::copy(path(QStringLiteral("in/notes.txt")), path(folder + QStringLiteral("/notes.txt"))));
     if (keep >= 0)
         bytes.truncate(keep);
+    if (keep == -2)
+        bytes.append(QByteArray(200000 - bytes.size(), '\0'));
     if (flip >= 0)
         bytes[flip] = char(~bytes.at(flip));
     QFile damaged(path(folder + QStringLiteral("/damaged.lxl")));
