@@ -211,7 +211,8 @@ int Commands::convert(const QStringList& arguments)
             ++leftOut;
             continue;
         }
-        const QString line = result.reason.isEmpty() ? result.text : result.text + QLatin1Char(' ') + result.reason;
+        const QString line
+            = result.reason.isEmpty() ? result.text : result.text + QLatin1Char(' ') + result.reason;
         Console::out(QStringLiteral("%1: %2").arg(sources.at(i).shown, line));
         for (const QString& error : result.errors)
             Console::err(QStringLiteral("convert: %1").arg(error));

@@ -13,7 +13,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 enum class ReadFailure { None, Open, Size, Key, Check };
 
@@ -47,7 +48,7 @@ ReadFailure readLxl(const QString& path, RomCode* rom, QByteArray* memory, qint6
     return ReadFailure::None;
 }
 
-}  // namespace
+} // namespace
 
 int TabletDevice_Data::readFile(const QString& path, RomCode* rom, QByteArray* memory)
 {

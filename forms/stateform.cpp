@@ -213,8 +213,8 @@ void StateForm::fillQuantity(const QString& prefix, int kind)
     field(prefix, QStringLiteral("commonTime"))
         ->setText(QStringLiteral("%1 (%3 %)/ %2 (%4 %)")
                       .arg(durationText(int(series->lowSamples) * interval),
-                           durationText(int(series->highSamples) * interval), extent.shareText(series->lowSamples),
-                           extent.shareText(series->highSamples)));
+                          durationText(int(series->highSamples) * interval),
+                          extent.shareText(series->lowSamples), extent.shareText(series->highSamples)));
 }
 
 // --- Commands -------------------------------------------------------------------------------------

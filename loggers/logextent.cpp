@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 int decodedEntries(const TabletDevice& logger)
 {
@@ -21,7 +22,7 @@ int decodedEntries(const TabletDevice& logger)
     return std::max(0, std::min(logger.missionSampleCount(), logger.logCapacity()));
 }
 
-}  // namespace
+} // namespace
 
 LogExtent::LogExtent(const TabletDevice& logger)
     : entries(decodedEntries(logger))

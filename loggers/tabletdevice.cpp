@@ -358,7 +358,7 @@ void TabletDevice::fallBackToStandard(const char* why)
 {
     overdriveFellBack = true;
     qCWarning(zelkorLog).noquote() << "TabletDevice:" << romText() << why
-                         << "- the rest of the read runs at standard speed";
+                                   << "- the rest of the read runs at standard speed";
     if (session)
         TMOneWireCom(session->handle(), TMLevelSet, TMTimeNormal);
 }

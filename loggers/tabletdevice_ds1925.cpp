@@ -70,7 +70,7 @@ void TabletDevice_DS1925::fixModel(uint8_t configuration)
     configurationByte = configuration;
     if (configuration != ds1925::ConfigDS1925L)
         qCDebug(zelkorLog) << "Note: TabletDevice_DS1925: configuration byte"
-                 << QString::number(configuration, 16).toUpper();
+                           << QString::number(configuration, 16).toUpper();
     chipFamily = QStringLiteral("DS1925");
     loggerFamily = QStringLiteral("LX-5");
     chipModel = configuration == ds1925::ConfigDS1925L ? QStringLiteral("DS1925L-F5")

@@ -69,7 +69,7 @@ bool TabletDevice_DS1925::readResult()
         for (uint8_t code : ds1925::ErrorCodes) {
             if (answer == code) {
                 qCDebug(zelkorLog) << "Warning: TabletDevice_DS1925::readResult: error code"
-                         << QString::number(code, 16).toUpper();
+                                   << QString::number(code, 16).toUpper();
                 return false;
             }
         }

@@ -3,8 +3,8 @@
 
 #include "core/logging.h"
 #include "loggers/tabletdevice.h"
-#include "onewire/lineportregistry.h"
 #include "onewire/lineport.h"
+#include "onewire/lineportregistry.h"
 #include "onewire/tabletdevicefactory.h"
 
 #include <QCoreApplication>

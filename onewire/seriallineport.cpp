@@ -343,10 +343,11 @@ bool SerialLinePort::changeBaud(int newBaud)
     }
     if (ok)
         return true;
-    qCDebug(zelkorLog).noquote() << QStringLiteral("Warning: SerialLinePort: %1 cannot change to %2 baud; staying at %3")
-                              .arg(path)
-                              .arg(newBaud)
-                              .arg(StandardBaud);
+    qCDebug(zelkorLog).noquote() << QStringLiteral(
+        "Warning: SerialLinePort: %1 cannot change to %2 baud; staying at %3")
+                                        .arg(path)
+                                        .arg(newBaud)
+                                        .arg(StandardBaud);
     baudStuck = true;
     // Without the start-up's bit slot: a device may be waiting for the rest
     // of its Overdrive Match ROM, which the switch that follows still sends.

@@ -282,8 +282,7 @@ int PdfReport::missionSection(int y)
         durationText(interval, m_options.english));
     row(t("Режим измерений:", "Measurement mode:"),
         m_logger.isRollover() ? t("Циклический", "Cycle") : t("Однократный", "No cycle"),
-        t("Длительность измерений:", "Duration time:"),
-        durationText(extent.seconds(), m_options.english));
+        t("Длительность измерений:", "Duration time:"), durationText(extent.seconds(), m_options.english));
     const VTDec integer(0, VTDec::MinusOnly, 1);
     row(t("Количество измерений:", "Measurement count:"),
         integer.text(n) + t(" из ", " of ") + integer.text(m_logger.logCapacity()),
@@ -363,8 +362,8 @@ void PdfReport::resultsPage(int quantity)
             durationText(qint64(s->longestHighRun) * interval, english));
         const LogExtent extent(m_logger);
         auto total = [&](quint32 samples) -> QByteArray {
-            return durationText(qint64(samples) * interval, english) + " (" + extent.shareText(samples).toLatin1()
-                + "%)";
+            return durationText(qint64(samples) * interval, english) + " ("
+                + extent.shareText(samples).toLatin1() + "%)";
         };
         row(t("Общая длительность нарушений:", "Alarm total time:"), total(s->lowSamples),
             total(s->highSamples));

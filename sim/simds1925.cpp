@@ -687,7 +687,8 @@ void SimDS1925::loadState(const QJsonObject& state)
     if (stored.size() == kMemoryEnd)
         mem = stored;
     else if (!packed.isUndefined())
-        qCWarning(zelkorLog) << "Warning: SimDS1925: the saved memory does not unpack; the logger starts blank";
+        qCWarning(zelkorLog)
+            << "Warning: SimDS1925: the saved memory does not unpack; the logger starts blank";
     const QByteArray storedPad =
         QByteArray::fromHex(state.value(QStringLiteral("scratchpad")).toString().toLatin1());
     if (storedPad.size() == 32)

@@ -6,13 +6,14 @@
 
 #include <QCoreApplication>
 
-namespace {
+namespace
+{
 
 void enableTrace()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("zelkor=true"));
 }
 
-}  // namespace
+} // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(enableTrace)

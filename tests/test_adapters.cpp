@@ -490,7 +490,8 @@ void TestAdapters::serialPathThatIsNoSerialPort()
     QVERIFY(!port->open());
     QCOMPARE(port->fault(), LinePort::Fault::NoAdapter);
     const QString text = port->faultText();
-    QVERIFY2(text.contains(QStringLiteral("/dev/null не является последовательным портом")), qPrintable(text));
+    QVERIFY2(
+        text.contains(QStringLiteral("/dev/null не является последовательным портом")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("DS9097U (DS2480B)")), qPrintable(text));
 }
 

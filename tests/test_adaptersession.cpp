@@ -138,7 +138,7 @@ void TestAdapterSession::traceIsSilentUnlessEnabled()
     caught.clear();
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& text) { caught.append(text); });
-    for (const bool enabled : {false, true}) {
+    for (const bool enabled : { false, true }) {
         QLoggingCategory::setFilterRules(enabled ? QStringLiteral("zelkor=true") : QString());
         SimTestLine bus;
         bus.add(new sim::SimIdChip(loggerRom(1)));
@@ -147,7 +147,7 @@ void TestAdapterSession::traceIsSilentUnlessEnabled()
     }
     qInstallMessageHandler(previous);
     QLoggingCategory::setFilterRules(QStringLiteral("zelkor=true"));
-    QCOMPARE(caught, QStringList{QStringLiteral("Info: OverDrive off")});
+    QCOMPARE(caught, QStringList { QStringLiteral("Info: OverDrive off") });
 }
 
 void TestAdapterSession::stateTransitions()

@@ -152,7 +152,8 @@ void TestCli::everyCommandHasHelp()
     const Run overview = run({ QStringLiteral("--help") });
     QCOMPARE(overview.exitCode, 0);
     // Every summary starts in one column, whatever the length of its command's name.
-    const QRegularExpression commandLine(QStringLiteral("^  [a-z]+ +(?=[a-z])"), QRegularExpression::MultilineOption);
+    const QRegularExpression commandLine(
+        QStringLiteral("^  [a-z]+ +(?=[a-z])"), QRegularExpression::MultilineOption);
     QSet<int> columns;
     for (auto it = commandLine.globalMatch(overview.out); it.hasNext();)
         columns.insert(it.next().capturedLength());
@@ -285,9 +286,10 @@ void TestCli::readAtOverdrive()
 {
     const int loggers
         = run({ QStringLiteral("list"), QStringLiteral("--port"), DemoPort }).out.count(QLatin1Char('\n'));
-    const Run r = run({ QStringLiteral("read"), QStringLiteral("--all"), QStringLiteral("--overdrive"),
-                          QStringLiteral("--port"), DemoPort, QStringLiteral("--lxl"), QStringLiteral("fast") },
-        true);
+    const Run r
+        = run({ QStringLiteral("read"), QStringLiteral("--all"), QStringLiteral("--overdrive"),
+                  QStringLiteral("--port"), DemoPort, QStringLiteral("--lxl"), QStringLiteral("fast") },
+            true);
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out.count(QStringLiteral(".lxl\n")), loggers);
     // Every family of the demo line keeps up: none falls back to standard speed.
@@ -417,7 +419,7 @@ void TestCli::programStopAndStorageOnALineFile()
 
     r = run({ QStringLiteral("stop"), QStringLiteral("--all"), QStringLiteral("--port"), port });
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.err, QString());  // no Qt or trace noise
+    QCOMPARE(r.err, QString()); // no Qt or trace noise
     QCOMPARE(r.out.count(QStringLiteral("Миссия остановлена")), 3);
     missions = missionsOn(path(QStringLiteral("line.json")));
     for (const QPair<bool, int>& mission : missions)

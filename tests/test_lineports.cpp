@@ -38,7 +38,7 @@ public:
 
 sim::RegisterSimDevice<CountingChip> registration(QStringLiteral("CountingChip"), 0x7E);
 
-QStringList messages;  ///< what a test's message handler caught
+QStringList messages; ///< what a test's message handler caught
 
 void writeFile(const QString& path, const QByteArray& text)
 {
@@ -248,11 +248,12 @@ void TestLinePorts::damagedSavedMemoryStartsBlank()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("line.json"));
     const QByteArray rom = sim::SimDevice::makeRom(0x53, 7);
-    writeFile(path, QJsonDocument(QJsonObject{{"devices", QJsonArray{QJsonObject{
-                                                              {"type", "DS1925L"},
-                                                              {"rom", Rom::toHex(Rom::fromBytes(rom))},
-                                                              {"state", QJsonObject{{"memory", QString::fromLatin1(packed.toBase64())}}}}}}})
-                        .toJson());
+    writeFile(path,
+        QJsonDocument(
+            QJsonObject { { "devices",
+                QJsonArray { QJsonObject { { "type", "DS1925L" }, { "rom", Rom::toHex(Rom::fromBytes(rom)) },
+                    { "state", QJsonObject { { "memory", QString::fromLatin1(packed.toBase64()) } } } } } } })
+            .toJson());
     messages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& text) { messages.append(text); });
@@ -263,7 +264,8 @@ void TestLinePorts::damagedSavedMemoryStartsBlank()
     auto* chip = dynamic_cast<sim::SimDS1925*>(line.deviceByRom(rom));
     QVERIFY(chip);
     QCOMPARE(chip->memory(), sim::SimDS1925(rom).memory());
-    QCOMPARE(messages, QStringList{"Warning: SimDS1925: the saved memory does not unpack; the logger starts blank"});
+    QCOMPARE(messages,
+        QStringList { "Warning: SimDS1925: the saved memory does not unpack; the logger starts blank" });
 }
 
 void TestLinePorts::choiceIsKeptInThePortFile()

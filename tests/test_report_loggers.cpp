@@ -185,19 +185,25 @@ void TestReportLoggers::violationShares_data()
     constexpr int ETL = 0x01, EHL = 0x02, SUTA = 0x20;
     QTest::addColumn<QString>("chip");
     QTest::addColumn<int>("control");
-    QTest::addColumn<int>("warmFor");  // seconds above the high threshold once the alarm has come
-    QTest::addColumn<int>("entries");  // in the log after 400 s
+    QTest::addColumn<int>("warmFor"); // seconds above the high threshold once the alarm has come
+    QTest::addColumn<int>("entries"); // in the log after 400 s
     QTest::addColumn<QString>("duration");
-    QTest::addColumn<QString>("violated");  // total time above the high threshold
-    QTest::addColumn<QString>("share");     // of the duration, in percent
+    QTest::addColumn<QString>("violated"); // total time above the high threshold
+    QTest::addColumn<QString>("share"); // of the duration, in percent
     // The alarming entry is logged uncounted: 301 entries for a counter of 300.
     QTest::newRow("DS1922L start upon alarm, every entry violates")
-        << "DS1922L" << (ETL | SUTA) << 1000 << 301 << "05м 00с" << "05м 00с" << "100.0";
+        << "DS1922L" << (ETL | SUTA) << 1000 << 301 << "05м 00с"
+        << "05м 00с"
+        << "100.0";
     QTest::newRow("DS1923 start upon alarm, half the entries violate")
-        << "DS1923" << (ETL | EHL | SUTA) << 150 << 301 << "05м 00с" << "02м 30с" << "50.0";
+        << "DS1923" << (ETL | EHL | SUTA) << 150 << 301 << "05м 00с"
+        << "02м 30с"
+        << "50.0";
     // One interval per violating sample, one fewer for the span: 100 % at most.
     QTest::newRow("DS1922L plain mission, every entry violates")
-        << "DS1922L" << ETL << 1000 << 401 << "06м 40с" << "06м 40с" << "100.0";
+        << "DS1922L" << ETL << 1000 << 401 << "06м 40с"
+        << "06м 40с"
+        << "100.0";
 }
 
 void TestReportLoggers::violationShares()
@@ -223,11 +229,11 @@ void TestReportLoggers::violationShares()
         [](const QDateTime&) { return 50.0; }));
     ds1922test::Wire wire(*device);
     QByteArray tail(0x20 - 0x06, '\0');
-    tail[0] = 1;                     // sample rate: one second
-    tail[0x09 - 0x06] = char(112);   // high temperature threshold 15 °C
-    tail[0x0B - 0x06] = char(0xFF);  // high humidity threshold out of reach
-    tail[0x10 - 0x06] = char(0x02);  // high temperature alarm enabled
-    tail[0x12 - 0x06] = char(0x03);  // oscillator on, seconds sampling
+    tail[0] = 1; // sample rate: one second
+    tail[0x09 - 0x06] = char(112); // high temperature threshold 15 °C
+    tail[0x0B - 0x06] = char(0xFF); // high humidity threshold out of reach
+    tail[0x10 - 0x06] = char(0x02); // high temperature alarm enabled
+    tail[0x12 - 0x06] = char(0x03); // oscillator on, seconds sampling
     tail[0x13 - 0x06] = char(control);
     wire.command(0x96);
     QVERIFY(wire.writeMemory(0x0206, tail));
@@ -240,14 +246,19 @@ void TestReportLoggers::violationShares()
 
     StateForm form;
     form.setDevice(image.get());
-    auto field = [&form](const char* name) { return form.findChild<QLineEdit*>(QLatin1String(name))->text(); };
-    QCOMPARE(field("ed_measurement_logSamples"), QStringLiteral("%1 из %2").arg(entries).arg(logger.logCapacity()));
+    auto field
+        = [&form](const char* name) { return form.findChild<QLineEdit*>(QLatin1String(name))->text(); };
+    QCOMPARE(field("ed_measurement_logSamples"),
+        QStringLiteral("%1 из %2").arg(entries).arg(logger.logCapacity()));
     QCOMPARE(field("ed_measurement_timeLen"), duration);
-    QCOMPARE(field("ed_temperature_commonTime"), QStringLiteral("00с (0.0 %)/ %1 (%2 %)").arg(violated, share));
+    QCOMPARE(
+        field("ed_temperature_commonTime"), QStringLiteral("00с (0.0 %)/ %1 (%2 %)").arg(violated, share));
 
     const QString csv = CsvExport::text(*image, origin);
-    QVERIFY2(csv.contains(QStringLiteral("\nПродолжительность измерений;%1\n").arg(duration)), qPrintable(csv));
-    QVERIFY2(csv.contains(QStringLiteral("\nОбщее время нарушений;00с (0.0 %)/ %1 (%2 %)\n").arg(violated, share)),
+    QVERIFY2(
+        csv.contains(QStringLiteral("\nПродолжительность измерений;%1\n").arg(duration)), qPrintable(csv));
+    QVERIFY2(
+        csv.contains(QStringLiteral("\nОбщее время нарушений;00с (0.0 %)/ %1 (%2 %)\n").arg(violated, share)),
         qPrintable(csv));
 
     QTemporaryDir dir;
@@ -258,8 +269,9 @@ void TestReportLoggers::violationShares()
     QVERIFY2(pdf.contains(QRegularExpression(
                  QStringLiteral("Длительность измерений:\\s+%1\\s").arg(escaped(duration)))),
         qPrintable(pdf.left(3000)));
-    QVERIFY2(pdf.contains(QRegularExpression(QStringLiteral("Общая длительность нарушений:\\s+00с \\(0\\.0%\\)\\s+%1 \\(%2%\\)")
-                                                 .arg(escaped(violated), escaped(share)))),
+    QVERIFY2(pdf.contains(QRegularExpression(
+                 QStringLiteral("Общая длительность нарушений:\\s+00с \\(0\\.0%\\)\\s+%1 \\(%2%\\)")
+                     .arg(escaped(violated), escaped(share)))),
         qPrintable(pdf.left(3000)));
 }
 
