@@ -8,6 +8,7 @@
 #include "onewire/tmex.h"
 #include "sim/simdevice.h"
 #include "sim/simdeviceregistry.h"
+#include "sim/simds1925.h"
 #include "sim/simfileline.h"
 #include "sim/simds1921.h"
 #include "sim/simds1922.h"
@@ -40,6 +41,8 @@ public:
 };
 
 sim::RegisterSimDevice<CountingChip> registration(QStringLiteral("CountingChip"), 0x7E);
+
+QStringList messages; ///< what a test's message handler caught
 
 void writeFile(const QString& path, const QByteArray& text)
 {
@@ -91,6 +94,8 @@ private slots:
     void reloadedLoggerCatchesUp_data();
     void reloadedLoggerCatchesUp();
     void brokenFileIsLeftAlone();
+    void damagedSavedMemoryStartsBlank_data();
+    void damagedSavedMemoryStartsBlank();
     void choiceIsKeptInThePortFile();
     void sessionFollowsTheChosenPort();
 };
@@ -279,6 +284,44 @@ void TestLinePorts::brokenFileIsLeftAlone()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), broken);
+}
+
+void TestLinePorts::damagedSavedMemoryStartsBlank_data()
+{
+    const QByteArray saved = QByteArray::fromBase64(
+        sim::SimDS1925(sim::SimDevice::makeRom(0x53, 7)).saveState().value("memory").toString().toLatin1());
+    QTest::addColumn<QByteArray>("packed");
+    QTest::newRow("cut short") << saved.left(saved.size() / 2);
+    QTest::newRow("not deflated") << QByteArray::fromHex("0001FA00") + QByteArray(64, 'x');
+    QTest::newRow("wrong length") << QByteArray::fromHex("00000010") + saved.mid(4);
+}
+
+void TestLinePorts::damagedSavedMemoryStartsBlank()
+{
+    // A line file's DS1925 memory that does not unpack is taken as absent:
+    // the logger starts blank, and the program says so once, in its own words.
+    QFETCH(QByteArray, packed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("line.json"));
+    const QByteArray rom = sim::SimDevice::makeRom(0x53, 7);
+    writeFile(path,
+        QJsonDocument(
+            QJsonObject { { "devices",
+                QJsonArray { QJsonObject { { "type", "DS1925L" }, { "rom", Rom::toHex(Rom::fromBytes(rom)) },
+                    { "state", QJsonObject { { "memory", QString::fromLatin1(packed.toBase64()) } } } } } } })
+            .toJson());
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { messages.append(text); });
+    sim::SimFileLine line(path);
+    const bool loaded = line.load();
+    qInstallMessageHandler(previous);
+    QVERIFY(loaded);
+    auto* chip = dynamic_cast<sim::SimDS1925*>(line.deviceByRom(rom));
+    QVERIFY(chip);
+    QCOMPARE(chip->memory(), sim::SimDS1925(rom).memory());
+    QCOMPARE(messages,
+        QStringList { "Warning: SimDS1925: the saved memory does not unpack; the logger starts blank" });
 }
 
 void TestLinePorts::choiceIsKeptInThePortFile()
