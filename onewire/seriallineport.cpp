@@ -116,7 +116,7 @@ bool SerialLinePort::probe(SerialTransport& transport, const QString& portPath)
         transport.pause(4);
         transport.flushInput();
         answered
-            = transport.write(configurationBytes()) && answersLikeDs2480(transport.read(5, ProbeTimeoutMs));
+            = transport.write(configurationBytes()) && answersLikeDs2480(transport.read(5, ProbeTimeoutMs, ProbeTimeoutMs));
     }
     transport.close();
     return answered;
@@ -277,7 +277,7 @@ bool SerialLinePort::exchange(const QByteArray& out, int replies, QByteArray* in
         failed("write");
         return false;
     }
-    *in = replies > 0 ? serial->read(replies, ReplyTimeoutMs) : QByteArray();
+    *in = replies > 0 ? serial->read(replies, ReplyTimeoutMs, ReplyTimeoutMs) : QByteArray();
     if (in->size() == replies)
         return true;
     failed("answer");
