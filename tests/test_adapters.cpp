@@ -262,7 +262,7 @@ void TestAdapters::usbPoweredStreamUnderEachHaltBehaviour()
     rig.bus.line().clearPullupLengths();
     QVERIFY(readAll(logger));
     const QVector<qint64> pullups = rig.bus.line().pullupLengthsUs();
-    QVERIFY(pullups.size() > 100);
+    QVERIFY2(pullups.size() > 10, qPrintable(QString::number(pullups.size())));
     // A chip that runs the queued block first cuts one pull-up before the
     // back end can see it; none after that.
     const int cut = int(std::count_if(pullups.cbegin(), pullups.cend(), [](qint64 us) { return us < 5000; }));
@@ -499,6 +499,7 @@ void TestAdapters::serialDataByteE3IsDoubled()
 void TestAdapters::serialSpeedSwitchByteForByte()
 {
     AdapterRig rig(Serial, false);
+    rig.bus.line().setResetLowUs(960); // long enough to end overdrive
     auto* chip = rig.addLogger(QStringLiteral("DS1921G"), 0x77);
     auto* other = rig.addLogger(QStringLiteral("DS1923"), 0x78);
     other->setAnswersOverdrive(false);

@@ -326,6 +326,9 @@ void TestOverdrive::fallsBackToStandardSpeed()
     QFETCH(Fault, fault);
     QFETCH(Adapter, adapter);
     Rig rig(type, adapter);
+    // Standard resets that end overdrive: a logger a short one leaves there
+    // cannot go back to standard speed at all.
+    rig.bus.line().setResetLowUs(960);
     QVERIFY(rig.startMission());
     const QByteArray standard = rig.read(false);
     QVERIFY(!standard.isEmpty());
