@@ -353,7 +353,13 @@ bool SerialLinePort::changeBaud(int newBaud)
     if (ok) {
         recovering = true; // the start-up below is the recovery
         QByteArray in;
-        ok = exchange(QByteArray(1, char(BaudRead)), 1, &in) && uint8_t(in[0]) == uint8_t(baudCode(newBaud) << 1);
+        const uint8_t expected = uint8_t(baudCode(newBaud) << 1);
+        ok = exchange(QByteArray(1, char(BaudRead)), 1, &in);
+        // A USB-serial bridge may hold the echo of the change past the flush:
+        // it then comes first, the answer right behind it.
+        if (ok && uint8_t(in[0]) != expected)
+            in = serial->read(1, FirstReplyMs, NextReplyMs);
+        ok = ok && in.size() == 1 && uint8_t(in[0]) == expected;
         recovering = false;
     }
     if (ok)

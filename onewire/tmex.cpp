@@ -561,3 +561,14 @@ const LinePort* TMSessionPort(TMHandle handle)
         return sessions().lastFailed.get();
     return portOf(handle);
 }
+
+int16_t TMHeldInOverdrive(TMHandle handle, const int16_t* rom)
+{
+    LinePort* port = portOf(handle);
+    if (!port || !rom)
+        return InvalidSession;
+    uint8_t bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = uint8_t(rom[i] & 0xFF);
+    return isHeld(*port, bytes) ? 1 : 0;
+}

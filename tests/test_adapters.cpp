@@ -3,6 +3,7 @@
 // the simulated line: first contact byte for byte, search, full reads and
 // programming end to end, and every fault with the message it gives.
 #include "loggers/tabletdevice.h"
+#include "onewire/adapterdiagnosis.h"
 #include "onewire/adaptersession.h"
 #include "onewire/lineportregistry.h"
 #include "onewire/romcode.h"
@@ -131,6 +132,8 @@ private slots:
     void serialSpeedSwitchByteForByte();
     void usbPortsListedAndChosen();
     void endlessSearchDoesNotHoldThePoll();
+    void diagnoseShowsEachFaultAsItsStep_data();
+    void diagnoseShowsEachFaultAsItsStep();
 };
 
 void TestAdapters::usbOpenAndSetupAsTheChipExpects()
@@ -585,6 +588,107 @@ void TestAdapters::endlessSearchDoesNotHoldThePoll()
     session.poll();
     QCOMPARE(session.state(), AdapterSession::Found);
     session.endSession();
+}
+
+enum DiagnoseFault {
+    NoFault,
+    QueuedFirst,
+    TwoHalts,
+    FamilyOne,
+    StaysInOverdrive,
+    UsbBusy,
+    Latency,
+    BreakDropped,
+    RateIgnored,
+    OddPulseResponse,
+    SerialSilent
+};
+
+void TestAdapters::diagnoseShowsEachFaultAsItsStep_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("failing");
+    QTest::newRow("usb as expected") << int(Usb) << int(NoFault) << QString();
+    QTest::newRow("usb queued block runs first") << int(Usb) << int(QueuedFirst) << "queued-block";
+    QTest::newRow("usb two halts needed") << int(Usb) << int(TwoHalts) << "halt-count";
+    QTest::newRow("usb family 01 ID chip") << int(Usb) << int(FamilyOne) << "id-chip";
+    QTest::newRow("usb logger stays in overdrive") << int(Usb) << int(StaysInOverdrive) << "logger-found-again";
+    QTest::newRow("usb busy") << int(Usb) << int(UsbBusy) << "open";
+    QTest::newRow("serial as expected") << int(Serial) << int(NoFault) << QString();
+    QTest::newRow("serial late answers") << int(Serial) << int(Latency) << "latency";
+    QTest::newRow("serial break dropped") << int(Serial) << int(BreakDropped) << "break";
+    QTest::newRow("serial rate change ignored") << int(Serial) << int(RateIgnored) << "rate";
+    QTest::newRow("serial odd pulse response") << int(Serial) << int(OddPulseResponse) << "pulse-response";
+    QTest::newRow("serial silent") << int(Serial) << int(SerialSilent) << "open";
+    QTest::newRow("serial logger stays in overdrive") << int(Serial) << int(StaysInOverdrive)
+                                                      << "logger-found-again";
+}
+
+void TestAdapters::diagnoseShowsEachFaultAsItsStep()
+{
+    QFETCH(int, kind);
+    QFETCH(int, fault);
+    QFETCH(QString, failing);
+    SimTestLine bus(Kind(kind) == Usb && fault != FamilyOne);
+    bus.enableWireTime();
+    if (fault == FamilyOne)
+        bus.addIdChip(0x01, 0x4711);
+    auto line = bus.linePointer();
+    // A logger without a running mission: nothing but the clock changes by itself.
+    sim::SimDevice* chip = bus.add(sim::SimDeviceRegistry::createNew(QStringLiteral("DS1923"), 0x1923));
+    const auto memory = [chip] {
+        QByteArray bytes = QByteArray::fromBase64(chip->saveState().value(QStringLiteral("memory")).toString().toLatin1());
+        bytes.replace(0x200, 7, QByteArray(7, '\0')); // the real-time clock
+        return bytes;
+    };
+    const QByteArray before = memory();
+    QVERIFY(!before.isEmpty());
+    AdapterDiagnosis diagnosis;
+    if (Kind(kind) == Usb) {
+        auto usb = std::make_unique<sim::SimDS2490>(line, &bus.clock());
+        if (fault == QueuedFirst)
+            usb->setHaltBehaviour(sim::SimDS2490::HaltBehaviour::RunsQueuedFirst);
+        if (fault == TwoHalts)
+            usb->setHaltBehaviour(sim::SimDS2490::HaltBehaviour::NeedsTwoHalts);
+        usb->setBusy(fault == UsbBusy);
+        if (fault != StaysInOverdrive)
+            line->setResetLowUs(960);
+        diagnosis.runUsb(std::move(usb), QString());
+    } else {
+        auto serial = std::make_unique<sim::SimDS2480>(line, &bus.clock());
+        if (fault == Latency)
+            serial->setLatencyMs(16);
+        serial->setBreakIgnored(fault == BreakDropped);
+        serial->setBaudChangeIgnored(fault == RateIgnored);
+        if (fault == OddPulseResponse)
+            serial->setPulseResponse(0x00);
+        serial->setSilent(fault == SerialSilent);
+        if (fault != StaysInOverdrive)
+            line->setResetLowUs(960);
+        diagnosis.runSerial(std::move(serial), QStringLiteral("/dev/ttyUSB0"));
+    }
+    QStringList failed;
+    QString seen;
+    for (const AdapterDiagnosis::Step& step : diagnosis.steps()) {
+        if (step.result == AdapterDiagnosis::Result::Failed) {
+            failed.append(step.key.section(QLatin1Char(' '), 0, 0));
+            seen += step.key + QStringLiteral(": ") + step.detail + QLatin1Char('\n');
+        }
+    }
+    QVERIFY2(failed == (failing.isEmpty() ? QStringList() : QStringList { failing }), qPrintable(seen));
+    if (failing != QLatin1String("open") && failing != QLatin1String("id-chip")) {
+        // The adapter's own steps ran, then the logger's.
+        QVERIFY(diagnosis.step(QStringLiteral("logger-state")));
+        QVERIFY(diagnosis.step(QStringLiteral("logger-found-again")));
+        QVERIFY(!diagnosis.step(QStringLiteral("id-chip"))->raw.isEmpty());
+    }
+    const QString report = diagnosis.report(QStringLiteral("usb:"));
+    QCOMPARE(report.count(QStringLiteral("[FAIL]")), failed.size());
+    QVERIFY(report.contains(QStringLiteral("Qt ")));
+    // Nothing was written to the logger.
+    QCOMPARE(memory(), before);
+    QVERIFY(!bus.line().strongPullup());
 }
 
 QTEST_GUILESS_MAIN(TestAdapters)
