@@ -381,9 +381,14 @@ bool UsbLinePort::dropSpareOnes()
 
 bool UsbLinePort::readBlockData(uint8_t* data, int length, qint64 startedUs)
 {
-    const int speedIndex = speedCode == OverdriveSpeedCode ? 1 : 0;
+    const int speed = speedCode == OverdriveSpeedCode ? 1 : 0;
+    // Until a read has shown it, the data sheet's slot time; then halfway
+    // between what the reads proved a byte takes at least and at most.
+    const qint64 nominal = speed ? NominalOverdriveByteUs : NominalByteUs;
+    const qint64 estimate = byteMaxUs[speed] > 0 ? (byteMinUs[speed] + byteMaxUs[speed] + 1) / 2
+                                                 : std::max(nominal, byteMinUs[speed] + 1);
     // The bulk read's own frame passes while the last slots run.
-    Clock::waitUntilUs(startedUs, length * byteUs[speedIndex] - 1000);
+    Clock::waitUntilUs(startedUs, length * estimate - 1000);
     int got = 0;
     for (int attempt = 0; got < length; ++attempt) {
         int n = 0;
@@ -392,11 +397,16 @@ bool UsbLinePort::readBlockData(uint8_t* data, int length, qint64 startedUs)
             transferFailed(r, "bulk in");
             return false;
         }
-        if (attempt == 0 && n < length && n > 0) {
-            // A short packet: the wire is slower than assumed.
-            const qint64 seen = (Clock::instance().elapsedMicroseconds() - startedUs) / (n + 1);
-            const qint64 nominal = speedIndex ? NominalOverdriveByteUs : NominalByteUs;
-            byteUs[speedIndex] = std::min(2 * nominal, std::max(byteUs[speedIndex], seen));
+        if (attempt == 0 && n > 0) {
+            // n bytes there, the next one not: a byte takes more than
+            // elapsed / (n + 1) and at most elapsed / n.
+            const qint64 elapsed = Clock::instance().elapsedMicroseconds() - startedUs;
+            if (n < length)
+                byteMinUs[speed] = std::min(2 * nominal, std::max(byteMinUs[speed], elapsed / (n + 1)));
+            const qint64 most = elapsed / n;
+            // A bound the line no longer keeps (it got slower) is dropped.
+            if (byteMaxUs[speed] == 0 || most < byteMaxUs[speed] || byteMaxUs[speed] < byteMinUs[speed])
+                byteMaxUs[speed] = std::max(most, byteMinUs[speed]);
         }
         got += n;
         if (got < length) {

@@ -110,9 +110,10 @@ private:
     /// A block queued behind a pull-up got its own pull-up cut: page streams
     /// then go one block at a time for the rest of the session.
     bool queuedBlocksUnsafe = false;
-    /// Wire time of a byte (µs) at regular speed and at overdrive: the data
-    /// sheet's slot times, raised when a read comes back short.
-    qint64 byteUs[2] = { 8 * 65, 8 * 10 };
+    /// What the bulk reads proved a byte's wire time (µs) to be at least and
+    /// at most, at regular speed and at overdrive (0: nothing yet).
+    qint64 byteMinUs[2] = {};
+    qint64 byteMaxUs[2] = {};
     /// When the last halt and resume were through: a queued block starts then.
     qint64 resumedUs = 0;
     static constexpr uint16_t OverdriveSpeedCode = 2;

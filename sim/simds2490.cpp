@@ -5,6 +5,8 @@
 #include "sim/simline.h"
 #include "sim/virtualclock.h"
 
+#include <algorithm>
+
 namespace sim
 {
 
@@ -324,7 +326,9 @@ void SimDS2490::runUntil(qint64 targetUs, bool untilData)
                 haltNow();
             return;
         }
-        const qint64 start = std::max(chipUs, nowUs());
+        // The chip works on while the host waits without a transfer: a step
+        // may start in the past, and its bytes are then there at once.
+        const qint64 start = std::max({ chipUs, commands.front().arrivedUs, resumedUs });
         if (start > targetUs)
             return;
         advanceTo(start);
@@ -476,6 +480,8 @@ int SimDS2490::control(
         switch (value) {
         case 0x0000: resetDevice(); break;
         case 0x0002: // resume
+            if (halted)
+                resumedUs = nowUs();
             halted = false;
             if (haltBehaviour != HaltBehaviour::RunsQueuedFirst)
                 haltPending = false;
@@ -521,7 +527,7 @@ int SimDS2490::control(
         }
         return Success;
     case 0x01: // 1-Wire command into the command FIFO
-        commands.push_back(Command { value, index, 0 });
+        commands.push_back(Command { value, index, 0, nowUs() });
         runUntil(nowUs());
         return Success;
     case 0x02: // mode

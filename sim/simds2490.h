@@ -116,6 +116,7 @@ private:
         uint16_t value = 0;
         uint16_t index = 0;
         int done = 0; ///< block bytes already on the wire
+        qint64 arrivedUs = 0;
     };
     struct InByte {
         uint8_t value;
@@ -172,6 +173,7 @@ private:
     bool haltPending = false; ///< takes effect when the chip is next idle
     int haltsIgnored = 0;
     qint64 chipUs = 0;        ///< how far the chip has worked
+    qint64 resumedUs = 0;     ///< the last RESUME: nothing queued runs before it
     std::deque<uint8_t> outFifo;
     std::deque<InByte> inFifo;
     QByteArray results;
