@@ -3,8 +3,10 @@
 // Virtual time of a full read of a DS1921G, a DS1923 and a DS1925L with full
 // logs, straight on the simulated line (the wire time at standard speed: the
 // floor no adapter beats) and through the emulated DS2490 USB adapter (one
-// millisecond per USB transfer) and DS2480B serial adapter (9600 baud). The
-// DS2490 should stay within 1.15 times the wire time.
+// millisecond per USB transfer, the chip working through its command FIFO at
+// wire time alongside and answering bulk reads with what it has) and DS2480B
+// serial adapter (9600 baud). The DS2490 should stay within 1.15 times the
+// wire time.
 #include "bench/support/adapterread.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,9 @@
 // adapter (ten bit times per byte each way: 9600 baud at standard speed,
 // 115200 at overdrive). The DS1925L's 5 ms pull-up pulses per page do not
 // shrink with the slots; the target is overdrive at most 0.35 times the
-// standard time for the DS1925L through the DS2490.
+// standard time for the DS1925L through the DS2490. Its floor there: per page
+// the 5 ms pull-up, the halt and the resume that end it (a USB frame each)
+// and the 2.9 ms of wire, against the standard-speed page.
 #include "bench/support/adapterread.h"
 
 #include <QCoreApplication>

@@ -8,6 +8,7 @@
 
 namespace {
 const QString OverdriveKey = QStringLiteral("overdrive");
+const QString SerialPortsKey = QStringLiteral("overdrive_serial_ports");
 }
 
 QString LineOptions::filePath()
@@ -25,5 +26,25 @@ void LineOptions::setOverdrive(bool on)
     QDir().mkpath(Settings::folder());
     QSettings settings(filePath(), QSettings::IniFormat);
     settings.setValue(OverdriveKey, on);
+    settings.sync();
+}
+
+bool LineOptions::overdriveOn(const QString& port)
+{
+    if (!overdrive())
+        return false;
+    return !port.startsWith(QStringLiteral("serial:")) || overdriveSerialPorts().contains(port);
+}
+
+QStringList LineOptions::overdriveSerialPorts()
+{
+    return QSettings(filePath(), QSettings::IniFormat).value(SerialPortsKey).toStringList();
+}
+
+void LineOptions::setOverdriveSerialPorts(const QStringList& ports)
+{
+    QDir().mkpath(Settings::folder());
+    QSettings settings(filePath(), QSettings::IniFormat);
+    settings.setValue(SerialPortsKey, ports);
     settings.sync();
 }

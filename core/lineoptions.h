@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 /// Line options kept beside Settings.bin in their own file (line.ini), so the
 /// binary settings keep their layout.
@@ -12,6 +13,13 @@ public:
     /// logger whose transfers fail at overdrive. Off by default.
     static bool overdrive();
     static void setOverdrive(bool on);
+    /// Whether loggers on `port` read at overdrive: the option above, except
+    /// that a serial port ("serial:…") needs its own entry in
+    /// `overdrive_serial_ports` (a DS9097U's standard reset may be too short
+    /// to bring a logger back from overdrive; see the README).
+    static bool overdriveOn(const QString& port);
+    static QStringList overdriveSerialPorts();
+    static void setOverdriveSerialPorts(const QStringList& ports);
 
     static QString filePath();
 };

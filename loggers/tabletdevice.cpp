@@ -353,7 +353,7 @@ bool TabletDevice::overdrive() const
 {
     if (overdriveChoice >= 0)
         return overdriveChoice > 0;
-    return session && LineOptions::overdrive();
+    return session && LineOptions::overdriveOn(session->portName());
 }
 
 void TabletDevice::transferFailed()

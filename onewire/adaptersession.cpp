@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -153,6 +154,14 @@ bool AdapterSession::adapterCheckAndReconcile(QList<RomCode>& found)
     }
     clearLoggers();
     adapterState = UnknownAdapter;
+    // Older DS9490s carry a family 01 chip instead, home-made DS2490 boards none.
+    const bool older = std::any_of(found.cbegin(), found.cend(), [](const RomCode& rom) { return (rom[0] & 0xFF) == 0x01; });
+    detail = older ? QCoreApplication::translate("AdapterSession",
+                         "На линии нет ID-микросхемы адаптера (семейство 0x81), есть семейство 0x01: "
+                         "возможно, это старый DS9490.")
+                   : QCoreApplication::translate("AdapterSession",
+                         "На линии нет ID-микросхемы адаптера (семейство 0x81): другой адаптер или "
+                         "самодельная плата DS2490?");
     return true;
 }
 

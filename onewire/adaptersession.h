@@ -33,6 +33,8 @@ public:
     /// adapter, permission, busy, kernel driver, short, stopped answering);
     /// empty when all is well or the cause is unknown.
     const QString& stateDetail() const { return detail; }
+    /// The configured port name the session was opened on.
+    const QString& portName() const { return openedPortName; }
     const QList<TabletDevice*>& loggers() const { return loggerList; }
     int indexOf(const TabletDevice* logger) const;
     int indexOfRom(const RomCode& rom) const;

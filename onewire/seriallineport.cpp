@@ -37,8 +37,14 @@ constexpr int OverdriveBaud = 115200;
 /// Around the host's own change, for the chip to finish its echo and settle.
 constexpr int BaudSettleMs = 5;
 
-constexpr int ReplyTimeoutMs = 20;
-constexpr int ProbeTimeoutMs = 10;
+/// A USB-serial bridge holds what it received for its latency timer (16 ms
+/// on FTDI chips, often more), so the first answer byte gets generous time;
+/// later ones come in the same burst or the next.
+constexpr int FirstReplyMs = 250;
+constexpr int NextReplyMs = 50;
+/// A master reset without a break: a NULL character at 4800 baud puts start
+/// polarity where the chip expects its stop bit.
+constexpr int NullResetBaud = 4800;
 constexpr int MaxChunk = 64;
 constexpr int MaxFailuresInRow = 3;
 constexpr int StartupAttempts = 3;
@@ -109,18 +115,33 @@ bool SerialLinePort::probe(SerialTransport& transport, const QString& portPath)
 {
     if (transport.open(portPath) != SerialTransport::OpenResult::Ok)
         return false;
-    transport.sendBreak();
-    transport.pause(2);
-    transport.flushInput();
-    bool answered = transport.write(QByteArray(1, char(Calibration)));
-    if (answered) {
-        transport.pause(4);
-        transport.flushInput();
-        answered
-            = transport.write(configurationBytes()) && answersLikeDs2480(transport.read(5, ProbeTimeoutMs));
+    bool answered = false;
+    for (int attempt = 0; attempt < 2 && !answered; ++attempt) {
+        masterReset(transport, attempt > 0);
+        answered = transport.write(QByteArray(1, char(Calibration)));
+        if (answered) {
+            transport.pause(4);
+            transport.flushInput();
+            answered = transport.write(configurationBytes())
+                && answersLikeDs2480(transport.read(5, FirstReplyMs, NextReplyMs));
+        }
     }
     transport.close();
     return answered;
+}
+
+void SerialLinePort::masterReset(SerialTransport& transport, bool withNull)
+{
+    if (withNull) {
+        // Some USB-serial drivers drop the break.
+        transport.setBaud(NullResetBaud);
+        transport.write(QByteArray(1, '\0'));
+        transport.setBaud(StandardBaud);
+    } else {
+        transport.sendBreak();
+    }
+    transport.pause(2);
+    transport.flushInput();
 }
 
 QStringList SerialLinePort::availablePorts()
@@ -206,23 +227,24 @@ bool SerialLinePort::startup(int attempts, bool withBit)
     recovering = true;
     bool ok = false;
     for (int i = 0; i < attempts && !ok && !lost; ++i)
-        ok = startupOnce(withBit);
+        ok = startupOnce(withBit, false);
+    // A chip left at another rate by a port that dropped the break.
+    if (!ok && !lost)
+        ok = startupOnce(withBit, true);
     recovering = false;
     return ok;
 }
 
-bool SerialLinePort::startupOnce(bool withBit)
+bool SerialLinePort::startupOnce(bool withBit, bool nullReset)
 {
-    // A break resets the chip to 9600 baud and standard speed; the first byte
-    // after it only calibrates its timing.
+    // A master reset brings the chip to 9600 baud and standard speed; the
+    // first byte after it only calibrates its timing.
     dataMode = false;
     pullupArmed = pullupActive = false;
     speedBits = 0x00;
     if (baudRate != StandardBaud && serial->setBaud(StandardBaud))
         baudRate = StandardBaud;
-    serial->sendBreak();
-    serial->pause(2);
-    serial->flushInput();
+    masterReset(*serial, nullReset);
     if (!serial->write(QByteArray(1, char(Calibration)))) {
         failed("write");
         return false;
@@ -284,7 +306,7 @@ bool SerialLinePort::exchange(const QByteArray& out, int replies, QByteArray* in
         failed("write");
         return false;
     }
-    *in = replies > 0 ? serial->read(replies, ReplyTimeoutMs) : QByteArray();
+    *in = replies > 0 ? serial->read(replies, FirstReplyMs, NextReplyMs) : QByteArray();
     if (in->size() == replies)
         return true;
     failed("answer");
@@ -338,7 +360,13 @@ bool SerialLinePort::changeBaud(int newBaud)
     if (ok) {
         recovering = true; // the start-up below is the recovery
         QByteArray in;
-        ok = exchange(QByteArray(1, char(BaudRead)), 1, &in) && uint8_t(in[0]) == uint8_t(baudCode(newBaud) << 1);
+        const uint8_t expected = uint8_t(baudCode(newBaud) << 1);
+        ok = exchange(QByteArray(1, char(BaudRead)), 1, &in);
+        // A USB-serial bridge may hold the echo of the change past the flush:
+        // it then comes first, the answer right behind it.
+        if (ok && uint8_t(in[0]) != expected)
+            in = serial->read(1, FirstReplyMs, NextReplyMs);
+        ok = ok && in.size() == 1 && uint8_t(in[0]) == expected;
         recovering = false;
     }
     if (ok)

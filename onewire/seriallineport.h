@@ -64,7 +64,9 @@ private:
     /// Break, calibration and configuration; `withBit` adds the start-up's
     /// bit slot and its check (the only part that touches the 1-Wire line).
     bool startup(int attempts, bool withBit = true);
-    bool startupOnce(bool withBit);
+    bool startupOnce(bool withBit, bool nullReset);
+    /// The chip's master reset: a break, or with `withNull` a NULL at 4800 baud.
+    static void masterReset(SerialTransport& transport, bool withNull);
     void toCommandMode(QByteArray* out);
     void toDataMode(QByteArray* out);
     /// Sends `out` and reads `replies` bytes; false (after trying to recover) when they do not come.

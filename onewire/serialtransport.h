@@ -21,13 +21,15 @@ public:
     virtual bool sendBreak() = 0;
     /// Drops whatever arrived and was not read.
     virtual bool flushInput() = 0;
-    /// Changes the port's rate (9600, 19200, 57600 or 115200 baud) at once;
-    /// false when the port cannot run at `baud` (the rate is then unchanged).
+    /// Changes the port's rate (4800 for a master reset without break, 9600,
+    /// 19200, 57600 or 115200 baud) at once; false when the port cannot run at
+    /// `baud` (the rate is then unchanged).
     virtual bool setBaud(int baud) = 0;
     /// Sends every byte (and waits until they have left).
     virtual bool write(const QByteArray& bytes) = 0;
-    /// Up to `count` bytes, fewer when `timeoutMs` passes without the next one.
-    virtual QByteArray read(int count, int timeoutMs) = 0;
+    /// Up to `count` bytes, fewer when the first does not come within
+    /// `firstByteMs` or a later one within `nextByteMs` of the one before.
+    virtual QByteArray read(int count, int firstByteMs, int nextByteMs) = 0;
     /// Waits `ms` milliseconds.
     virtual void pause(int ms) = 0;
 };

@@ -85,6 +85,7 @@ bool TermiosSerialTransport::setBaud(int baud)
 {
     speed_t code = B0;
     switch (baud) {
+    case 4800: code = B4800; break;
     case 9600: code = B9600; break;
     case 19200: code = B19200; break;
     case 57600: code = B57600; break;
@@ -126,10 +127,11 @@ bool TermiosSerialTransport::write(const QByteArray& bytes)
     return ::tcdrain(fd) == 0;
 }
 
-QByteArray TermiosSerialTransport::read(int count, int timeoutMs)
+QByteArray TermiosSerialTransport::read(int count, int firstByteMs, int nextByteMs)
 {
     QByteArray bytes;
     while (fd >= 0 && bytes.size() < count) {
+        const int timeoutMs = bytes.isEmpty() ? firstByteMs : nextByteMs;
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(fd, &readable);

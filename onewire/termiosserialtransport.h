@@ -18,7 +18,7 @@ public:
     bool flushInput() override;
     bool setBaud(int baud) override;
     bool write(const QByteArray& bytes) override;
-    QByteArray read(int count, int timeoutMs) override;
+    QByteArray read(int count, int firstByteMs, int nextByteMs) override;
     void pause(int ms) override;
 
 private:

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QtDebug>
 
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -60,13 +61,15 @@ LinePort* portOf(TMHandle handle)
 /// What the layer keeps in the caller's state buffer: the current ROM code
 /// and the search position.
 struct SearchState {
-    static constexpr uint32_t Tag = 0x5A4C4B31;  // marks a buffer this layer has written
+    static constexpr uint32_t Tag = 0x5A4C4B32;  // marks a buffer this layer has written
     uint32_t tag = Tag;
     uint8_t rom[8] = {};
     int lastDiscrepancy = 0;
     int lastFamilyDiscrepancy = 0;
     bool lastDevice = false;
     bool hasRom = false;
+    /// After the standard pass: the next device held in overdrive to look for (-1: pass not over).
+    int heldNext = -1;
 };
 static_assert(sizeof(SearchState) <= size_t(TMStateBufferSize), "state buffer too small");
 
@@ -87,6 +90,50 @@ void storeState(void* buffer, const SearchState& state)
 bool presence(LinePort::ResetResult r)
 {
     return r == LinePort::ResetResult::Presence || r == LinePort::ResetResult::AlarmingPresence;
+}
+
+using RomBytes = std::array<uint8_t, 8>;
+
+/// Devices addressed at overdrive that no standard access has found since,
+/// per port. A standard reset brings a device back only when it is long
+/// enough (690 µs for the DS1922 family); the adapters' 512 µs may leave it
+/// in overdrive, where it answers overdrive resets and nothing else.
+QVector<RomBytes>& heldInOverdrive(const LinePort& port)
+{
+    static QHash<const LinePort*, QVector<RomBytes>> held;
+    return held[&port];
+}
+
+RomBytes romOf(const uint8_t rom[8])
+{
+    RomBytes r;
+    std::memcpy(r.data(), rom, 8);
+    return r;
+}
+
+bool isHeld(const LinePort& port, const uint8_t rom[8])
+{
+    return heldInOverdrive(port).contains(romOf(rom));
+}
+
+void setHeld(const LinePort& port, const uint8_t rom[8], bool held)
+{
+    QVector<RomBytes>& list = heldInOverdrive(port);
+    const RomBytes r = romOf(rom);
+    if (!held)
+        list.removeAll(r);
+    else if (!list.contains(r))
+        list.append(r);
+}
+
+/// Reset and Match ROM at overdrive: how a device still in overdrive is addressed.
+int16_t overdriveAddress(LinePort& port, const uint8_t rom[8])
+{
+    if (!port.setSpeed(LinePort::Speed::Overdrive) || !presence(port.reset()))
+        return 0;
+    uint8_t bytes[9] = {MatchRomCommand};
+    std::memcpy(bytes + 1, rom, 8);
+    return port.touchBlock(bytes, 9) ? 1 : 0;
 }
 
 void forgetSearch(SearchState& state)
@@ -116,8 +163,8 @@ bool searchNext(LinePort& port, SearchState& state)
         forgetSearch(state);
         return false;
     }
-    // The search always runs at standard speed: its reset brings back any
-    // device a read left in overdrive.
+    // The search runs at standard speed; devices its reset leaves in
+    // overdrive come after the pass (search()).
     port.setSpeed(LinePort::Speed::Standard);
     if (!presence(port.reset())) {
         forgetSearch(state);
@@ -150,23 +197,59 @@ bool searchNext(LinePort& port, SearchState& state)
     return true;
 }
 
+int16_t followRom(LinePort& port, const SearchState& state);
+
 int16_t search(TMHandle handle, void* stateBuffer, bool first)
 {
     LinePort* port = portOf(handle);
     if (!port || !stateBuffer)
         return InvalidSession;
     SearchState state = loadState(stateBuffer);
-    if (first)
+    if (first) {
         forgetSearch(state);
-    const bool found = searchNext(*port, state);
+        state.heldNext = -1;
+        // Devices an overdrive access may have left there: addressed at
+        // overdrive, then the pass's standard reset, the longest this
+        // adapter makes; those it frees turn up in the pass.
+        for (const RomBytes& rom : QVector<RomBytes>(heldInOverdrive(*port)))
+            overdriveAddress(*port, rom.data());
+    }
+    if (state.heldNext < 0) {
+        if (searchNext(*port, state)) {
+            setHeld(*port, state.rom, false);
+            storeState(stateBuffer, state);
+            return 1;
+        }
+        state.heldNext = 0;
+    }
+    // The devices that stay in overdrive answer only there.
+    const QVector<RomBytes> held = heldInOverdrive(*port);
+    while (state.heldNext < held.size()) {
+        const RomBytes rom = held.at(state.heldNext++);
+        SearchState probe = state;
+        std::memcpy(probe.rom, rom.data(), 8);
+        if (port->setSpeed(LinePort::Speed::Overdrive) && followRom(*port, probe)) {
+            qDebug().noquote() << QStringLiteral("Warning: TMEX: %1 stays in overdrive after this adapter's "
+                                                 "standard reset; it is addressed at overdrive")
+                                      .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(rom.data()), 8).toHex()));
+            std::memcpy(state.rom, rom.data(), 8);
+            state.hasRom = true;
+            storeState(stateBuffer, state);
+            return 1;
+        }
+        setHeld(*port, rom.data(), false);
+    }
     storeState(stateBuffer, state);
-    return found ? 1 : 0;
+    return 0;
 }
 
 /// Reset and Match ROM of the current code; 1 when a presence came back.
-/// The command and the code go to the adapter as one block.
+/// The command and the code go to the adapter as one block. A device held in
+/// overdrive is addressed there, whatever the line's speed.
 int16_t matchRom(LinePort& port, const SearchState& state)
 {
+    if (port.speed() == LinePort::Speed::Standard && isHeld(port, state.rom))
+        return overdriveAddress(port, state.rom);
     if (!presence(port.reset()))
         return 0;
     uint8_t bytes[9] = {MatchRomCommand};
@@ -178,6 +261,10 @@ int16_t matchRom(LinePort& port, const SearchState& state)
 /// device stays in overdrive (and the line with it) until a standard reset.
 int16_t overdriveMatchRom(LinePort& port, const SearchState& state)
 {
+    // Still in overdrive from the last access (the standard reset since was
+    // too short for it): an overdrive reset and Match ROM reach it.
+    if (isHeld(port, state.rom) && heldInOverdrive(port).size() == 1 && overdriveAddress(port, state.rom))
+        return 1;
     if (!port.setSpeed(LinePort::Speed::Standard) || !presence(port.reset()))
         return 0;
     if (port.touchByte(OverdriveMatchRomCommand) < 0)
@@ -187,21 +274,21 @@ int16_t overdriveMatchRom(LinePort& port, const SearchState& state)
         // standard reset frees it.
         return 0;
     }
-    for (uint8_t b : state.rom)
-        if (port.touchByte(b) < 0)
-            return 0;
+    uint8_t rom[8];
+    std::memcpy(rom, state.rom, 8);
+    if (!port.touchBlock(rom, 8))
+        return 0;
+    setHeld(port, state.rom, true);
     return 1;
 }
 
-/// Reset and a search pass that follows the current code bit by bit: it
-/// succeeds only when that very device answers every bit, and leaves it
-/// selected, as Match ROM would. On a search accelerator the pass runs
-/// whole; a Match ROM then selects the device whatever the chip left behind.
-int16_t verifiedSelect(LinePort& port, const SearchState& state)
+/// Reset and a search pass that follows the current code bit by bit at the
+/// line's speed: it succeeds only when that very device answers every bit,
+/// and leaves it selected, as Match ROM would. On a search accelerator the
+/// pass runs whole; a Match ROM then selects the device whatever the chip
+/// left behind.
+int16_t followRom(LinePort& port, const SearchState& state)
 {
-    // The search always runs at standard speed: its reset brings back any
-    // device a read left in overdrive.
-    port.setSpeed(LinePort::Speed::Standard);
     if (!presence(port.reset()))
         return 0;
     if (port.acceleratedSearch()) {
@@ -210,7 +297,11 @@ int16_t verifiedSelect(LinePort& port, const SearchState& state)
         uint64_t zeros = 0;
         if (!port.searchRom(state.rom, rom, &zeros) || std::memcmp(rom, state.rom, 8) != 0)
             return 0;
-        return matchRom(port, state);
+        if (!presence(port.reset()))
+            return 0;
+        uint8_t bytes[9] = {MatchRomCommand};
+        std::memcpy(bytes + 1, state.rom, 8);
+        return port.touchBlock(bytes, 9) ? 1 : 0;
     }
     if (port.touchByte(SearchRomCommand) < 0)
         return 0;
@@ -221,6 +312,23 @@ int16_t verifiedSelect(LinePort& port, const SearchState& state)
             return 0;
     }
     return 1;
+}
+
+/// followRom() at standard speed; a device held in overdrive that does not
+/// answer there is looked for at overdrive (and left selected there).
+int16_t verifiedSelect(LinePort& port, const SearchState& state)
+{
+    port.setSpeed(LinePort::Speed::Standard);
+    if (followRom(port, state)) {
+        setHeld(port, state.rom, false);
+        return 1;
+    }
+    if (!isHeld(port, state.rom) || !port.setSpeed(LinePort::Speed::Overdrive))
+        return 0;
+    if (followRom(port, state))
+        return 1;
+    setHeld(port, state.rom, false);  // gone
+    return 0;
 }
 
 }  // namespace
@@ -335,8 +443,10 @@ int16_t TMEndSession(TMHandle handle)
     bool stillUsed = false;
     for (const Session& other : s.open)
         stillUsed = stillUsed || other.port == port;
-    if (!stillUsed)
+    if (!stillUsed) {
         port->close();
+        heldInOverdrive(*port).clear();
+    }
     return 1;
 }
 
@@ -451,4 +561,15 @@ const LinePort* TMSessionPort(TMHandle handle)
     if (handle <= 0)
         return sessions().lastFailed.get();
     return portOf(handle);
+}
+
+int16_t TMHeldInOverdrive(TMHandle handle, const int16_t* rom)
+{
+    LinePort* port = portOf(handle);
+    if (!port || !rom)
+        return InvalidSession;
+    uint8_t bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = uint8_t(rom[i] & 0xFF);
+    return isHeld(*port, bytes) ? 1 : 0;
 }

@@ -79,3 +79,7 @@ int16_t TMPoweredBlocks(TMHandle handle, uint8_t* buffer, int16_t blockLength, i
 /// one whose session last failed to start or set up; nullptr when there is
 /// none. The session reads from it why the adapter failed.
 const LinePort* TMSessionPort(TMHandle handle);
+/// 1 when the device with this ROM code (8 elements) was addressed at
+/// overdrive and no standard access has found it since: the adapter's
+/// standard reset leaves it in overdrive. 0 otherwise.
+int16_t TMHeldInOverdrive(TMHandle handle, const int16_t* rom);

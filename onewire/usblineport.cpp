@@ -28,6 +28,11 @@ constexpr uint16_t ResetDevice = 0x0000;
 constexpr uint16_t ResumeExe = 0x0002;
 constexpr uint16_t HaltExeIdle = 0x0003;
 constexpr uint16_t FlushXmtBuffer = 0x0009;
+/// A byte's eight slots by the data sheet's speed table: 65 µs regular, 10 µs overdrive.
+constexpr qint64 NominalByteUs = 8 * 65;
+constexpr qint64 NominalOverdriveByteUs = 8 * 10;
+/// How long the drivers keep halting a pull-up that will not end.
+constexpr qint64 HaltLimitUs = 300 * 1000;
 
 // Mode settings: pulse enable, bit 1 = strong pull-up to 5 V.
 constexpr uint16_t PulseEnableMode = 0x0000;
@@ -59,6 +64,7 @@ constexpr uint8_t InEndpoint = 0x83;
 constexpr int StatusFlagsByte = 8;
 constexpr int CommandFifoByte = 11;
 constexpr uint8_t StatusPullupActive = 0x01;
+constexpr uint8_t StatusHalted = 0x10;
 constexpr uint8_t StatusIdle = 0x20;
 constexpr uint8_t StatusCommandOverflow = 0x80;
 
@@ -238,6 +244,7 @@ void UsbLinePort::close()
     claimed = driverDetached = isOpen = false;
     pullupArmed = pullupActive = false;
     spareOnes = 0;
+    queuedBlocksUnsafe = false;
 }
 
 bool UsbLinePort::setup()
@@ -365,9 +372,54 @@ bool UsbLinePort::dropSpareOnes()
 {
     if (spareOnes == 0)
         return true;
-    if (!command(ControlRequest, FlushXmtBuffer, 0))
+    // The chip empties its out FIFO only while halted.
+    if (!command(ControlRequest, HaltExeIdle, 0) || !command(ControlRequest, FlushXmtBuffer, 0)
+        || !command(ControlRequest, ResumeExe, 0))
         return false;
     spareOnes = 0;
+    return true;
+}
+
+bool UsbLinePort::readBlockData(uint8_t* data, int length, qint64 startedUs)
+{
+    const int speed = speedCode == OverdriveSpeedCode ? 1 : 0;
+    // Until a read has shown it, the data sheet's slot time; then halfway
+    // between what the reads proved a byte takes at least and at most.
+    const qint64 nominal = speed ? NominalOverdriveByteUs : NominalByteUs;
+    const qint64 estimate = byteMaxUs[speed] > 0 ? (byteMinUs[speed] + byteMaxUs[speed] + 1) / 2
+                                                 : std::max(nominal, byteMinUs[speed] + 1);
+    // The bulk read's own frame passes while the last slots run.
+    Clock::waitUntilUs(startedUs, length * estimate - 1000);
+    int got = 0;
+    for (int attempt = 0; got < length; ++attempt) {
+        int n = 0;
+        const int r = usb->bulkIn(InEndpoint, data + got, length - got, &n, TransferTimeoutMs);
+        if (r < 0) {
+            transferFailed(r, "bulk in");
+            return false;
+        }
+        if (attempt == 0 && n > 0) {
+            // n bytes there, the next one not: a byte takes more than
+            // elapsed / (n + 1) and at most elapsed / n.
+            const qint64 elapsed = Clock::instance().elapsedMicroseconds() - startedUs;
+            if (n < length)
+                byteMinUs[speed] = std::min(2 * nominal, std::max(byteMinUs[speed], elapsed / (n + 1)));
+            const qint64 most = elapsed / n;
+            // A bound the line no longer keeps (it got slower) is dropped.
+            if (byteMaxUs[speed] == 0 || most < byteMaxUs[speed] || byteMaxUs[speed] < byteMinUs[speed])
+                byteMaxUs[speed] = std::max(most, byteMinUs[speed]);
+        }
+        got += n;
+        if (got < length) {
+            Status status;
+            if (attempt >= MaxPolls) {
+                transferFailed(UsbTransport::ErrorTimeout, "data");
+                return false;
+            }
+            if (!readStatus(&status))
+                return false;
+        }
+    }
     return true;
 }
 
@@ -464,13 +516,14 @@ int UsbLinePort::touchBit(bool bit)
     return in & 1;
 }
 
-bool UsbLinePort::takeSpareOnes(int length)
+bool UsbLinePort::takeSpareOnes(int length, int needed)
 {
     if (spareOnes < length) {
-        // Top the FIFO up: the next page reads find their 0xFF bytes waiting.
+        // Top the FIFO up with what this call still sends, no more: bytes
+        // left behind would go out in front of the next command's data.
         uint8_t buffer[FifoSize];
         std::fill(buffer, buffer + FifoSize, uint8_t(0xFF));
-        const int fill = FifoSize - spareOnes;
+        const int fill = std::min(FifoSize - spareOnes, std::max(needed - spareOnes, length - spareOnes));
         if (!fillOutFifo(buffer, fill))
             return false;
         spareOnes += fill;
@@ -481,23 +534,22 @@ bool UsbLinePort::takeSpareOnes(int length)
 
 bool UsbLinePort::blockBurst(uint8_t* data, int length, bool pullupAfter)
 {
-    const bool reading = std::all_of(data, data + length, [](uint8_t b) { return b == 0xFF; });
-    if (reading) {
-        if (!takeSpareOnes(length))
-            return false;
-    } else if (!dropSpareOnes() || !fillOutFifo(data, length)) {
+    // Exactly the block's bytes: nothing may stay in the out FIFO.
+    if (!dropSpareOnes() || !fillOutFifo(data, length))
         return false;
-    }
     // The chip queues the commands and fills its in FIFO as it goes; one bulk
-    // read fetches it all.
+    // read, made when the wire should be done, fetches it all.
+    qint64 started = -1;
     for (int queued = 0; queued < length;) {
         const int n = std::min(MaxChunk, length - queued);
         queued += n;
         const uint16_t pullup = pullupAfter && queued == length ? PullupAfter : 0;
         if (!command(CommRequest, BlockIo | Immediate | pullup, uint16_t(n)))
             return false;
+        if (started < 0)
+            started = Clock::instance().elapsedMicroseconds();
     }
-    if (!readData(data, length))
+    if (!readBlockData(data, length, started))
         return false;
     if (pullupAfter)
         pullupActive = true;
@@ -523,37 +575,58 @@ bool UsbLinePort::touchBlock(uint8_t* data, int length)
 
 bool UsbLinePort::readPoweredBlocks(uint8_t* data, int blockLength, int count, int pulseMs)
 {
-    if (blockLength < 1 || blockLength > MaxChunk || count < 1)
+    if (blockLength < 1 || blockLength > MaxChunk || count < 1 || queuedBlocksUnsafe)
         return LinePort::readPoweredBlocks(data, blockLength, count, pulseMs);
     if (!isOpen || lost)
         return false;
     if (pullupActive && !setStrongPullup(false, false))
         return false;
     pullupArmed = false;
+    int toSend = blockLength * count;
     const auto queueBlock = [&] {
-        return takeSpareOnes(blockLength)
+        const bool ok = takeSpareOnes(blockLength, toSend)
             && command(CommRequest, BlockIo | Immediate | PullupAfter, uint16_t(blockLength));
+        toSend -= blockLength;
+        return ok;
     };
-    if (!queueBlock())
+    if (!dropSpareOnes() || !queueBlock())
         return false;
     Clock& clock = Clock::instance();
+    qint64 blockStarted = clock.elapsedMicroseconds();
     for (int i = 0; i < count; ++i) {
         // The block's last byte has come back, so its pull-up runs from now at the latest.
-        if (!readData(data + i * blockLength, blockLength))
+        if (!readBlockData(data + i * blockLength, blockLength, blockStarted))
             return false;
         pullupActive = true;
         const qint64 started = clock.elapsedMicroseconds();
+        if (i == 1) {
+            // Whether the chip halted before the block queued behind the
+            // first pull-up or ran it first and then cut its pull-up, no
+            // source says: once per stream the status tells.
+            Status status;
+            if (!readStatus(&status))
+                return false;
+            if (!status.pullupActive() || (status.state[StatusFlagsByte] & StatusHalted)) {
+                qDebug().noquote() << QStringLiteral(
+                    "Warning: UsbLinePort: the pull-up of a block queued behind another was cut; "
+                    "powered blocks now go one at a time");
+                queuedBlocksUnsafe = true;
+                // Halted now if it was cut: the spare bytes can go.
+                if (!haltPullup() || !dropSpareOnes())
+                    return false;
+                return false;
+            }
+        }
         // Queued behind the pull-up, the next block starts the moment it ends.
         if (i + 1 < count && !queueBlock())
             return false;
         Clock::waitUntilUs(started, qint64(pulseMs) * 1000);
-        // Only the last pull-up's end is checked: a later block that did not
-        // run would fail its own read.
-        if (i + 1 < count ? !haltAndResume() : !haltPullup())
+        if (!haltPullup(i + 1 < count))
             return false;
+        blockStarted = resumedUs;
     }
     failuresInRow = 0;
-    return true;
+    return spareOnes == 0 || dropSpareOnes();
 }
 
 LinePort::Triplet UsbLinePort::searchTriplet(bool preferred)
@@ -636,16 +709,33 @@ bool UsbLinePort::setStrongPullup(bool on, bool afterNextByte)
 bool UsbLinePort::haltAndResume()
 {
     // A pull-up without end runs until the chip is halted and resumed.
-    return command(ControlRequest, HaltExeIdle, 0) && command(ControlRequest, ResumeExe, 0);
+    const bool ok = command(ControlRequest, HaltExeIdle, 0) && command(ControlRequest, ResumeExe, 0);
+    resumedUs = Clock::instance().elapsedMicroseconds();
+    return ok;
 }
 
-bool UsbLinePort::haltPullup()
+bool UsbLinePort::haltPullup(bool blockQueued)
 {
-    if (!haltAndResume())
-        return false;
-    Status status;
-    if (!waitIdle(&status, true))
-        return false;
-    pullupActive = false;
-    return true;
+    // The drivers repeat halt and resume until the pull-up is seen to end.
+    const qint64 since = Clock::instance().elapsedMicroseconds();
+    for (;;) {
+        if (!haltAndResume())
+            return false;
+        Status status;
+        if (!readStatus(&status))
+            return false;
+        const bool halted = status.state[StatusFlagsByte] & StatusHalted;
+        // With a block queued, its bytes coming in mean the old pull-up is over.
+        const bool over = !status.pullupActive() || (blockQueued && status.inFifo() > 0);
+        if (over && !halted) {
+            pullupActive = false;
+            if (blockQueued || status.idle())
+                return true;
+            return waitIdle(&status, true);
+        }
+        if (Clock::instance().elapsedMicroseconds() - since > HaltLimitUs) {
+            transferFailed(UsbTransport::ErrorTimeout, "pull-up never ends");
+            return false;
+        }
+    }
 }

@@ -16,9 +16,10 @@ class UsbTransport;
 /// USB transfers, not the wire, are what such an adapter costs (about a
 /// millisecond each), so every operation uses as few as it can: a byte is a
 /// command and a bulk read, a block of up to 128 bytes (both FIFOs' size) one
-/// command per 64 bytes and a single bulk read, and the 0xFF bytes a read
-/// sends are written ahead into the chip's out FIFO so that consecutive page
-/// reads share one bulk write.
+/// command per 64 bytes and a bulk read timed for when the chip has the data,
+/// and within one powered page stream the 0xFF bytes of several pages share a
+/// bulk write. Nothing written ahead outlives the call that wrote it: the
+/// chip discards its out FIFO only while halted.
 class UsbLinePort : public LinePort
 {
 public:
@@ -69,17 +70,24 @@ private:
     bool waitIdle(Status* status, bool pullupOff = false);
     bool readData(uint8_t* data, int length);
     bool fillOutFifo(const uint8_t* data, int length);
-    /// Empties the out FIFO of 0xFF bytes written ahead, before other data goes in.
+    /// Empties the out FIFO of 0xFF bytes written ahead (halt, flush, resume):
+    /// only a failed stream leaves any.
     bool dropSpareOnes();
     bool setupSequence();
     /// Up to a FIFO's worth of bytes: data in, the commands queued, one read of the answers.
     bool blockBurst(uint8_t* data, int length, bool pullupAfter);
-    /// Makes sure `length` 0xFF bytes wait in the out FIFO and takes them.
-    bool takeSpareOnes(int length);
+    /// Makes sure `length` 0xFF bytes wait in the out FIFO and takes them,
+    /// writing at most `needed` (what the caller still has to send).
+    bool takeSpareOnes(int length, int needed);
+    /// Reads `length` bytes of a block whose slots began at `startedUs`: waits
+    /// until the wire should be done, then reads (and learns the byte time
+    /// from a read that came back short).
+    bool readBlockData(uint8_t* data, int length, qint64 startedUs);
     /// Ends a pull-up without end and lets the next queued command run.
     bool haltAndResume();
-    /// haltAndResume() and a check that the pull-up is over.
-    bool haltPullup();
+    /// Halt and resume until the status shows the pull-up over (or, in a
+    /// stream, the queued block under way), within 300 ms.
+    bool haltPullup(bool blockQueued = false);
     /// A failed transfer: records it, tries the recovery sequence and tells
     /// whether the port is still usable.
     void transferFailed(int code, const char* what);
@@ -99,6 +107,15 @@ private:
     int spareOnes = 0;
     bool pullupArmed = false;
     bool pullupActive = false;
+    /// A block queued behind a pull-up got its own pull-up cut: page streams
+    /// then go one block at a time for the rest of the session.
+    bool queuedBlocksUnsafe = false;
+    /// What the bulk reads proved a byte's wire time (µs) to be at least and
+    /// at most, at regular speed and at overdrive (0: nothing yet).
+    qint64 byteMinUs[2] = {};
+    qint64 byteMaxUs[2] = {};
+    /// When the last halt and resume were through: a queued block starts then.
+    qint64 resumedUs = 0;
     static constexpr uint16_t OverdriveSpeedCode = 2;
     /// 1-Wire speed of the chip's speed mode (0 regular, 2 overdrive).
     uint16_t speedCode = 0;

@@ -23,7 +23,8 @@ public:
         ErrorTimeout = -7,
         ErrorOverflow = -8,
         ErrorPipe = -9,
-        ErrorNotSupported = -12
+        ErrorNotSupported = -12,
+        ErrorOther = -99
     };
 
     struct Device {

@@ -11,7 +11,6 @@ namespace sim
 namespace
 {
 
-constexpr uint8_t PulseResponse = 0xEC;
 /// What a byte sent at another rate reads as at the receiver (a framing error).
 constexpr uint8_t Garbled = 0x00;
 constexpr int BaudParameter = 7;
@@ -20,6 +19,16 @@ constexpr int BaudParameter = 7;
 qint64 byteTimeUs(int baud)
 {
     return baud > 0 ? (qint64(10) * 1000000 + baud / 2) / baud : 0;
+}
+
+uint8_t baudCode(int baud)
+{
+    switch (baud) {
+    case 19200: return 1;
+    case 57600: return 2;
+    case 115200: return 3;
+    default: return 0;
+    }
 }
 
 bool isBitCommand(uint8_t b)
@@ -33,6 +42,16 @@ SimDS2480::SimDS2480(std::shared_ptr<SimLine> simLine, VirtualClock* virtualCloc
     : line(std::move(simLine))
     , clock(virtualClock)
 {
+    // Reset low time at standard and flexible speed (512 µs): too short to
+    // bring every device back from overdrive.
+    if (line)
+        line->setResetLowUs(512);
+}
+
+void SimDS2480::leaveAtBaud(int baud)
+{
+    calibrated = true;
+    config[BaudParameter] = baudCode(baud);
 }
 
 SimDS2480::~SimDS2480() = default;
@@ -129,7 +148,8 @@ void SimDS2480::answer(uint8_t byte)
     const int rate = chipBaud();
     answerFreeUs = std::max(nowUs(), answerFreeUs) + byteTimeUs(rate);
     answers.append(char(rate == hostRate ? byte : Garbled));
-    answerReadyUs.append(answerFreeUs);
+    // A USB-serial bridge passes what it received on at its next latency tick.
+    answerReadyUs.append(latencyUs > 0 ? (answerFreeUs + latencyUs - 1) / latencyUs * latencyUs : answerFreeUs);
 }
 
 void SimDS2480::dropAnswers()
@@ -149,6 +169,8 @@ bool SimDS2480::sendBreak()
     if (!opened || !plugged)
         return false;
     written.append("<break>");
+    if (breakIgnored)
+        return true;
     if (pullup)
         line->setStrongPullup(false, false);
     pullup = false;
@@ -171,7 +193,7 @@ bool SimDS2480::flushInput()
 bool SimDS2480::setBaud(int baud)
 {
     if (!opened || !plugged || (hostFixed && baud != 9600)
-        || (baud != 9600 && baud != 19200 && baud != 57600 && baud != 115200))
+        || (baud != 4800 && baud != 9600 && baud != 19200 && baud != 57600 && baud != 115200))
         return false;
     hostRate = baud;
     written.append("<" + QByteArray::number(baud) + ">");
@@ -202,25 +224,38 @@ bool SimDS2480::write(const QByteArray& bytes)
             hangCountdown -= bytes.size();
         }
     }
-    if (!quiet && !hung)
+    if (hostRate == 4800 && bytes.contains('\0') && chipBaud() >= 9600) {
+        // Nine bit times low at half the chip's slowest rate: a master reset.
+        if (pullup)
+            line->setStrongPullup(false, false);
+        pullup = false;
+        masterReset();
+        hung = false;
+    } else if (!quiet && !hung) {
         receive(bytes);
+    }
     // The host's write returns once the last byte has left.
     waitUntil(arrivalUs(int(bytes.size()) - 1));
     return true;
 }
 
-QByteArray SimDS2480::read(int count, int timeoutMs)
+QByteArray SimDS2480::read(int count, int firstByteMs, int nextByteMs)
 {
     if (!opened || !plugged)
         return QByteArray();
-    const int n = std::min(count, int(answers.size()));
-    if (n > 0)
-        waitUntil(answerReadyUs[n - 1]);
+    int n = 0;
+    while (n < count && n < answers.size()) {
+        const qint64 limit = nowUs() + qint64(n == 0 ? firstByteMs : nextByteMs) * 1000;
+        if (answerReadyUs[n] > limit)
+            break;
+        waitUntil(answerReadyUs[n]);
+        ++n;
+    }
     const QByteArray out = answers.left(n);
     answers.remove(0, n);
     answerReadyUs.remove(0, n);
     if (n < count && clock)
-        clock->advanceMs(timeoutMs);
+        clock->advanceMs(n == 0 ? firstByteMs : nextByteMs);
     return out;
 }
 
@@ -280,7 +315,7 @@ int SimDS2480::command(const QByteArray& bytes, int at)
         if (pullup) {
             line->setStrongPullup(false, false);
             pullup = false;
-            answer(PulseResponse);
+            answer(pulseResponse);
         }
         return 1;
     }

@@ -50,6 +50,17 @@ public:
     void setBaudChangeIgnored(bool ignored) { baudIgnored = ignored; }
     /// The host's port cannot leave 9600 baud.
     void setHostBaudFixed(bool fixed) { hostFixed = fixed; }
+    /// A USB-serial bridge that holds received bytes for its latency timer:
+    /// answers reach the host in bursts, every `ms` milliseconds (FTDI: 16).
+    void setLatencyMs(int ms) { latencyUs = qint64(ms) * 1000; }
+    /// The port's driver drops the break: the chip is not reset by it. A NULL
+    /// character at 4800 baud (start polarity where the stop bit belongs)
+    /// still resets it.
+    void setBreakIgnored(bool ignored) { breakIgnored = ignored; }
+    /// The chip as another program left it: calibrated, at `baud`.
+    void leaveAtBaud(int baud);
+    /// The byte answering the end of a pulse: only bits 7-5 (111) are documented.
+    void setPulseResponse(uint8_t value) { pulseResponse = value; }
 
     // --- What the host did -----------------------------------------------------------------------
     /// Every byte written since the last clearSent(), a break as the text
@@ -70,7 +81,7 @@ public:
     bool flushInput() override;
     bool setBaud(int baud) override;
     bool write(const QByteArray& bytes) override;
-    QByteArray read(int count, int timeoutMs) override;
+    QByteArray read(int count, int firstByteMs, int nextByteMs) override;
     void pause(int ms) override;
 
 private:
@@ -103,6 +114,9 @@ private:
     int unplugCountdown = -1;
     bool baudIgnored = false;
     bool hostFixed = false;
+    qint64 latencyUs = 0;
+    bool breakIgnored = false;
+    uint8_t pulseResponse = 0xEC;
     int errors = 0;
 
     int hostRate = 9600;

@@ -5,6 +5,8 @@
 #include "sim/simline.h"
 #include "sim/virtualclock.h"
 
+#include <algorithm>
+
 namespace sim
 {
 
@@ -29,6 +31,7 @@ SimDS2490::SimDS2490(std::shared_ptr<SimLine> simLine, VirtualClock* virtualCloc
     : line(std::move(simLine))
     , clock(virtualClock)
 {
+    setResetLowUs(resetLow);
     resetDevice();
 }
 
@@ -61,6 +64,17 @@ int SimDS2490::deviceCheck() const
     return plugged && opened ? int(Success) : int(ErrorNoDevice);
 }
 
+qint64 SimDS2490::nowUs() const
+{
+    return clock ? clock->elapsedMicroseconds() : 0;
+}
+
+void SimDS2490::advanceTo(qint64 us)
+{
+    if (clock && us > clock->elapsedMicroseconds())
+        clock->advanceUs(us - clock->elapsedMicroseconds());
+}
+
 int SimDS2490::transfer(unsigned timeoutMs)
 {
     if (unplugCountdown == 0) {
@@ -71,20 +85,24 @@ int SimDS2490::transfer(unsigned timeoutMs)
     }
     if (const int check = deviceCheck())
         return check;
+    qint64 cost = 1000;
+    int result = Success;
     if (failCount != 0) {
         if (failAfter > 0) {
             --failAfter;
         } else {
             if (failCount > 0)
                 --failCount;
-            if (clock)
-                clock->advanceMs(failError == ErrorTimeout ? qint64(timeoutMs) : 1);
-            return failError;
+            if (failError == ErrorTimeout)
+                cost = qint64(timeoutMs) * 1000;
+            result = failError;
         }
     }
-    if (clock)
-        clock->advanceMs(1);
-    return Success;
+    // The frame passes with the chip at work on the wire.
+    const qint64 end = nowUs() + cost;
+    runUntil(end);
+    advanceTo(end);
+    return result;
 }
 
 QVector<UsbTransport::Device> SimDS2490::devices()
@@ -127,19 +145,18 @@ int SimDS2490::kernelDriverActive(int)
 {
     if (const int check = deviceCheck())
         return check;
-    return driverBound ? 1 : 0;
+    // libusb counts its own usbfs binding (another libusb program) as no kernel driver.
+    return driverBound && !interfaceBusy ? 1 : 0;
 }
 
 int SimDS2490::detachKernelDriver(int)
 {
     if (const int check = deviceCheck())
         return check;
-    if (!driverBound)
+    if (!driverBound || interfaceBusy)
         return ErrorNotFound;
-    if (interfaceBusy)
-        return ErrorBusy;
     if (driverHeld)
-        return ErrorAccess;
+        return ErrorOther; // what libusb gives for an unbind the kernel refused
     driverBound = false;
     return Success;
 }
@@ -215,24 +232,32 @@ void SimDS2490::resetDevice()
     if (line)
         line->setSpeed(LinePort::Speed::Standard);
     pullupDuration = 0x20; // 512 ms
-    halted = false;
+    halted = haltPending = false;
+    haltsIgnored = 0;
+    pullupDueUs = pullupEndsUs = -1;
+    chipUs = nowUs();
     outFifo.clear();
     inFifo.clear();
     results.clear();
-    held.clear();
+    commands.clear();
+}
+
+void SimDS2490::setResetLowUs(int us)
+{
+    resetLow = us;
+    if (line)
+        line->setResetLowUs(us);
 }
 
 void SimDS2490::startPullup()
 {
-    if (!(modes[0] & PulseStrongPullup))
-        return;
     line->setStrongPullup(true, false);
     pullupRunning = true;
-    if (pullupDuration != 0) {
-        // A pull-up of limited length ends by itself.
-        if (clock)
-            clock->advanceMs(qint64(pullupDuration) * 16);
+    pullupEndsUs = pullupDuration != 0 ? chipUs + qint64(pullupDuration) * 16000 : -1;
+    if (haltPending && pullupEndsUs < 0) {
+        // The halt that waited for the chip to be idle cuts this pull-up at once.
         endPullup();
+        haltNow();
     }
 }
 
@@ -240,6 +265,201 @@ void SimDS2490::endPullup()
 {
     line->setStrongPullup(false, false);
     pullupRunning = false;
+    pullupEndsUs = -1;
+}
+
+void SimDS2490::haltNow()
+{
+    halted = true;
+    haltPending = false;
+}
+
+bool SimDS2490::working() const
+{
+    return pullupRunning || pullupDueUs >= 0 || !commands.empty() || chipUs > nowUs();
+}
+
+int SimDS2490::readyBytes() const
+{
+    int n = 0;
+    for (const InByte& b : inFifo) {
+        if (b.readyUs > nowUs())
+            break;
+        ++n;
+    }
+    return n;
+}
+
+void SimDS2490::push(uint8_t value)
+{
+    inFifo.push_back(InByte { value, chipUs });
+}
+
+void SimDS2490::runUntil(qint64 targetUs, bool untilData)
+{
+    if (!line)
+        return;
+    for (;;) {
+        if (untilData && !inFifo.empty())
+            return;
+        if (pullupDueUs >= 0) {
+            if (pullupDueUs > targetUs)
+                return;
+            advanceTo(pullupDueUs);
+            chipUs = std::max(chipUs, pullupDueUs);
+            pullupDueUs = -1;
+            startPullup();
+            continue;
+        }
+        if (pullupRunning) {
+            if (pullupEndsUs < 0 || pullupEndsUs > targetUs)
+                return; // without end it waits for a halt
+            advanceTo(pullupEndsUs);
+            chipUs = std::max(chipUs, pullupEndsUs);
+            endPullup();
+            continue;
+        }
+        if (halted)
+            return;
+        if (commands.empty()) {
+            if (haltPending && chipUs <= targetUs)
+                haltNow();
+            return;
+        }
+        // The chip works on while the host waits without a transfer: a step
+        // may start in the past, and its bytes are then there at once.
+        const qint64 start = std::max({ chipUs, commands.front().arrivedUs, resumedUs });
+        if (start > targetUs)
+            return;
+        advanceTo(start);
+        if (step(commands.front(), start))
+            commands.pop_front();
+    }
+}
+
+bool SimDS2490::step(Command& c, qint64 startUs)
+{
+    const uint16_t value = c.value;
+    const uint16_t index = c.index;
+    const int command = value & 0xF0;
+    const bool noResult = value & NoResult;
+    line->setWireTimeDeferred(true);
+    const auto finish = [&] {
+        chipUs = startUs + line->takeDeferredUs();
+        line->setWireTimeDeferred(false);
+    };
+    if ((value & ResetFirst) && command != 0x40 && c.done == 0)
+        line->reset();
+    const bool pullupAfter = (value & PullupAfter) && (modes[0] & PulseStrongPullup);
+    bool done = true;
+    switch (command) {
+    case 0x10: // set duration: strong pull-up unless the 12 V type bit is set
+        if (!(value & BitOne))
+            pullupDuration = uint8_t(index);
+        finish();
+        break;
+    case 0x20: { // bit I/O
+        const int bit = line->touchBit(value & BitOne);
+        finish();
+        if (!noResult)
+            push(uint8_t(bit > 0 ? 1 : 0));
+        break;
+    }
+    case 0x30: finish(); break;
+    case 0x40: { // 1-Wire reset
+        uint8_t result = 0;
+        switch (line->reset()) {
+        case LinePort::ResetResult::Short: result = 0x02; break;
+        case LinePort::ResetResult::NoPresence: result = 0x01; break;
+        case LinePort::ResetResult::AlarmingPresence: result = 0x04; break;
+        case LinePort::ResetResult::Presence: result = 0x00; break;
+        }
+        finish();
+        if (result != 0 || (value & Notify))
+            results.append(char(result));
+        break;
+    }
+    case 0x50: { // byte I/O
+        const int in = line->touchByte(uint8_t(index));
+        finish();
+        if (!noResult)
+            push(uint8_t(in));
+        break;
+    }
+    case 0x70: { // block I/O from the out FIFO, a byte per step
+        if (c.done >= index) {
+            finish();
+            break;
+        }
+        if (outFifo.empty()) {
+            ++errors;
+            finish();
+            break;
+        }
+        const uint8_t out = outFifo.front();
+        outFifo.pop_front();
+        const int in = line->touchByte(out);
+        finish();
+        if (!noResult) {
+            push(uint8_t(in));
+            if (inFifo.size() > size_t(FifoSize))
+                ++errors;
+        }
+        done = ++c.done >= index;
+        break;
+    }
+    case 0xF0: { // search access: one Search ROM pass along the path in the out FIFO
+        uint64_t path = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (outFifo.empty()) {
+                ++errors;
+                break;
+            }
+            path |= uint64_t(outFifo.front()) << (8 * i);
+            outFifo.pop_front();
+        }
+        line->touchByte(uint8_t(index));
+        uint64_t rom = 0;
+        uint64_t disagreed = 0;
+        bool nobody = false;
+        for (int bit = 0; bit < 64; ++bit) {
+            const int id = line->touchBit(true);
+            const int complement = line->touchBit(true);
+            if (id > 0 && complement > 0) {
+                nobody = true;
+                break;
+            }
+            bool direction = id > 0;
+            if (id == 0 && complement == 0) {
+                disagreed |= uint64_t(1) << bit;
+                direction = (path >> bit) & 1;
+            }
+            line->touchBit(direction);
+            if (direction)
+                rom |= uint64_t(1) << bit;
+        }
+        finish();
+        if (nobody) {
+            results.append(char(0x01)); // nobody answered
+            return true;
+        }
+        for (int i = 0; i < 8; ++i)
+            push(uint8_t(rom >> (8 * i)));
+        if ((value & 0x4000) && (disagreed & ~rom))
+            for (int i = 0; i < 8; ++i)
+                push(uint8_t(disagreed >> (8 * i)));
+        break;
+    }
+    default:
+        finish();
+        // Commands this model does not carry out (programming pulses, page
+        // commands) fail with a result byte.
+        results.append(char(0x80));
+        return true;
+    }
+    if (done && (pullupAfter || (command == 0x30 && (modes[0] & PulseStrongPullup))))
+        pullupDueUs = chipUs;
+    return done;
 }
 
 int SimDS2490::control(
@@ -260,34 +480,55 @@ int SimDS2490::control(
         switch (value) {
         case 0x0000: resetDevice(); break;
         case 0x0002: // resume
+            if (halted)
+                resumedUs = nowUs();
             halted = false;
-            if (!pullupRunning) {
-                const auto waiting = held;
-                held.clear();
-                for (const auto& command : waiting)
-                    execute(command.first, command.second);
-            }
+            if (haltBehaviour != HaltBehaviour::RunsQueuedFirst)
+                haltPending = false;
             break;
         case 0x0003: // halt when idle: ends a pull-up without end
-            if (pullupRunning)
+        case 0x0004: // halt when done
+            ++haltCount;
+            if (pullupRunning && pullupEndsUs < 0) {
+                if (haltBehaviour == HaltBehaviour::NeedsTwoHalts && haltsIgnored == 0) {
+                    ++haltsIgnored;
+                    break;
+                }
+                haltsIgnored = 0;
                 endPullup();
-            halted = true;
+                chipUs = std::max(chipUs, nowUs());
+                if (haltBehaviour == HaltBehaviour::RunsQueuedFirst && value == 0x0003 && !commands.empty())
+                    haltPending = true;
+                else
+                    haltNow();
+            } else if (working()) {
+                haltPending = true;
+            } else {
+                haltNow();
+            }
             break;
-        case 0x0008: inFifo.clear(); break;
-        case 0x0009: outFifo.clear(); break;
+        case 0x0008: // flush receive buffer
+        case 0x0009: // flush transmit buffer
+            // Carried out only while halted.
+            if (!halted) {
+                ++errors;
+                break;
+            }
+            if (value == 0x0008)
+                inFifo.clear();
+            else
+                outFifo.clear();
+            break;
         case 0x0001:
-        case 0x0004:
         case 0x0005:
         case 0x0006:
         case 0x0007: break;
         default: return ErrorPipe;
         }
         return Success;
-    case 0x01: // 1-Wire command
-        if (pullupRunning || halted)
-            held.append(qMakePair(value, index));
-        else
-            execute(value, index);
+    case 0x01: // 1-Wire command into the command FIFO
+        commands.push_back(Command { value, index, 0, nowUs() });
+        runUntil(nowUs());
         return Success;
     case 0x02: // mode
         if (value > 7)
@@ -297,108 +538,6 @@ int SimDS2490::control(
             line->setSpeed(index == 2 ? LinePort::Speed::Overdrive : LinePort::Speed::Standard);
         return Success;
     default: return ErrorPipe;
-    }
-}
-
-void SimDS2490::execute(uint16_t value, uint16_t index)
-{
-    const int command = value & 0xF0;
-    const bool noResult = value & NoResult;
-    if ((value & ResetFirst) && command != 0x40)
-        line->reset();
-    switch (command) {
-    case 0x10: // set duration: strong pull-up unless the 12 V type bit is set
-        if (!(value & BitOne))
-            pullupDuration = uint8_t(index);
-        break;
-    case 0x20: { // bit I/O
-        const int bit = line->touchBit(value & BitOne);
-        if (!noResult)
-            inFifo.push_back(uint8_t(bit > 0 ? 1 : 0));
-        if (value & PullupAfter)
-            startPullup();
-        break;
-    }
-    case 0x30: startPullup(); break;
-    case 0x40: { // 1-Wire reset
-        uint8_t result = 0;
-        switch (line->reset()) {
-        case LinePort::ResetResult::Short: result = 0x02; break;
-        case LinePort::ResetResult::NoPresence: result = 0x01; break;
-        case LinePort::ResetResult::AlarmingPresence: result = 0x04; break;
-        case LinePort::ResetResult::Presence: result = 0x00; break;
-        }
-        if (result != 0 || (value & Notify))
-            results.append(char(result));
-        break;
-    }
-    case 0x50: { // byte I/O
-        const int in = line->touchByte(uint8_t(index));
-        if (!noResult)
-            inFifo.push_back(uint8_t(in));
-        if (value & PullupAfter)
-            startPullup();
-        break;
-    }
-    case 0x70: { // block I/O from the out FIFO
-        for (int i = 0; i < index; ++i) {
-            if (outFifo.empty()) {
-                ++errors;
-                break;
-            }
-            const uint8_t out = outFifo.front();
-            outFifo.pop_front();
-            const int in = line->touchByte(out);
-            if (!noResult)
-                inFifo.push_back(uint8_t(in));
-        }
-        if (inFifo.size() > size_t(FifoSize))
-            ++errors;
-        if (value & PullupAfter)
-            startPullup();
-        break;
-    }
-    case 0xF0: { // search access: one Search ROM pass along the path in the out FIFO
-        uint64_t path = 0;
-        for (int i = 0; i < 8; ++i) {
-            if (outFifo.empty()) {
-                ++errors;
-                break;
-            }
-            path |= uint64_t(outFifo.front()) << (8 * i);
-            outFifo.pop_front();
-        }
-        line->touchByte(uint8_t(index));
-        uint64_t rom = 0;
-        uint64_t disagreed = 0;
-        for (int bit = 0; bit < 64; ++bit) {
-            const int id = line->touchBit(true);
-            const int complement = line->touchBit(true);
-            if (id > 0 && complement > 0) {
-                results.append(char(0x01)); // nobody answered
-                return;
-            }
-            bool direction = id > 0;
-            if (id == 0 && complement == 0) {
-                disagreed |= uint64_t(1) << bit;
-                direction = (path >> bit) & 1;
-            }
-            line->touchBit(direction);
-            if (direction)
-                rom |= uint64_t(1) << bit;
-        }
-        for (int i = 0; i < 8; ++i)
-            inFifo.push_back(uint8_t(rom >> (8 * i)));
-        if ((value & 0x4000) && (disagreed & ~rom))
-            for (int i = 0; i < 8; ++i)
-                inFifo.push_back(uint8_t(disagreed >> (8 * i)));
-        break;
-    }
-    default:
-        // Commands this model does not carry out (programming pulses, page
-        // commands) fail with a result byte.
-        results.append(char(0x80));
-        break;
     }
 }
 
@@ -439,23 +578,38 @@ int SimDS2490::bulkIn(uint8_t endpoint, uint8_t* data, int length, int* transfer
         return error;
     if (endpoint != 0x83)
         return ErrorPipe;
-    if (inFifo.empty()) {
-        // Nothing comes: the request waits out its timeout.
-        if (clock)
-            clock->advanceMs(timeoutMs);
-        return ErrorTimeout;
-    }
-    if (inFifo.size() > size_t(length)) {
-        // Asking for less than the FIFO holds loses all of it.
-        ++errors;
-        inFifo.clear();
-        return ErrorOverflow;
-    }
+    // The request waits for data: the chip answers with what its in FIFO
+    // holds as soon as there is anything (a short packet), 64 bytes a packet.
+    const qint64 deadline = nowUs() + qint64(timeoutMs) * 1000;
     int n = 0;
-    while (!inFifo.empty()) {
-        data[n++] = inFifo.front();
-        inFifo.pop_front();
+    for (;;) {
+        if (readyBytes() == 0) {
+            runUntil(deadline, true);
+            if (inFifo.empty() || inFifo.front().readyUs > deadline) {
+                if (n > 0)
+                    break;
+                advanceTo(deadline);
+                return ErrorTimeout;
+            }
+            advanceTo(inFifo.front().readyUs);
+        }
+        const int ready = readyBytes();
+        if (std::min(ready, 64) > length - n) {
+            // Asking for less than the chip sends loses all of it.
+            ++errors;
+            inFifo.clear();
+            return ErrorOverflow;
+        }
+        const int packet = std::min(ready, 64);
+        for (int i = 0; i < packet; ++i) {
+            data[n++] = inFifo.front().value;
+            inFifo.pop_front();
+        }
+        if (packet < 64 || n == length)
+            break;
     }
+    if (n < length)
+        ++shorts;
     *transferred = n;
     log.last().data = QByteArray(reinterpret_cast<const char*>(data), n);
     return Success;
@@ -473,7 +627,8 @@ int SimDS2490::interruptIn(uint8_t endpoint, uint8_t* data, int length, int* tra
     if (endpoint != 0x81 || length < 16)
         return ErrorPipe;
     uint8_t packet[32] = {};
-    packet[0] = modes[0];
+    // Enable flags: SPUE in bit 0, PRGE in bit 1 (the mode's own bits are the other way round).
+    packet[0] = uint8_t(((modes[0] & PulseStrongPullup) ? 0x01 : 0) | ((modes[0] & 0x01) ? 0x02 : 0));
     packet[1] = modes[2];
     packet[2] = pullupDuration;
     packet[4] = modes[4];
@@ -484,12 +639,16 @@ int SimDS2490::interruptIn(uint8_t endpoint, uint8_t* data, int length, int* tra
         flags |= 0x01;
     if (halted)
         flags |= 0x10;
-    if (!pullupRunning && !neverIdle && held.isEmpty())
+    if (!working() && !neverIdle)
         flags |= 0x20;
     packet[8] = flags;
-    packet[11] = uint8_t(held.size() * 2);
+    if (!commands.empty() && !halted) {
+        packet[9] = uint8_t(commands.front().value);
+        packet[10] = uint8_t(commands.front().value >> 8);
+    }
+    packet[11] = uint8_t(std::min<size_t>(commands.size() * 2, 255));
     packet[12] = uint8_t(outFifo.size());
-    packet[13] = uint8_t(std::min<size_t>(inFifo.size(), 255));
+    packet[13] = uint8_t(std::min(readyBytes(), 255));
     const int count = std::min(results.size(), std::min(16, length - 16));
     for (int i = 0; i < count; ++i)
         packet[16 + i] = uint8_t(results[i]);

@@ -17,12 +17,22 @@ class VirtualClock;
 
 /// A DS2490 USB adapter on the simulated line, as the USB back end sees it
 /// through its transport: the chip's mode registers, status packets, result
-/// bytes and bulk FIFOs, its vendor requests carried out on the line at once.
-/// Every control, bulk or interrupt transfer costs one millisecond (a USB
-/// frame) of virtual time on top of the line's own wire time. Faults can be
-/// switched on: no permission, busy, kernel driver that will not let go,
-/// unplugging after some transfers, failing transfers, a chip that never
-/// goes idle.
+/// bytes and bulk FIFOs.
+///
+/// Time: every control, bulk or interrupt transfer costs one millisecond (a
+/// USB frame) of virtual time, and the chip works through its command FIFO
+/// alongside, at wire time: a byte reaches the in FIFO when its slots are
+/// over, a bulk read waits for the first byte and returns what is there as a
+/// short packet, and a status packet shows the chip as it is at that moment.
+/// A pull-up without end runs until a halt; commands sent meanwhile wait in
+/// the FIFO. FLUSH requests are carried out only while the chip is halted
+/// (otherwise counted in protocolErrors()). How a halt meets a queued command
+/// no source settles: setHaltBehaviour() picks it.
+///
+/// Faults can be switched on: no permission, busy (claim fails as libusb
+/// reports a second libusb program), kernel driver that will not let go (the
+/// detach fails with libusb's "other"), unplugging after some transfers,
+/// failing transfers, a chip that never goes idle.
 class SimDS2490 : public UsbTransport
 {
 public:
@@ -37,6 +47,16 @@ public:
 
     explicit SimDS2490(std::shared_ptr<SimLine> line, VirtualClock* clock = nullptr);
     ~SimDS2490() override;
+
+    /// What HALT EXECUTION does to a pull-up without end while a command waits behind it.
+    enum class HaltBehaviour {
+        EndsPullupFirst,  ///< the pull-up ends, the chip halts; queued commands run at RESUME
+        RunsQueuedFirst,  ///< "when idle": the queued commands run first, the halt then cuts their pull-up
+        NeedsTwoHalts     ///< the first HALT/RESUME pair leaves the pull-up on
+    };
+    void setHaltBehaviour(HaltBehaviour behaviour) { haltBehaviour = behaviour; }
+    /// Low time of the regular-speed reset on the line (not read from a data sheet: 512 µs as the DS2480B).
+    void setResetLowUs(int us);
 
     // --- Faults ----------------------------------------------------------------------------------
     /// Plugging in again gives the adapter a new device address, as USB does.
@@ -62,8 +82,13 @@ public:
     bool interfaceClaimed() const { return claimed; }
     bool isOpen() const { return opened; }
     int altSetting() const { return alternate; }
-    /// Commands the chip could not carry out as sent (a FIFO over- or underrun).
+    /// Commands the chip could not carry out as sent (a FIFO over- or
+    /// underrun, a flush while running).
     int protocolErrors() const { return errors; }
+    /// Bulk reads answered with a short packet before the whole request was there.
+    int shortPackets() const { return shorts; }
+    /// HALT_EXE requests made, and pull-ups that ended by one.
+    int halts() const { return haltCount; }
 
     // --- UsbTransport ----------------------------------------------------------------------------
     QVector<Device> devices() override;
@@ -87,13 +112,34 @@ public:
         uint8_t endpoint, uint8_t* data, int length, int* transferred, unsigned timeoutMs) override;
 
 private:
-    /// Costs the transfer's frame and applies the faults; 0 or the error to return.
+    struct Command {
+        uint16_t value = 0;
+        uint16_t index = 0;
+        int done = 0; ///< block bytes already on the wire
+        qint64 arrivedUs = 0;
+    };
+    struct InByte {
+        uint8_t value;
+        qint64 readyUs;
+    };
+
+    /// Costs the transfer's frame (the chip working meanwhile) and applies the faults; 0 or the error.
     int transfer(unsigned timeoutMs);
     int deviceCheck() const;
     void resetDevice();
-    void execute(uint16_t value, uint16_t index);
+    qint64 nowUs() const;
+    void advanceTo(qint64 us);
+    /// Lets the chip work through its FIFO up to `targetUs`; with
+    /// `untilData`, stops once a byte is ready in the in FIFO.
+    void runUntil(qint64 targetUs, bool untilData = false);
+    /// One step of the command at the FIFO's head, from `startUs`: true when it is done.
+    bool step(Command& command, qint64 startUs);
+    void push(uint8_t value);
+    bool working() const;
+    int readyBytes() const;
     void startPullup();
     void endPullup();
+    void haltNow();
 
     std::shared_ptr<SimLine> line;
     VirtualClock* clock;
@@ -115,16 +161,26 @@ private:
     int failCount = 0;
     int failAfter = 0;
 
+    HaltBehaviour haltBehaviour = HaltBehaviour::EndsPullupFirst;
+    int resetLow = 512;
+
     uint8_t modes[8] = {};
     uint8_t pullupDuration = 0x20;
     bool pullupRunning = false;
+    qint64 pullupDueUs = -1;  ///< a pull-up that starts when the wire reaches this time
+    qint64 pullupEndsUs = -1; ///< end of a pull-up of limited length
     bool halted = false;
+    bool haltPending = false; ///< takes effect when the chip is next idle
+    int haltsIgnored = 0;
+    qint64 chipUs = 0;        ///< how far the chip has worked
+    qint64 resumedUs = 0;     ///< the last RESUME: nothing queued runs before it
     std::deque<uint8_t> outFifo;
-    std::deque<uint8_t> inFifo;
+    std::deque<InByte> inFifo;
     QByteArray results;
-    /// Commands sent while a pull-up runs wait for it to end.
-    QVector<QPair<uint16_t, uint16_t>> held;
+    std::deque<Command> commands;
     int errors = 0;
+    int shorts = 0;
+    int haltCount = 0;
     QVector<Transfer> log;
 };
 

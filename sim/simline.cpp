@@ -97,6 +97,39 @@ void SimLine::setLineTime(VirtualClock* lineClock, int byteUs, int resetUs, int 
     overdriveResetTimeUs = overdriveResetUs;
 }
 
+qint64 SimLine::takeDeferredUs()
+{
+    const qint64 us = deferredUs;
+    deferredUs = 0;
+    return us;
+}
+
+int SimLine::byteTimeUsNow() const
+{
+    return clock ? (lineSpeed == Speed::Overdrive ? overdriveByteTimeUs : byteTimeUs) : 0;
+}
+
+int SimLine::resetTimeUsNow() const
+{
+    return clock ? (lineSpeed == Speed::Overdrive ? overdriveResetTimeUs : resetTimeUs) : 0;
+}
+
+void SimLine::spendUs(qint64 us)
+{
+    if (!clock)
+        return;
+    if (deferWireTime)
+        deferredUs += us;
+    else
+        clock->advanceUs(us);
+}
+
+void SimLine::setResetLowUs(int standardUs, bool bandExits)
+{
+    resetLow = standardUs;
+    resetBandExits = bandExits;
+}
+
 bool SimLine::setSpeed(Speed newSpeed)
 {
     if (!adapterPresent || (newSpeed == Speed::Overdrive && !overdriveSupported))
@@ -192,8 +225,7 @@ LinePort::ResetResult SimLine::reset()
     if (!adapterPresent)
         return ResetResult::NoPresence;
     const bool overdrive = lineSpeed == Speed::Overdrive;
-    if (clock)
-        clock->advanceUs(overdrive ? overdriveResetTimeUs : resetTimeUs);
+    spendUs(overdrive ? overdriveResetTimeUs : resetTimeUs);
     pendingPullup = -1;
     if (pullup)
         applyPullup(false);
@@ -206,15 +238,25 @@ LinePort::ResetResult SimLine::reset()
         phase = Phase::Idle;
         return ResetResult::Short;
     }
+    // A standard reset brings a device back from overdrive only when it is
+    // long enough; one too short leaves it in overdrive, where it answers an
+    // overdrive presence the standard master never sees. An overdrive reset
+    // is too short for standard devices.
+    const bool freesOverdrive
+        = resetLow >= OverdriveExitUs || (resetLow > OverdriveStayUs && resetBandExits);
     for (const Entry& e : entries) {
         if (!e.device->isAttached())
             continue;
-        // A standard reset is long enough to bring every device back to
-        // standard speed; an overdrive one is too short for standard devices.
-        if (!overdrive)
-            e.device->setInOverdrive(false);
-        else if (!e.device->inOverdrive())
+        if (!overdrive) {
+            if (freesOverdrive)
+                e.device->setInOverdrive(false);
+            else if (e.device->inOverdrive()) {
+                e.device->onReset();
+                continue;
+            }
+        } else if (!e.device->inOverdrive()) {
             continue;
+        }
         e.device->onReset();
         active.push_back(&e);
     }
@@ -245,8 +287,7 @@ int SimLine::touchByte(uint8_t out)
         for (int i = 0; i < 8; ++i)
             result |= romPhaseBit((out >> i) & 1) << i;
     }
-    if (clock)
-        clock->advanceUs(lineSpeed == Speed::Overdrive ? overdriveByteTimeUs : byteTimeUs);
+    spendUs(lineSpeed == Speed::Overdrive ? overdriveByteTimeUs : byteTimeUs);
     byteDone();
     return result;
 }
@@ -255,8 +296,7 @@ int SimLine::touchBit(bool bit)
 {
     if (!adapterPresent)
         return -1;
-    if (clock)
-        clock->advanceUs((lineSpeed == Speed::Overdrive ? overdriveByteTimeUs : byteTimeUs) / 8);
+    spendUs((lineSpeed == Speed::Overdrive ? overdriveByteTimeUs : byteTimeUs) / 8);
     if (lineShorted)
         return 0;
     dropOffSpeed();
@@ -401,6 +441,11 @@ bool SimLine::setStrongPullup(bool on, bool afterNextByte)
 
 void SimLine::applyPullup(bool on)
 {
+    const qint64 now = Clock::instance().elapsedMicroseconds();
+    if (on)
+        pullupSinceUs = now;
+    else if (pullup)
+        pullupLengths.append(now - pullupSinceUs);
     pullup = on;
     // The pull-up powers the whole line; chips that did not ask for it ignore it.
     for (const Entry& e : entries)

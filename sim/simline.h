@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QVector>
 
 #include <cstdint>
 #include <memory>
@@ -49,6 +50,28 @@ public:
     /// 80 µs a byte (10 µs slots), 120 µs a reset.
     void setLineTime(VirtualClock* clock, int byteUs = 560, int resetUs = 960, int overdriveByteUs = 80,
                      int overdriveResetUs = 120);
+    /// An adapter that keeps its own time line (the DS2490 runs its command
+    /// FIFO alongside the USB transfers) takes the wire time itself: while
+    /// deferred, slots add to takeDeferredUs() instead of moving the clock.
+    void setWireTimeDeferred(bool deferred) { deferWireTime = deferred; }
+    qint64 takeDeferredUs();
+    /// Wire time of a byte and of a reset at the speed in force (0 without line time).
+    int byteTimeUsNow() const;
+    int resetTimeUsNow() const;
+
+    // --- Reset width and overdrive ---------------------------------------------------------------
+    /// Low time of the adapter's standard-speed reset. A device in overdrive
+    /// leaves it on a reset of at least 690 µs and stays in it on one of 80 µs
+    /// or less; what it does in between no data sheet says, so `bandExits`
+    /// picks it. The default (960 µs) frees every device.
+    void setResetLowUs(int standardUs, bool bandExits = false);
+    int resetLowUs() const { return resetLow; }
+    static constexpr int OverdriveExitUs = 690;
+    static constexpr int OverdriveStayUs = 80;
+
+    /// Length of every strong pull-up since the last clear, in µs of virtual time.
+    const QVector<qint64>& pullupLengthsUs() const { return pullupLengths; }
+    void clearPullupLengths() { pullupLengths.clear(); }
 
     // --- Faults ----------------------------------------------------------------------------------
     /// No adapter: sessions cannot open and an open one stops answering.
@@ -148,6 +171,14 @@ private:
     int resetTimeUs = 0;
     int overdriveByteTimeUs = 0;
     int overdriveResetTimeUs = 0;
+    bool deferWireTime = false;
+    qint64 deferredUs = 0;
+    int resetLow = 960;
+    bool resetBandExits = false;
+    qint64 pullupSinceUs = 0;
+    QVector<qint64> pullupLengths;
+
+    void spendUs(qint64 us);
 };
 
 }  // namespace sim

@@ -3,6 +3,7 @@
 // the simulated line: first contact byte for byte, search, full reads and
 // programming end to end, and every fault with the message it gives.
 #include "loggers/tabletdevice.h"
+#include "onewire/adapterdiagnosis.h"
 #include "onewire/adaptersession.h"
 #include "onewire/lineportregistry.h"
 #include "onewire/romcode.h"
@@ -17,6 +18,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -115,6 +117,9 @@ private slots:
     void searchFindsEveryLogger();
     void fullReadsMatchTheDirectRead_data();
     void fullReadsMatchTheDirectRead();
+    void usbPoweredStreamUnderEachHaltBehaviour_data();
+    void usbPoweredStreamUnderEachHaltBehaviour();
+    void usbAdapterWithoutItsIdChipIsNamed();
     void programmedMissionReadsBack_data();
     void programmedMissionReadsBack();
     void faultsAtOpenGiveTheirMessage_data();
@@ -128,6 +133,8 @@ private slots:
     void usbPortsListedAndChosen();
     void serialPathThatIsNoSerialPort();
     void endlessSearchDoesNotHoldThePoll();
+    void diagnoseShowsEachFaultAsItsStep_data();
+    void diagnoseShowsEachFaultAsItsStep();
 };
 
 void TestAdapters::usbOpenAndSetupAsTheChipExpects()
@@ -197,29 +204,89 @@ void TestAdapters::fullReadsMatchTheDirectRead_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("wireTime");
     for (const char* type : { "DS1921G", "DS1923", "DS1925L" }) {
-        QTest::addRow("usb %s", type) << int(Usb) << QString::fromLatin1(type);
-        QTest::addRow("serial %s", type) << int(Serial) << QString::fromLatin1(type);
+        QTest::addRow("usb %s", type) << int(Usb) << QString::fromLatin1(type) << false;
+        QTest::addRow("serial %s", type) << int(Serial) << QString::fromLatin1(type) << false;
     }
+    // With wire time the DS2490 fills its in FIFO as the slots pass and a
+    // bulk read gets what is there: short packets mid-block.
+    for (const char* type : { "DS1921G", "DS1923", "DS1925L" })
+        QTest::addRow("usb %s at wire time", type) << int(Usb) << QString::fromLatin1(type) << true;
 }
 
 void TestAdapters::fullReadsMatchTheDirectRead()
 {
     QFETCH(int, kind);
     QFETCH(QString, type);
+    QFETCH(bool, wireTime);
     AdapterRig rig { Kind(kind) };
+    rig.bus.enableWireTime(wireTime);
     sim::SimDevice* chip = rig.addLogger(type, 0x4242);
     TabletDevice* logger = rig.bus.logger(chip);
     QVERIFY(logger);
     QVERIFY(readAll(logger));
     QVERIFY(logger->missionSampleCount() > 0);
+    // Whatever the read left in the adapter must not go out in front of the
+    // next selection: a state read and a poll still find the logger.
+    QVERIFY(logger->readState());
+    rig.bus.session().poll();
+    QCOMPARE(rig.bus.session().indexOf(logger), 0);
+    if (rig.usb)
+        QCOMPARE(rig.usb->protocolErrors(), 0);
     int samples = 0;
     const QVector<double> reference = directRead(rig, chip, &samples);
     QCOMPARE(logger->missionSampleCount(), samples);
     QCOMPARE(logger->series(0)->values, reference);
     QVERIFY(!rig.bus.line().strongPullup());
-    if (rig.usb)
-        QCOMPARE(rig.usb->protocolErrors(), 0);
+}
+
+void TestAdapters::usbPoweredStreamUnderEachHaltBehaviour_data()
+{
+    using Halt = sim::SimDS2490::HaltBehaviour;
+    QTest::addColumn<int>("behaviour");
+    QTest::newRow("halt before the queued block") << int(Halt::EndsPullupFirst);
+    QTest::newRow("queued block runs, then the halt") << int(Halt::RunsQueuedFirst);
+    QTest::newRow("two halts needed") << int(Halt::NeedsTwoHalts);
+}
+
+void TestAdapters::usbPoweredStreamUnderEachHaltBehaviour()
+{
+    // The DS1925 page stream queues the next page's block behind a pull-up
+    // without end; each way the chip may take the halt must still give every
+    // page its 5 ms of power, or fall back to a stream that does.
+    QFETCH(int, behaviour);
+    using Halt = sim::SimDS2490::HaltBehaviour;
+    AdapterRig rig(Usb);
+    rig.bus.enableWireTime();
+    rig.usb->setHaltBehaviour(Halt(behaviour));
+    sim::SimDevice* chip = rig.addLogger(QStringLiteral("DS1925L"), 0x1925);
+    TabletDevice* logger = rig.bus.logger(chip);
+    QVERIFY(logger);
+    rig.bus.line().clearPullupLengths();
+    QVERIFY(readAll(logger));
+    const QVector<qint64> pullups = rig.bus.line().pullupLengthsUs();
+    QVERIFY2(pullups.size() > 10, qPrintable(QString::number(pullups.size())));
+    // A chip that runs the queued block first cuts one pull-up before the
+    // back end can see it; none after that.
+    const int cut = int(std::count_if(pullups.cbegin(), pullups.cend(), [](qint64 us) { return us < 5000; }));
+    QVERIFY2(cut <= (Halt(behaviour) == Halt::RunsQueuedFirst ? 1 : 0), qPrintable(QString::number(cut)));
+    QVERIFY(!rig.bus.line().strongPullup());
+    QCOMPARE(rig.usb->protocolErrors(), 0);
+    int samples = 0;
+    QCOMPARE(logger->series(0)->values, directRead(rig, chip, &samples));
+}
+
+void TestAdapters::usbAdapterWithoutItsIdChipIsNamed()
+{
+    // Older DS9490s carry a family 01 chip, home-made DS2490 boards none.
+    AdapterRig rig(Usb, false);
+    rig.bus.addIdChip(0x01, 0x4711);
+    rig.addLogger(QStringLiteral("DS1921G"), 0x12);
+    AdapterSession& session = rig.bus.session();
+    QCOMPARE(session.state(), AdapterSession::UnknownAdapter);
+    QVERIFY2(session.stateDetail().contains(QStringLiteral("0x81")), qPrintable(session.stateDetail()));
+    QVERIFY(session.loggers().isEmpty());
 }
 
 void TestAdapters::programmedMissionReadsBack_data()
@@ -371,18 +438,38 @@ void TestAdapters::passingFaultsAreRecovered_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("fault");
-    enum { Timeout, Stall, Hang };
+    enum { Timeout, Stall, Hang, Late, NoBreak };
     QTest::newRow("usb one timeout") << int(Usb) << int(Timeout);
     QTest::newRow("usb one stall") << int(Usb) << int(Stall);
     QTest::newRow("serial hangs once") << int(Serial) << int(Hang);
+    // A USB-serial bridge's latency timer: answers 16 ms late, in bursts.
+    QTest::newRow("serial answers 16 ms late") << int(Serial) << int(Late);
+    // A port driver that drops the break, with the chip left at 115200 baud.
+    QTest::newRow("serial break ignored") << int(Serial) << int(NoBreak);
 }
 
 void TestAdapters::passingFaultsAreRecovered()
 {
     QFETCH(int, kind);
     QFETCH(int, fault);
-    enum { Timeout, Stall, Hang };
+    enum { Timeout, Stall, Hang, Late, NoBreak };
     AdapterRig rig { Kind(kind) };
+    const auto atOpen = [fault](sim::SimDS2480& adapter) {
+        if (fault == Late) {
+            adapter.setLatencyMs(16);
+        } else if (fault == NoBreak) {
+            adapter.setBreakIgnored(true);
+            adapter.leaveAtBaud(115200);
+        }
+    };
+    if (rig.serial) {
+        rig.bus.enableWireTime();
+        atOpen(*rig.serial);
+        // The probe of `zelkor-cli ports` copes too.
+        sim::SimDS2480 other(rig.line, &rig.bus.clock());
+        atOpen(other);
+        QVERIFY(SerialLinePort::probe(other, QStringLiteral("/dev/ttyUSB1")));
+    }
     sim::SimDevice* chip = rig.addLogger(QStringLiteral("DS1925L"), 0x25);
     TabletDevice* logger = rig.bus.logger(chip);
     QVERIFY(logger);
@@ -416,6 +503,7 @@ void TestAdapters::serialDataByteE3IsDoubled()
 void TestAdapters::serialSpeedSwitchByteForByte()
 {
     AdapterRig rig(Serial, false);
+    rig.bus.line().setResetLowUs(960); // long enough to end overdrive
     auto* chip = rig.addLogger(QStringLiteral("DS1921G"), 0x77);
     auto* other = rig.addLogger(QStringLiteral("DS1923"), 0x78);
     other->setAnswersOverdrive(false);
@@ -515,6 +603,107 @@ void TestAdapters::endlessSearchDoesNotHoldThePoll()
     session.poll();
     QCOMPARE(session.state(), AdapterSession::Found);
     session.endSession();
+}
+
+enum DiagnoseFault {
+    NoFault,
+    QueuedFirst,
+    TwoHalts,
+    FamilyOne,
+    StaysInOverdrive,
+    UsbBusy,
+    Latency,
+    BreakDropped,
+    RateIgnored,
+    OddPulseResponse,
+    SerialSilent
+};
+
+void TestAdapters::diagnoseShowsEachFaultAsItsStep_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("failing");
+    QTest::newRow("usb as expected") << int(Usb) << int(NoFault) << QString();
+    QTest::newRow("usb queued block runs first") << int(Usb) << int(QueuedFirst) << "queued-block";
+    QTest::newRow("usb two halts needed") << int(Usb) << int(TwoHalts) << "halt-count";
+    QTest::newRow("usb family 01 ID chip") << int(Usb) << int(FamilyOne) << "id-chip";
+    QTest::newRow("usb logger stays in overdrive") << int(Usb) << int(StaysInOverdrive) << "logger-found-again";
+    QTest::newRow("usb busy") << int(Usb) << int(UsbBusy) << "open";
+    QTest::newRow("serial as expected") << int(Serial) << int(NoFault) << QString();
+    QTest::newRow("serial late answers") << int(Serial) << int(Latency) << "latency";
+    QTest::newRow("serial break dropped") << int(Serial) << int(BreakDropped) << "break";
+    QTest::newRow("serial rate change ignored") << int(Serial) << int(RateIgnored) << "rate";
+    QTest::newRow("serial odd pulse response") << int(Serial) << int(OddPulseResponse) << "pulse-response";
+    QTest::newRow("serial silent") << int(Serial) << int(SerialSilent) << "open";
+    QTest::newRow("serial logger stays in overdrive") << int(Serial) << int(StaysInOverdrive)
+                                                      << "logger-found-again";
+}
+
+void TestAdapters::diagnoseShowsEachFaultAsItsStep()
+{
+    QFETCH(int, kind);
+    QFETCH(int, fault);
+    QFETCH(QString, failing);
+    SimTestLine bus(Kind(kind) == Usb && fault != FamilyOne);
+    bus.enableWireTime();
+    if (fault == FamilyOne)
+        bus.addIdChip(0x01, 0x4711);
+    auto line = bus.linePointer();
+    // A logger without a running mission: nothing but the clock changes by itself.
+    sim::SimDevice* chip = bus.add(sim::SimDeviceRegistry::createNew(QStringLiteral("DS1923"), 0x1923));
+    const auto memory = [chip] {
+        QByteArray bytes = QByteArray::fromBase64(chip->saveState().value(QStringLiteral("memory")).toString().toLatin1());
+        bytes.replace(0x200, 7, QByteArray(7, '\0')); // the real-time clock
+        return bytes;
+    };
+    const QByteArray before = memory();
+    QVERIFY(!before.isEmpty());
+    AdapterDiagnosis diagnosis;
+    if (Kind(kind) == Usb) {
+        auto usb = std::make_unique<sim::SimDS2490>(line, &bus.clock());
+        if (fault == QueuedFirst)
+            usb->setHaltBehaviour(sim::SimDS2490::HaltBehaviour::RunsQueuedFirst);
+        if (fault == TwoHalts)
+            usb->setHaltBehaviour(sim::SimDS2490::HaltBehaviour::NeedsTwoHalts);
+        usb->setBusy(fault == UsbBusy);
+        if (fault != StaysInOverdrive)
+            line->setResetLowUs(960);
+        diagnosis.runUsb(std::move(usb), QString());
+    } else {
+        auto serial = std::make_unique<sim::SimDS2480>(line, &bus.clock());
+        if (fault == Latency)
+            serial->setLatencyMs(16);
+        serial->setBreakIgnored(fault == BreakDropped);
+        serial->setBaudChangeIgnored(fault == RateIgnored);
+        if (fault == OddPulseResponse)
+            serial->setPulseResponse(0x00);
+        serial->setSilent(fault == SerialSilent);
+        if (fault != StaysInOverdrive)
+            line->setResetLowUs(960);
+        diagnosis.runSerial(std::move(serial), QStringLiteral("/dev/ttyUSB0"));
+    }
+    QStringList failed;
+    QString seen;
+    for (const AdapterDiagnosis::Step& step : diagnosis.steps()) {
+        if (step.result == AdapterDiagnosis::Result::Failed) {
+            failed.append(step.key.section(QLatin1Char(' '), 0, 0));
+            seen += step.key + QStringLiteral(": ") + step.detail + QLatin1Char('\n');
+        }
+    }
+    QVERIFY2(failed == (failing.isEmpty() ? QStringList() : QStringList { failing }), qPrintable(seen));
+    if (failing != QLatin1String("open") && failing != QLatin1String("id-chip")) {
+        // The adapter's own steps ran, then the logger's.
+        QVERIFY(diagnosis.step(QStringLiteral("logger-state")));
+        QVERIFY(diagnosis.step(QStringLiteral("logger-found-again")));
+        QVERIFY(!diagnosis.step(QStringLiteral("id-chip"))->raw.isEmpty());
+    }
+    const QString report = diagnosis.report(QStringLiteral("usb:"));
+    QCOMPARE(report.count(QStringLiteral("[FAIL]")), failed.size());
+    QVERIFY(report.contains(QStringLiteral("Qt ")));
+    // Nothing was written to the logger.
+    QCOMPARE(memory(), before);
+    QVERIFY(!bus.line().strongPullup());
 }
 
 QTEST_GUILESS_MAIN(TestAdapters)

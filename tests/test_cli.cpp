@@ -9,6 +9,7 @@
 #include "sim/simdevice.h"
 #include "sim/simfileline.h"
 
+#include <QDir>
 #include <QtTest>
 
 namespace
@@ -37,6 +38,7 @@ private slots:
     void listNeedsAnAdapter();
     void readSavesWithoutOverwriting();
     void readAtOverdrive();
+    void diagnoseWritesItsReport();
     void packRebuildsTheSameFile();
     void storedDisplaySettingsApply_data();
     void storedDisplaySettingsApply();
@@ -143,7 +145,7 @@ void TestCli::exitCodesAndMessages()
 
 void TestCli::everyCommandHasHelp()
 {
-    for (const char* command : { "pack", "unpack", "verify", "export", "info", "list", "read", "ports" }) {
+    for (const char* command : { "pack", "unpack", "verify", "export", "info", "list", "read", "ports", "diagnose" }) {
         const Run r = run({ QString::fromLatin1(command), QStringLiteral("--help") });
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.out.startsWith(QStringLiteral("Usage: zelkor-cli %1").arg(QLatin1String(command))),
@@ -294,6 +296,28 @@ void TestCli::readAtOverdrive()
     QCOMPARE(r.out.count(QStringLiteral(".lxl\n")), loggers);
     // Every family of the demo line keeps up: none falls back to standard speed.
     QVERIFY2(!r.err.contains(QStringLiteral("standard speed")), qPrintable(r.err));
+}
+
+void TestCli::diagnoseWritesItsReport()
+{
+    // The demo line: no adapter steps, every logger read and found again.
+    Run r = run({ QStringLiteral("diagnose"), QStringLiteral("--port"), DemoPort, QStringLiteral("--output"),
+        QStringLiteral("reports") });
+    QCOMPARE(r.exitCode, 0);
+    const QStringList files = QDir(path(QStringLiteral("reports"))).entryList({ QStringLiteral("zelkor-diagnose-*.txt") });
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(r.out.trimmed().endsWith(files.first()), qPrintable(r.out));
+    QFile report(QDir(path(QStringLiteral("reports"))).filePath(files.first()));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(report.readAll());
+    QVERIFY2(text.contains(QStringLiteral("Result: 0 of")), qPrintable(text.left(400)));
+    QVERIFY(text.contains(QStringLiteral("found by a standard search after the overdrive read")));
+
+    // No adapter there: the report still comes, with the failed step, and the exit code says so.
+    r = run({ QStringLiteral("diagnose"), QStringLiteral("--port"), QStringLiteral("usb:9-99") });
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.out.contains(QStringLiteral("FAIL  Open, claim and set up the adapter")), qPrintable(r.out));
+    QVERIFY(QFile::exists(path(r.out.trimmed().section(QLatin1Char('\n'), -1).section(QLatin1Char('/'), -1))));
 }
 
 void TestCli::packRebuildsTheSameFile()

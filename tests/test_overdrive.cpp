@@ -143,6 +143,8 @@ private slots:
     void readsAtOverdriveThroughAdapters();
     void fallsBackToStandardSpeed_data();
     void fallsBackToStandardSpeed();
+    void loggerFoundAgainAfterAnOverdriveRead_data();
+    void loggerFoundAgainAfterAnOverdriveRead();
 };
 
 void TestOverdrive::lineModelsSpeeds()
@@ -256,6 +258,9 @@ void TestOverdrive::readsAtOverdriveThroughAdapters()
     QFETCH(BaudFault, baudFault);
     Rig rig(type, adapter);
     QVERIFY(rig.logger);
+    // Resets long enough to end overdrive: what a logger does on a shorter
+    // one is loggerFoundAgainAfterAnOverdriveRead's matter.
+    rig.bus.line().setResetLowUs(960);
     QVERIFY(rig.startMission());
     const QByteArray standard = rig.read(false);
     QVERIFY(!standard.isEmpty());
@@ -321,6 +326,9 @@ void TestOverdrive::fallsBackToStandardSpeed()
     QFETCH(Fault, fault);
     QFETCH(Adapter, adapter);
     Rig rig(type, adapter);
+    // Standard resets that end overdrive: a logger a short one leaves there
+    // cannot go back to standard speed at all.
+    rig.bus.line().setResetLowUs(960);
     QVERIFY(rig.startMission());
     const QByteArray standard = rig.read(false);
     QVERIFY(!standard.isEmpty());
@@ -350,6 +358,41 @@ void TestOverdrive::fallsBackToStandardSpeed()
     QCOMPARE(difference(rig.read(true), standard), QString());
     QVERIFY(!rig.logger->overdriveDropped());
     QVERIFY(rig.chip->inOverdrive());
+}
+
+void TestOverdrive::loggerFoundAgainAfterAnOverdriveRead_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<Adapter>("adapter");
+    QTest::addColumn<bool>("bandExits");
+    // The adapters' standard resets (512 µs) fall between the 80 µs a logger
+    // stays in overdrive on and the 690 µs it surely leaves it on.
+    QTest::newRow("DS2490 DS1923 stays") << QStringLiteral("DS1923") << Adapter::Ds2490 << false;
+    QTest::newRow("DS2490 DS1925L stays") << QStringLiteral("DS1925L") << Adapter::Ds2490 << false;
+    QTest::newRow("DS2480B DS1923 stays") << QStringLiteral("DS1923") << Adapter::Ds2480 << false;
+    QTest::newRow("DS2480B DS1923 leaves") << QStringLiteral("DS1923") << Adapter::Ds2480 << true;
+}
+
+void TestOverdrive::loggerFoundAgainAfterAnOverdriveRead()
+{
+    QFETCH(QString, type);
+    QFETCH(Adapter, adapter);
+    QFETCH(bool, bandExits);
+    Rig rig(type, adapter);
+    rig.bus.line().setResetLowUs(512, bandExits);
+    QVERIFY(rig.startMission());
+    const QByteArray standard = rig.read(false);
+    QVERIFY(!standard.isEmpty());
+    QCOMPARE(difference(rig.read(true), standard), QString());
+    QVERIFY(!rig.logger->overdriveDropped());
+    // The next poll searches at standard speed: the logger is still listed,
+    // keeps its object, and answers a state read.
+    TabletDevice* logger = rig.logger;
+    rig.bus.session().poll();
+    QCOMPARE(rig.bus.session().indexOf(logger), rig.bus.session().indexOfRom(logger->romCode()));
+    QVERIFY(rig.bus.session().indexOf(logger) >= 0);
+    QVERIFY(logger->readState());
+    QCOMPARE(difference(rig.read(false), standard), QString());
 }
 
 QTEST_GUILESS_MAIN(TestOverdrive)

@@ -19,6 +19,14 @@
         <source>Адаптер найден</source>
         <translation>Adapter found</translation>
     </message>
+    <message>
+        <source>На линии нет ID-микросхемы адаптера (семейство 0x81), есть семейство 0x01: возможно, это старый DS9490.</source>
+        <translation>No adapter ID chip (family 0x81) on the line, but a family 0x01 chip: possibly an older DS9490.</translation>
+    </message>
+    <message>
+        <source>На линии нет ID-микросхемы адаптера (семейство 0x81): другой адаптер или самодельная плата DS2490?</source>
+        <translation>No adapter ID chip (family 0x81) on the line: another adapter, or a home-made DS2490 board?</translation>
+    </message>
 </context>
 <context>
     <name>AutoProgForm</name>

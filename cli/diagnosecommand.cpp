@@ -1,0 +1,73 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+// diagnose: the self-test to run first on a real adapter.
+#include "cli/cliargs.h"
+#include "cli/clicommand.h"
+#include "cli/console.h"
+#include "cli/lineaccess.h"
+#include "core/clock.h"
+#include "onewire/adapterdiagnosis.h"
+#include "onewire/libusbtransport.h"
+#include "onewire/lineportregistry.h"
+#include "onewire/termiosserialtransport.h"
+#include "onewire/usblineport.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+int Commands::diagnose(const QStringList& arguments)
+{
+    CliArgs args(QStringLiteral("diagnose"), QStringLiteral("[--port NAME] [--output DIR]"),
+        QStringLiteral("Self-test of the adapter on the port: how the DS9490 (DS2490) or DS9097U\n"
+                       "(DS2480B) behaves where the program relies on it, then every logger on the\n"
+                       "line read (state, memory at overdrive, found again by a standard search).\n"
+                       "Nothing is written to any logger. The report, zelkor-diagnose-DATE.txt,\n"
+                       "holds every step with its raw bytes and timing: send it with a bug report."));
+    LineAccess::addPortOption(args);
+    args.addOption({ QStringLiteral("output"), QStringLiteral("Folder for the report (default: the current folder)."),
+        QStringLiteral("DIR") });
+    if (const int stop = args.parse(arguments); stop >= 0)
+        return stop;
+    if (!args.positional().isEmpty())
+        return args.usageError(QStringLiteral("unexpected argument '%1'").arg(args.positional().first()));
+    if (args.isSet(QStringLiteral("port")))
+        LinePortRegistry::setPortName(args.value(QStringLiteral("port")));
+    const QString name = LinePortRegistry::defaultPortName();
+    if (name.isEmpty()) {
+        Console::err(QStringLiteral("diagnose: no port configured: give --port"));
+        return Console::Failure;
+    }
+    const QString scheme = name.section(QLatin1Char(':'), 0, 0);
+    const QString address = name.section(QLatin1Char(':'), 1);
+    AdapterDiagnosis diagnosis;
+    if (scheme == QLatin1String("usb")) {
+        if (!UsbLinePort::isValidAddress(address))
+            return args.usageError(QStringLiteral("'%1' is no USB address (BUS-ADDRESS)").arg(address));
+        diagnosis.runUsb(std::make_unique<LibUsbTransport>(), address);
+    } else if (scheme == QLatin1String("serial")) {
+        if (!address.startsWith(QLatin1Char('/')))
+            return args.usageError(QStringLiteral("a serial port is named by its absolute path"));
+        diagnosis.runSerial(std::make_unique<TermiosSerialTransport>(), address);
+    } else {
+        const std::shared_ptr<LinePort> port = LinePortRegistry::create(name);
+        if (!port) {
+            Console::err(QStringLiteral("diagnose: no such port: %1").arg(name));
+            return Console::Failure;
+        }
+        diagnosis.runPort(port);
+    }
+    const QString folder = args.isSet(QStringLiteral("output")) ? args.value(QStringLiteral("output")) : QDir::currentPath();
+    const QString path = QDir(folder).filePath(AdapterDiagnosis::fileName(Clock::instance().now().date()));
+    QSaveFile file(path);
+    const QByteArray text = diagnosis.report(name).toUtf8();
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        Console::err(QStringLiteral("diagnose: cannot write %1").arg(path));
+        return Console::Failure;
+    }
+    for (const AdapterDiagnosis::Step& step : diagnosis.steps())
+        Console::out(QStringLiteral("%1  %2: %3")
+                         .arg(step.result == AdapterDiagnosis::Result::Passed ? QStringLiteral("pass")
+                                                                              : QStringLiteral("FAIL"),
+                             step.title, step.detail));
+    Console::out(path);
+    return diagnosis.failures() == 0 ? Console::Success : Console::Failure;
+}
