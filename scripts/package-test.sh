@@ -38,7 +38,7 @@ appstreamcli validate --no-net "$metainfo" || fail "AppStream file $metainfo"
 # The file type: *.lxl is application/x-zelkor-lxl once the package's type is known.
 mkdir -p "$root/mime/packages"
 cp "$tree/share/mime/packages/zelkor.xml" "$root/mime/packages/"
-update-mime-database "$root/mime"
+update-mime-database "$root/mime" >/dev/null
 grep -q "application/x-zelkor-lxl:\*\.lxl" "$root/mime/globs" || fail "LXL files not typed by the package's MIME file"
 for program in "$tree"/bin/*; do
   if ldd "$program" | grep -q "not found"; then ldd "$program" >&2; fail "$program: libraries not found"; fi

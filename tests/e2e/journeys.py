@@ -350,6 +350,70 @@ def journey_open_file():
     app.close()
 
 
+def answer_boxes(app, until, timeout=TIMEOUT):
+    """Answers every question and note the program shows ("Да", "Yes", "OK")
+    until a box says `until`; that box is closed too."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        for window in app.windows():
+            if window.getRoleName() not in ("dialog", "alert") or not window.getState().contains(pyatspi.STATE_SHOWING):
+                continue
+            said = pyatspi.findDescendant(window, lambda n: n is not None and until in (n.name or ""))
+            button = pyatspi.findDescendant(window, lambda n: n is not None and n.getRoleName() == "push button"
+                                            and n.name in ("Да", "&Да", "Yes", "&Yes", "OK"))
+            if button is not None:
+                step(f"answer '{button.name}' to '{window.name}'" + (" (the end)" if said else ""))
+                click(button)
+                if said:
+                    return
+        time.sleep(0.3)
+    raise JourneyFailed(f"no box saying '{until}' after {timeout:.0f} s")
+
+
+def mission_state(rom):
+    folder = os.path.join(FILES, f"state-{time.monotonic_ns()}")
+    os.makedirs(folder)
+    written = [line for line in cli("read", rom, "--lxl", folder, "--port", "sim:" + LINE).split("\n")
+               if line.endswith(".lxl")]
+    if not written:
+        raise JourneyFailed(f"zelkor-cli read {rom} wrote nothing")
+    return cli("info", written[0])
+
+
+def journey_mission():
+    setup_line()
+    app = App()
+    rom = select_with_pointer(app, "DS1923")
+    app.close()
+    before = mission_state(rom)
+    app = App()
+    select_with_pointer(app, "DS1923")
+    step("start the wizard")
+    press_button(app.main, "Запуск миссии")
+    wizard = wait_for("the mission wizard", lambda: app.window(
+        lambda w: pyatspi.findDescendant(
+            w, lambda n: n is not None and n.getRoleName() == "push button" and n.name == "Вперёд ->")))
+    for page in range(20):
+        start = pyatspi.findDescendant(wizard, lambda n: n is not None and n.getRoleName() == "push button"
+                                       and n.name == "Запуск" and n.getState().contains(pyatspi.STATE_SHOWING)
+                                       and n.getState().contains(pyatspi.STATE_ENABLED))
+        if start is not None:
+            step(f"press 'Запуск' on page {page + 1}")
+            click(start)
+            break
+        step(f"page {page + 1}: 'Вперёд ->'")
+        press_button(wizard, "Вперёд ->")
+    else:
+        raise JourneyFailed("the wizard never offered 'Запуск'")
+    answer_boxes(app, "Миссия успешно запущена")
+    app.close()
+    step("zelkor-cli reads the DS1923 with its new mission")
+    after = mission_state(rom)
+    if after == before:
+        raise JourneyFailed(f"zelkor-cli info shows the same state as before the mission:\n{after}")
+    print("    " + "\n    ".join(line for line in after.splitlines() if line.strip())[:2000], flush=True)
+
+
 def journey_language():
     setup_line()
     app = App()
@@ -374,8 +438,12 @@ JOURNEYS = [
 # Run by name only: the device list loads a logger on a mouse click alone, so
 # a logger chosen with the arrow keys is highlighted but never read (the
 # windows issue's wrong-logger fault, fixed on its own branch).
+# The wizard journey walks the pages with "Вперёд ->" but does not yet see
+# "Запуск" become enabled on the last page through the bus (state changes
+# seem to reach the client late); not finished.
 BLOCKED = [
     ("read", journey_read),
+    ("mission", journey_mission),
 ]
 
 
