@@ -47,5 +47,7 @@ int main(int argc, char* argv[])
     QLocale::setDefault(DisplaySettings::localeOf(settings.language()));
     MainForm window;
     window.show();
+    // `zelkor FILE.lxl…`, as a file manager starts us for a double-clicked file.
+    window.openFiles(QCoreApplication::arguments().mid(1));
     return app.exec();
 }

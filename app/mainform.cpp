@@ -173,6 +173,14 @@ void MainForm::on_a_file_open_triggered(bool)
     filePanel->on_bt_open_clicked();
 }
 
+void MainForm::openFiles(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    showView("a_file_info");
+    filePanel->openFile(QFileInfo(paths.first()).absoluteFilePath());
+}
+
 void MainForm::on_a_file_info_triggered(bool)
 {
     showView("a_file_info");

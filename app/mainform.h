@@ -58,6 +58,10 @@ public:
     /// A port as the menu names it.
     static QString adapterLabel(const QString& portName);
 
+    /// Shows the file page on the first of `paths` (the page holds one file
+    /// at a time): what `zelkor FILE.lxl` and a file manager's "Open" do.
+    void openFiles(const QStringList& paths);
+
     DeviceForm* devicePage() const { return devicePanel; }
     FileForm* filePage() const { return filePanel; }
 

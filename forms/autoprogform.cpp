@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/resourcelocator.h"
 #include "data/autosaver.h"
+#include "forms/accessibletext.h"
 #include "forms/commentprogform.h"
 #include "forms/loadingform.h"
 #include "forms/messages.h"
@@ -70,6 +71,7 @@ AutoProgForm::AutoProgForm(QWidget* parent)
     , soundBad(loadSound(QStringLiteral("sound_bad.wav")))
 {
     ui->setupUi(this);
+    AccessibleText::followRows(ui->tb_table, tr("Обработанные регистраторы"));
     sl_refreshHeadMsg();
     connect(editor, &TabletProgSettingsForm::sg_settingsDone, this, &AutoProgForm::sl_refreshHeadMsg);
     connect(saveWindow, &TabletSaveSettingsForm::sg_settingsDone, this, &AutoProgForm::sl_refreshHeadMsg);

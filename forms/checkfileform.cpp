@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "data/fileconversion.h"
 #include "data/tabletdevice_data.h"
+#include "forms/accessibletext.h"
 #include "forms/folderrun.h"
 #include "forms/messages.h"
 #include "ui_checkfileform.h"
@@ -21,6 +22,7 @@ CheckFileForm::CheckFileForm(QWidget* parent)
     , ui(new Ui::CheckFileForm)
 {
     ui->setupUi(this);
+    AccessibleText::followRows(ui->tb_table, tr("Проверенные файлы"));
     // The widths below are where the columns start; the last one takes the
     // rest of the table, so no verdict or result is cut short.
     ui->tb_table->horizontalHeader()->setStretchLastSection(true);

@@ -3,6 +3,7 @@
 
 #include "core/resourcelocator.h"
 #include "core/units.h"
+#include "forms/accessibletext.h"
 #include "forms/curveaxiscaption.h"
 #include "forms/plotframe.h"
 #include "forms/reducedcurve.h"
@@ -138,6 +139,7 @@ void CurveForm::forgetSeries()
     highLine->detach();
     yValues.clear();
     dataCurve->setValues(yValues);
+    plot->setAccessibleDescription(tr("График: нет данных"));
     unitText.clear();
     ui->ed_info_get_dt->clear();
     ui->ed_info_get_val->clear();
@@ -182,6 +184,7 @@ void CurveForm::on_cb_select_currentIndexChanged(int index)
         setThresholdLines(false, 0.0, 0.0, xEnd);
     }
     plot->setAxisScale(QwtPlot::yLeft, dataMin - 2.0, dataMax + 2.0);
+    plot->setAccessibleDescription(AccessibleText::series(series->name, kind, yValues));
     plot->updateAxes();
     viewChanged = true;
 }

@@ -79,10 +79,15 @@ void FileForm::on_bt_open_clicked()
     if (path.isEmpty())
         return;
     Settings::instance().setOpenFilePath(QFileInfo(path).absolutePath());
+    openFile(path);
+}
+
+bool FileForm::openFile(const QString& path)
+{
     TabletDevice_Data* loaded = TabletDevice_Data::loadFile(path);
     if (!loaded) {
         showMessage(tr("Ошибка обработки файла"), 3);
-        return;
+        return false;
     }
     // The view gets the new image before the old one goes, so it never
     // holds a deleted logger, not even while it redraws.
@@ -91,6 +96,7 @@ void FileForm::on_bt_open_clicked()
     ui->ed_filename->setText(path);
     showView(0);
     delete previous;
+    return true;
 }
 
 FileForm::ExportTarget FileForm::exportTarget(const QString& name, const QString& selectedFilter)

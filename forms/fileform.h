@@ -31,6 +31,9 @@ public:
     /// 7 verification; 0 shows the current view again.
     void showView(int number);
     int currentView() const { return view; }
+    /// Opens the LXL file at `path` in place of the open one; on a file that
+    /// does not load, says so and keeps the open one. False then.
+    bool openFile(const QString& path);
     /// Saves the opened file as PDF or CSV.
     void exportFile();
     /// The opened image; null while no file is open.

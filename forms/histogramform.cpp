@@ -2,6 +2,7 @@
 #include "forms/histogramform.h"
 
 #include "core/units.h"
+#include "forms/accessibletext.h"
 #include "forms/histogramaxiscaption.h"
 #include "forms/plotframe.h"
 #include "loggers/tabletdevice.h"
@@ -14,6 +15,7 @@
 #include <qwt_plot_histogram.h>
 #include <qwt_plot_picker.h>
 
+#include <algorithm>
 #include <cmath>
 
 HistogramForm::HistogramForm(QWidget* parent)
@@ -68,6 +70,7 @@ void HistogramForm::fill()
     if (!source) {
         counts.clear();
         histogram->detach();
+        plot->setAccessibleDescription(tr("Гистограмма: нет данных"));
     } else {
         counts = *source;
         QVector<QwtIntervalSample> samples;
@@ -95,6 +98,9 @@ void HistogramForm::fill()
             }
         }
         caption->setLabels(labels, ranges);
+        const int fullest = int(std::max_element(counts.cbegin(), counts.cend()) - counts.cbegin());
+        plot->setAccessibleDescription(AccessibleText::histogram(
+            logger->histogramQuantity(), counts, ranges.value(fullest)));
     }
     plot->updateAxes();
     plot->replot();
@@ -106,6 +112,7 @@ void HistogramForm::clear()
     plot->setAxisScale(QwtPlot::xBottom, binAxisStart(), 1.0);
     counts.clear();
     histogram->detach();
+    plot->setAccessibleDescription(tr("Гистограмма: нет данных"));
     plot->updateAxes();
     plot->replot();
     ui->ed_info_range->clear();

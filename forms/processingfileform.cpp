@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/processingfileform.h"
 
+#include "forms/accessibletext.h"
 #include "forms/checkfileform.h"
 #include "forms/folderrun.h"
 #include "forms/messages.h"
@@ -23,6 +24,7 @@ ProcessingFileForm::ProcessingFileForm(QWidget* parent)
     , ui(new Ui::ProcessingFileForm)
 {
     ui->setupUi(this);
+    AccessibleText::followRows(ui->tb_table, tr("Обработанные файлы"));
     // The widths below are where the columns start; the last one takes the
     // rest of the table, so no verdict or result is cut short.
     ui->tb_table->horizontalHeader()->setStretchLastSection(true);

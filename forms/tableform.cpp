@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/tableform.h"
 
+#include "forms/accessibletext.h"
 #include "loggers/tabletdevice.h"
 
 #include "ui_tableform.h"
@@ -24,6 +25,7 @@ TableForm::TableForm(QWidget* parent)
     , ui(new Ui::TableForm)
 {
     ui->setupUi(this);
+    AccessibleText::followRows(ui->tb_table, tr("Периоды тревог"));
     ui->bt_update->hide();
 }
 

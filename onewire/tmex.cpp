@@ -229,7 +229,7 @@ int16_t search(TMHandle handle, void* stateBuffer, bool first)
         SearchState probe = state;
         std::memcpy(probe.rom, rom.data(), 8);
         if (port->setSpeed(LinePort::Speed::Overdrive) && followRom(*port, probe)) {
-            qDebug().noquote() << QStringLiteral("Warning: TMEX: %1 stays in overdrive after this adapter's "
+            qCDebug(zelkorLog).noquote() << QStringLiteral("Warning: TMEX: %1 stays in overdrive after this adapter's "
                                                  "standard reset; it is addressed at overdrive")
                                       .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(rom.data()), 8).toHex()));
             std::memcpy(state.rom, rom.data(), 8);

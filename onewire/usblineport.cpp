@@ -607,7 +607,7 @@ bool UsbLinePort::readPoweredBlocks(uint8_t* data, int blockLength, int count, i
             if (!readStatus(&status))
                 return false;
             if (!status.pullupActive() || (status.state[StatusFlagsByte] & StatusHalted)) {
-                qDebug().noquote() << QStringLiteral(
+                qCDebug(zelkorLog).noquote() << QStringLiteral(
                     "Warning: UsbLinePort: the pull-up of a block queued behind another was cut; "
                     "powered blocks now go one at a time");
                 queuedBlocksUnsafe = true;

@@ -2,16 +2,22 @@
 #   cmake --install build --prefix /usr/local     (or DESTDIR=… for staging)
 #   scripts/package.sh                            zelkor_<version>_<arch>.deb
 #
-# Layout under the prefix: bin/ the programs; lib/zelkor/ their private shared
-# libraries (found through the programs' RUNPATH, so nothing is added to the
-# system's library path); share/zelkor/ what the program loads at run time
+# Layout under the prefix: bin/ the programs; lib/<multiarch>/zelkor/ their
+# private shared libraries (found through the programs' RUNPATH, so nothing is
+# added to the system's library path, and no ldconfig runs for them); share/zelkor/ what the program loads at run time
 # (Translations, Icons, Sounds: the folder beside bin/, ../share/zelkor, is
 # one of the places it looks, so the installed program finds them from any
 # working folder); the desktop entry, icons, man pages and the udev rule of
 # the USB adapters.
 include(GNUInstallDirs)
 
-set(ZELKOR_INSTALL_LIBDIR lib/zelkor)
+# Under the multiarch folder where there is one, as Debian keeps private
+# libraries: CPack calls ldconfig for anything in lib/ or one level below.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(ZELKOR_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/zelkor)
+else()
+  set(ZELKOR_INSTALL_LIBDIR lib/zelkor)
+endif()
 set(ZELKOR_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/zelkor)
 
 set(zelkor_programs zelkor)
@@ -30,9 +36,18 @@ foreach(folder Icons Sounds)
   install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/${folder} DESTINATION ${ZELKOR_INSTALL_DATADIR} OPTIONAL)
 endforeach()
 
-# Desktop entry and the application icon: the drawing, and a 48-pixel
-# rendering of it for the themes that want one.
+# Desktop entry, the LXL file type it opens, the AppStream description and
+# the application icon: the drawing, and a 48-pixel rendering of it for the
+# themes that want one.
+set(ZELKOR_APPSTREAM_ID org.zelkor.Zelkor CACHE STRING "AppStream component id")
+set(ZELKOR_HOMEPAGE https://zelkor.org CACHE STRING "Home page; the AppStream screenshots lie under its docs/")
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/zelkor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/zelkor-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+  RENAME zelkor.xml)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/zelkor.metainfo.xml.in
+  ${CMAKE_BINARY_DIR}/packaging/${ZELKOR_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${ZELKOR_APPSTREAM_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/zelkor.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 find_package(Qt5 5.15 QUIET COMPONENTS Svg)
@@ -84,15 +99,31 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/packaging/60-zelkor-ds9490.rules)
 endif()
 
 # The Debian package. Dependencies come from the binaries (dpkg-shlibdeps),
-# with the private libraries looked up in the package's own tree.
+# with the private libraries looked up in the package's own tree. Its
+# copyright and changelog are in the package's doc folder, as Debian wants.
+set(ZELKOR_MAINTAINER "Zelkor developers <maintainers@users.noreply.c-seed-ebec4a6a.example>"
+  CACHE STRING "The package's maintainer, name <address>")
+set(zelkor_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/zelkor)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  COMMAND gzip -9nf -k ${CMAKE_BINARY_DIR}/packaging/changelog
+  DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog
+  VERBATIM)
+add_custom_target(zelkor_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  DESTINATION ${zelkor_doc_dir})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zelkor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Zelkor developers <zelkor@localhost>")
+set(CPACK_PACKAGE_CONTACT "${ZELKOR_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "1-Wire iButton temperature and humidity data logger tool")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Reads, programs and reports DS1921, DS1922, DS1923 and DS1925 data loggers through a 1-Wire adapter; saves LXL files, PDF reports and CSV tables. Includes zelkor-cli for batch work.")
+# Lines of at most 80 characters: dpkg shows the description as it stands.
+set(CPACK_PACKAGE_DESCRIPTION "Reads, programs and reports DS1921, DS1922, DS1923 and DS1925 data loggers
+through a 1-Wire adapter; saves LXL files, PDF reports and CSV tables.
+Includes zelkor-cli for batch work.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_ZELKOR_LIBDIR ${ZELKOR_INSTALL_LIBDIR})
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

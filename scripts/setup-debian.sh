@@ -12,6 +12,8 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth ccache
   dpkg-dev fakeroot file
+  lintian desktop-file-utils appstream shared-mime-info
+  dbus at-spi2-core python3-pyatspi python3-dogtail x11-utils xdotool imagemagick
 )
 
 missing=()

@@ -2,7 +2,8 @@
 # Installs the packages, builds everything and runs every test with ctest.
 #   scripts/test.sh          debug build in build/
 #   scripts/test.sh --asan   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
-#   scripts/test.sh --release  optimised build in build-release/ (what run.sh and the package use)
+#   scripts/test.sh --release  optimised build in build-release/ (what run.sh and the package use),
+#                              then the end-to-end journeys through the accessibility bus (tests/e2e/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,3 +26,9 @@ cmake --build "$build_dir" -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
+
+# The optimised program as a person uses it, from outside, on a private X
+# server and accessibility bus; pictures of a failed step in build-release/e2e/.
+if [ "$build_type" = Release ]; then
+  bash tests/e2e/run.sh "$build_dir" "$build_dir/e2e"
+fi

@@ -1,7 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program's windows and pages to PNG files, offscreen, on
 // simulated lines at a fixed time, in Russian or English:
-//     zelkor-screenshots --lang en --out DIR [--only AREA]
+//     zelkor-screenshots --lang en --out DIR [--only AREA] [--check-names]
 #include "core/clock.h"
 #include "core/displaysettings.h"
 #include "core/settings.h"
@@ -25,7 +25,9 @@ int main(int argc, char* argv[])
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("output folder"), QStringLiteral("dir"));
     const QCommandLineOption onlyOption(QStringLiteral("only"), QStringLiteral("areas whose name contains this"),
                                         QStringLiteral("area"));
-    parser.addOptions({langOption, outOption, onlyOption});
+    const QCommandLineOption checkOption(QStringLiteral("check-names"),
+                                         QStringLiteral("fail on controls without an accessible name"));
+    parser.addOptions({langOption, outOption, onlyOption, checkOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -60,9 +62,12 @@ int main(int argc, char* argv[])
     // No page may stop on a real box while pictures are taken.
     ScriptedDialogs dialogs;
     ShotContext context(out, lang);
+    context.setCheckNames(parser.isSet(checkOption));
     ShotRegistry::run(context, parser.value(onlyOption));
     Clock::install(nullptr);
     for (const QString& file : context.saved())
         QTextStream(stdout) << file << "\n";
-    return 0;
+    for (const QString& fault : context.faults())
+        err << fault << "\n";
+    return context.faults().isEmpty() ? 0 : 1;
 }

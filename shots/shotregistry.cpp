@@ -1,5 +1,6 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "shots/shotregistry.h"
+#include "tests/support/accessiblenames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +31,10 @@ bool ShotContext::save(QWidget* window, const QString& page)
     // Two rounds: the first lays the window out, the second paints it.
     QApplication::processEvents();
     QApplication::processEvents();
+    if (checkNames && QString::fromLatin1(window->metaObject()->className()) != QLatin1String("QLabel")) {
+        for (const QString& fault : accessibilityFaults(window))
+            found.append(lang + QLatin1Char('-') + page + QStringLiteral(": ") + fault);
+    }
     const QString file = QDir(dir).filePath(lang + QLatin1Char('-') + page + QStringLiteral(".png"));
     if (!window->grab().save(file))
         return false;

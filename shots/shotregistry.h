@@ -16,6 +16,11 @@ public:
     ShotContext(const QString& outDir, const QString& language);
 
     QString language() const { return lang; }
+    /// Also checks every saved window's accessible names and descriptions
+    /// (see accessibilityFaults); a picture of a plain QLabel is not checked.
+    void setCheckNames(bool check) { checkNames = check; }
+    /// "<lang>-<page>: <fault>" for each fault found in the saved windows.
+    QStringList faults() const { return found; }
     /// Shows `window` (if hidden), lets it lay itself out and paint, and saves
     /// it as OUTDIR/<lang>-<page>.png. False when the file cannot be written.
     bool save(QWidget* window, const QString& page);
@@ -25,6 +30,8 @@ private:
     QString dir;
     QString lang;
     QStringList files;
+    bool checkNames = false;
+    QStringList found;
 };
 
 /// The pages of the screenshot tool. Each area registers one function from

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
+    <name>AccessibleText</name>
+    <message>
+        <source>%1, замеров нет</source>
+        <translation>%1, no samples</translation>
+    </message>
+    <message>
+        <source>%1, замеров: %2, %3…%4%5</source>
+        <translation>%1, samples: %2, %3…%4%5</translation>
+    </message>
+    <message>
+        <source>Гистограмма: %1, интервалов: %2, замеров: %3</source>
+        <translation>Histogram: %1, bins: %2, samples: %3</translation>
+    </message>
+    <message>
+        <source>, больше всего %1 (%2)</source>
+        <translation>, most %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1, строк: %2</source>
+        <translation>%1, rows: %2</translation>
+    </message>
+</context>
+<context>
     <name>AdapterSession</name>
     <message>
         <source>Адаптер не найден</source>
@@ -128,6 +151,10 @@ Process it again?</translation>
         <source>Прервано пользователем</source>
         <translation>Cancelled by the operator</translation>
     </message>
+    <message>
+        <source>Обработанные регистраторы</source>
+        <translation>Processed loggers</translation>
+    </message>
 </context>
 <context>
     <name>CalendarForm</name>
@@ -142,6 +169,10 @@ Process it again?</translation>
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Календарь</source>
+        <translation>Calendar</translation>
     </message>
 </context>
 <context>
@@ -197,6 +228,10 @@ Process it again?</translation>
     <message>
         <source>Подпись</source>
         <translation>Signature</translation>
+    </message>
+    <message>
+        <source>Проверенные файлы</source>
+        <translation>Verified files</translation>
     </message>
 </context>
 <context>
@@ -294,6 +329,26 @@ Process it again?</translation>
     <message>
         <source>Ошибочное поле %1</source>
         <translation>Faulty field %1</translation>
+    </message>
+    <message>
+        <source>Показываемый ряд</source>
+        <translation>Series shown</translation>
+    </message>
+    <message>
+        <source>Прокрутка графика</source>
+        <translation>Plot scrolling</translation>
+    </message>
+    <message>
+        <source>Увеличить</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Уменьшить</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>График: нет данных</source>
+        <translation>Plot: no data</translation>
     </message>
 </context>
 <context>
@@ -408,6 +463,14 @@ Replace it?</translation>
         <source>Ошибка: Возможно, защищено паролем</source>
         <translation>Error: the logger may be password-protected</translation>
     </message>
+    <message>
+        <source>Семейство регистраторов</source>
+        <translation>Logger family</translation>
+    </message>
+    <message>
+        <source>Регистраторы на линии</source>
+        <translation>Loggers on the line</translation>
+    </message>
 </context>
 <context>
     <name>FileConversion</name>
@@ -504,6 +567,10 @@ to %2</translation>
     <message>
         <source>от %1 до %2 %3</source>
         <translation>from %1 to %2 %3</translation>
+    </message>
+    <message>
+        <source>Гистограмма: нет данных</source>
+        <translation>Histogram: no data</translation>
     </message>
 </context>
 <context>
@@ -869,6 +936,18 @@ Go back to the default folder?</translation>
     <message>
         <source>Преобразован в</source>
         <translation>Converted to</translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>CSV</source>
+        <translation>CSV</translation>
+    </message>
+    <message>
+        <source>Обработанные файлы</source>
+        <translation>Processed files</translation>
     </message>
 </context>
 <context>
@@ -1750,6 +1829,42 @@ Enjoy your work!</translation>
         <source>Максимально допустимый размер комментария: %1</source>
         <translation>The longest comment allowed: %1 characters</translation>
     </message>
+    <message>
+        <source>Нижний порог, ползунок</source>
+        <translation>Low threshold, slider</translation>
+    </message>
+    <message>
+        <source>Верхний порог, ползунок</source>
+        <translation>High threshold, slider</translation>
+    </message>
+    <message>
+        <source>Время между измерениями, дни</source>
+        <translation>Time between samples, days</translation>
+    </message>
+    <message>
+        <source>Время между измерениями, часы</source>
+        <translation>Time between samples, hours</translation>
+    </message>
+    <message>
+        <source>Время между измерениями, минуты</source>
+        <translation>Time between samples, minutes</translation>
+    </message>
+    <message>
+        <source>Время между измерениями, секунды</source>
+        <translation>Time between samples, seconds</translation>
+    </message>
+    <message>
+        <source>Длительность измерений, дни</source>
+        <translation>Sampling duration, days</translation>
+    </message>
+    <message>
+        <source>Длительность измерений, часы</source>
+        <translation>Sampling duration, hours</translation>
+    </message>
+    <message>
+        <source>Длительность измерений, минуты</source>
+        <translation>Sampling duration, minutes</translation>
+    </message>
 </context>
 <context>
     <name>SerialLinePort</name>
@@ -2130,12 +2245,20 @@ Please wait</translation>
         <source>Закрыть</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>Поддерживаемые регистраторы</source>
+        <translation>Supported loggers</translation>
+    </message>
 </context>
 <context>
     <name>TableForm</name>
     <message>
         <source>Обновить данные с регистратора</source>
         <translation>Read the logger again</translation>
+    </message>
+    <message>
+        <source>Периоды тревог</source>
+        <translation>Alarm periods</translation>
     </message>
 </context>
 <context>
@@ -2316,6 +2439,42 @@ Continue?</translation>
         <translation>The loggers&apos; clocks will be set to UTC%1 while this computer runs on UTC%2.
 Continue?</translation>
     </message>
+    <message>
+        <source>Точность измерений температуры</source>
+        <translation>Temperature resolution</translation>
+    </message>
+    <message>
+        <source>Нижний порог температуры</source>
+        <translation>Temperature low threshold</translation>
+    </message>
+    <message>
+        <source>Верхний порог температуры</source>
+        <translation>Temperature high threshold</translation>
+    </message>
+    <message>
+        <source>Измерять влажность</source>
+        <translation>Measure humidity</translation>
+    </message>
+    <message>
+        <source>Точность измерений влажности</source>
+        <translation>Humidity resolution</translation>
+    </message>
+    <message>
+        <source>Нижний порог влажности</source>
+        <translation>Humidity low threshold</translation>
+    </message>
+    <message>
+        <source>Верхний порог влажности</source>
+        <translation>Humidity high threshold</translation>
+    </message>
+    <message>
+        <source>Начать измерения сразу</source>
+        <translation>Start sampling at once</translation>
+    </message>
+    <message>
+        <source>Установить время с ПК</source>
+        <translation>Set the clock from the PC</translation>
+    </message>
 </context>
 <context>
     <name>TabletProgSettingsPoolForm</name>
@@ -2374,6 +2533,14 @@ Continue?</translation>
     <message>
         <source>Набор настроек с таким названием уже существует. Перезаписать?</source>
         <translation>A preset with this name already exists. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>Наборы настроек</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>Имя набора настроек</source>
+        <translation>Preset name</translation>
     </message>
 </context>
 <context>
