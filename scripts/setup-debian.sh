@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth ccache
   dpkg-dev fakeroot file
+  libqt5sql5-sqlite libqt5sql5-psql postgresql
 )
 
 missing=()
