@@ -33,4 +33,5 @@ int stop(const QStringList& arguments);
 int hibernate(const QStringList& arguments);
 int convert(const QStringList& arguments);
 int ports(const QStringList& arguments);
+int archive(const QStringList& arguments);
 } // namespace Commands

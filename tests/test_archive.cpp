@@ -9,6 +9,10 @@
 #include "sim/simdevice.h"
 #include "tests/support/archivefixtures.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
@@ -40,8 +44,20 @@ private slots:
     void olderSchemaUpgradesNewerIsRefused();
     void twoImportersAtOnceMakeNoDuplicate_data() { ArchiveBackends::addRows(); }
     void twoImportersAtOnceMakeNoDuplicate();
+    void commandLineImportsAndLists_data() { ArchiveBackends::addRows(); }
+    void commandLineImportsAndLists();
+    void killedImportLeavesArchiveWhole_data() { ArchiveBackends::addRows(); }
+    void killedImportLeavesArchiveWhole();
 
 private:
+    struct Run {
+        int exitCode = -1;
+        QStringList lines;
+        QString err;
+    };
+    Run cli(const QStringList& arguments, const QString& archiveVariable = QString());
+    /// Files of `count` loggers with the same log, each its own mission, under `folder`.
+    void writeLoggers(const QString& folder, int count);
     std::unique_ptr<ArchiveStore> openFresh(const QString& backend);
     static std::unique_ptr<TabletDevice_Data> decoded(const QByteArray& lxl);
 
@@ -397,6 +413,137 @@ void TestArchive::twoImportersAtOnceMakeNoDuplicate()
     for (const ArchiveMission& m : missions)
         files2 += m.fileCount;
     QCOMPARE(files2, 22);
+    QVERIFY(store.consistencyProblems().isEmpty());
+}
+
+TestArchive::Run TestArchive::cli(const QStringList& arguments, const QString& archiveVariable)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZELKOR_ARCHIVE"), archiveVariable);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ZELKOR_BIN_DIR "/zelkor-cli"), arguments);
+    Run result;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.exitCode = process.exitCode();
+    result.lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+void TestArchive::writeLoggers(const QString& folder, int count)
+{
+    QByteArray key;
+    QVERIFY(LxlKey::load(&key));
+    const auto image = decoded(first);
+    QVERIFY(image);
+    QVERIFY(QDir().mkpath(folder));
+    for (int i = 0; i < count; ++i) {
+        QFile file(QDir(folder).filePath(QStringLiteral("logger%1.lxl").arg(i, 4, 10, QLatin1Char('0'))));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(LxlFile::encode(sim::SimDevice::makeRom(0x41, 1000 + i), image->memoryImage(), key));
+    }
+}
+
+void TestArchive::commandLineImportsAndLists()
+{
+    QFETCH(QString, backend);
+    ArchiveLocation location;
+    QCOMPARE(backends.fresh(backend, &location), QString());
+    QTemporaryDir files;
+    const QString nested = files.filePath(QStringLiteral("a/b"));
+    writeLoggers(nested, 2);
+    QFile bad(files.filePath(QStringLiteral("a/damaged.lxl")));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray(160, '\x5A'));
+    bad.close();
+    QFile note(files.filePath(QStringLiteral("a/notes.txt")));  // a folder holds other files too
+    QVERIFY(note.open(QIODevice::WriteOnly));
+    note.close();
+
+    const QString url = location.toString();
+    // The folder, recursive, through ZELKOR_ARCHIVE: one line per file, exit 1 for the damaged one.
+    Run run = cli({ QStringLiteral("archive"), QStringLiteral("import"), files.filePath(QStringLiteral("a")) }, url);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.lines,
+        QStringList({ nested + QStringLiteral("/logger0000.lxl  added"), nested + QStringLiteral("/logger0001.lxl  added"),
+            bad.fileName() + QStringLiteral("  invalid: not a valid LXL file") }));
+    // --archive wins over the variable.
+    run = cli({ QStringLiteral("archive"), QStringLiteral("import"), QStringLiteral("--archive"), url,
+                  nested + QStringLiteral("/logger0001.lxl") },
+        QStringLiteral("postgresql://nobody@/none?host=/nonexistent"));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.lines, QStringList(nested + QStringLiteral("/logger0001.lxl  already present")));
+
+    run = cli({ QStringLiteral("archive"), QStringLiteral("list"), QStringLiteral("--json") }, url);
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray array = QJsonDocument::fromJson(run.lines.join(QLatin1Char('\n')).toUtf8()).array();
+    QCOMPARE(array.size(), 2);
+    for (const char* key : { "rom", "model", "missionStart", "firstSample", "lastSample", "interval", "samples",
+             "tMin", "tMax", "tMean", "mkt", "secondsAbove", "secondsBelow", "file" })
+        QVERIFY2(array[0].toObject().contains(QLatin1String(key)), key);
+    const auto image = decoded(first);
+    const QJsonObject m = array[0].toObject();
+    QCOMPARE(m[QStringLiteral("samples")].toInt(), image->series(0)->values.size());
+    QCOMPARE(m[QStringLiteral("tMin")].toDouble(), image->series(0)->minimum);
+    QCOMPARE(m[QStringLiteral("missionStart")].toString(),
+        image->missionStartTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+
+    // By ROM code, as the program prints it.
+    const QString rom = m[QStringLiteral("rom")].toString();
+    run = cli({ QStringLiteral("archive"), QStringLiteral("list"), QStringLiteral("--rom"), rom }, url);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.lines.size(), 1);
+    QVERIFY(run.lines[0].startsWith(rom));
+    run = cli({ QStringLiteral("archive"), QStringLiteral("list"), QStringLiteral("--from"), QStringLiteral("yesterday") }, url);
+    QCOMPARE(run.exitCode, 2);
+    // An archive that cannot be reached: a reason, exit 1.
+    run = cli({ QStringLiteral("archive"), QStringLiteral("list"), QStringLiteral("--archive"),
+        QStringLiteral("postgresql://nobody@/none?host=/nonexistent") });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.contains(QStringLiteral("/nonexistent")));
+}
+
+void TestArchive::killedImportLeavesArchiveWhole()
+{
+    QFETCH(QString, backend);
+    ArchiveLocation location;
+    QCOMPARE(backends.fresh(backend, &location), QString());
+    QTemporaryDir files;
+    constexpr int Count = 300;
+    writeLoggers(files.path(), Count);
+
+    QProcess import;
+    import.start(QStringLiteral(ZELKOR_BIN_DIR "/zelkor-cli"),
+        { QStringLiteral("archive"), QStringLiteral("import"), QStringLiteral("--archive"), location.toString(),
+            files.path() });
+    int lines = 0;
+    while (lines < 5 && import.waitForReadyRead(60000))
+        while (import.canReadLine() && import.readLine().size() > 0)
+            ++lines;
+    QVERIFY(lines >= 5);
+    import.kill();  // SIGKILL, in the middle of the next file
+    QVERIFY(import.waitForFinished(30000));
+    lines += QString::fromUtf8(import.readAllStandardOutput()).count(QLatin1Char('\n'));
+    if (lines >= Count)
+        qWarning("the import finished before it was killed");
+
+    {
+        ArchiveStore store;
+        QCOMPARE(store.open(location), ArchiveStore::OpenStatus::Open);
+        QVERIFY(store.consistencyProblems().isEmpty());
+        // What was reported added is there; at most one more went in unreported.
+        const int stored = store.missions({}).size();
+        QVERIFY2(stored >= lines && stored <= lines + 1, qPrintable(QStringLiteral("%1 %2").arg(stored).arg(lines)));
+    }
+    const Run again = cli({ QStringLiteral("archive"), QStringLiteral("import"), QStringLiteral("--archive"),
+        location.toString(), files.path() });
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(again.lines.size(), Count);
+    ArchiveStore store;
+    QCOMPARE(store.open(location), ArchiveStore::OpenStatus::Open);
+    QCOMPARE(store.missions({}).size(), Count);
     QVERIFY(store.consistencyProblems().isEmpty());
 }
 
