@@ -101,13 +101,13 @@ void MainForm::setUpArchive()
     page->setCheckable(true);
     ui->m_file->addSeparator();
     ui->m_file->addAction(page);
-    connect(page, &QAction::triggered, this, &MainForm::on_a_file_archive_triggered);
+    connect(page, &QAction::triggered, this, &MainForm::sl_showArchive);
     auto* choose = new QAction(tr("Архив…"), this);
     choose->setObjectName(QStringLiteral("a_settings_archive"));
     ui->m_settings->addSeparator();
     ui->m_settings->addAction(choose);
-    connect(choose, &QAction::triggered, this, &MainForm::on_a_settings_archive_triggered);
-    connect(archivePanel, &ArchiveForm::sg_chooseArchive, this, [this] { on_a_settings_archive_triggered(true); });
+    connect(choose, &QAction::triggered, this, &MainForm::sl_chooseArchive);
+    connect(archivePanel, &ArchiveForm::sg_chooseArchive, this, [this] { sl_chooseArchive(true); });
 
     connect(archiveSettingsForm.get(), &ArchiveSettingsForm::sg_archiveChosen, this,
         [this](const ArchiveLocation& location) {
@@ -128,12 +128,12 @@ void MainForm::setUpArchive()
     showState();
 }
 
-void MainForm::on_a_file_archive_triggered(bool)
+void MainForm::sl_showArchive(bool)
 {
     showView("a_file_archive");
 }
 
-void MainForm::on_a_settings_archive_triggered(bool)
+void MainForm::sl_chooseArchive(bool)
 {
     archiveSettingsForm->open(ArchiveOptions::location());
 }

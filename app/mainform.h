@@ -120,8 +120,8 @@ private slots:
     /// Lists the ports afresh each time the "Адаптер" menu opens.
     void sl_fillAdapterMenu();
 
-    void on_a_file_archive_triggered(bool checked);
-    void on_a_settings_archive_triggered(bool checked);
+    void sl_showArchive(bool checked);
+    void sl_chooseArchive(bool checked);
 
 private:
     void showView(const char* actionName);

@@ -114,7 +114,10 @@ ArchiveFeeder::ArchiveFeeder(const ArchiveLocation& location, const QString& que
     connect(worker, &ArchiveFeederWorker::progress, this, &ArchiveFeeder::onProgress, Qt::QueuedConnection);
     thread.setObjectName(QStringLiteral("archive"));
     thread.start(QThread::LowPriority);
+    // Left from the last run: on its way in, until the worker says otherwise.
     pendingCount = queue.count();
+    if (pendingCount > 0)
+        currentState = State::Importing;
     setLocation(location);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QPair>
 #include <QString>
 
@@ -54,3 +55,5 @@ private:
     QString passwordValue;
     QList<QPair<QString, QString>> optionList;
 };
+
+Q_DECLARE_METATYPE(ArchiveLocation)

@@ -1,6 +1,8 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 // The mission archive, every case on SQLite and on a PostgreSQL server of the test's own.
+#include "archive/archivefeeder.h"
 #include "archive/archivelocation.h"
+#include "archive/archivequeue.h"
 #include "archive/archivestore.h"
 #include "data/lxlfile.h"
 #include "data/lxlkey.h"
@@ -22,7 +24,6 @@
 #include <tuple>
 
 using Outcome = ArchiveStore::Outcome;
-Q_DECLARE_METATYPE(ArchiveLocation::Kind)
 
 class TestArchive : public QObject
 {
@@ -44,6 +45,8 @@ private slots:
     void olderSchemaUpgradesNewerIsRefused();
     void twoImportersAtOnceMakeNoDuplicate_data() { ArchiveBackends::addRows(); }
     void twoImportersAtOnceMakeNoDuplicate();
+    void unreachableArchiveQueuesAndCatchesUp_data() { ArchiveBackends::addRows(); }
+    void unreachableArchiveQueuesAndCatchesUp();
     void commandLineImportsAndLists_data() { ArchiveBackends::addRows(); }
     void commandLineImportsAndLists();
     void killedImportLeavesArchiveWhole_data() { ArchiveBackends::addRows(); }
@@ -414,6 +417,39 @@ void TestArchive::twoImportersAtOnceMakeNoDuplicate()
         files2 += m.fileCount;
     QCOMPARE(files2, 22);
     QVERIFY(store.consistencyProblems().isEmpty());
+}
+
+void TestArchive::unreachableArchiveQueuesAndCatchesUp()
+{
+    QFETCH(QString, backend);
+    ArchiveLocation reachable;
+    QCOMPARE(backends.fresh(backend, &reachable), QString());
+    const ArchiveLocation unreachable = ArchiveLocation::parse(backend == QLatin1String("sqlite")
+            ? QStringLiteral("/proc/version/archive.sqlite")
+            : QStringLiteral("postgresql://zelkor@/none?host=/nonexistent-socket-folder"));
+    QTemporaryDir queueFolder;
+    {
+        ArchiveFeeder feeder(unreachable, queueFolder.path());
+        QVERIFY(feeder.submit(first, QStringLiteral("a.lxl")));
+        QVERIFY(feeder.submit(other, QStringLiteral("b.lxl")));
+        QTRY_VERIFY(feeder.state() == ArchiveFeeder::State::Waiting && feeder.pending() == 2);
+        QVERIFY(!feeder.problem().isEmpty());
+        QVERIFY2(feeder.stateText().contains(QStringLiteral("2")), qPrintable(feeder.stateText()));
+    }
+    // The program was closed: the files wait on disk.
+    QCOMPARE(ArchiveQueue(queueFolder.path()).count(), 2);
+    {
+        ArchiveFeeder feeder(unreachable, queueFolder.path());
+        QCOMPARE(feeder.pending(), 2);
+        QSignalSpy imported(&feeder, &ArchiveFeeder::imported);
+        feeder.setLocation(reachable);
+        QTRY_VERIFY(feeder.state() == ArchiveFeeder::State::Idle && feeder.pending() == 0);
+        QCOMPARE(imported.count(), 2);
+    }
+    QCOMPARE(ArchiveQueue(queueFolder.path()).count(), 0);
+    ArchiveStore store;
+    QCOMPARE(store.open(reachable), ArchiveStore::OpenStatus::Open);
+    QCOMPARE(store.missions({}).size(), 2);
 }
 
 TestArchive::Run TestArchive::cli(const QStringList& arguments, const QString& archiveVariable)
