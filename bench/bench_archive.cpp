@@ -90,7 +90,9 @@ void measure(const char* name, const ArchiveLocation& location, const QStringLis
     std::vector<double> ms;
     for (int i = 0; i < 200; ++i) {
         ArchiveFilter filter;
-        filter.rom = Rom::toHex(Rom::fromBytes(sim::SimDevice::makeRom(0x53, (i % 2 ? 100000 : 0) + 1000 + i * 37)));
+        // Every other look-up a logger of the full files, else one of the short ones.
+        const quint64 serial = i % 2 ? 1000 + (i * 37) % FullFiles : 100000 + FullFiles + (i * 37) % (Missions - FullFiles);
+        filter.rom = Rom::toHex(Rom::fromBytes(sim::SimDevice::makeRom(0x53, serial)));
         timer.restart();
         const int found = store.missions(filter).size();
         ms.push_back(timer.nsecsElapsed() / 1e6);
