@@ -18,11 +18,12 @@ QStringList first(const ArchiveDialect& d)
         QStringLiteral("CREATE TABLE files ("
                        " id %1,"
                        " sha256 TEXT NOT NULL UNIQUE,"
-                       " bytes %2 NOT NULL,"
                        " size INTEGER NOT NULL,"
                        " name TEXT NOT NULL,"
                        " station TEXT NOT NULL,"
-                       " imported TEXT NOT NULL)")
+                       " imported TEXT NOT NULL,"
+                       // Last: SQLite walks a long value's pages to reach the columns after it.
+                       " bytes %2 NOT NULL)")
             .arg(d.idColumn(), d.blobType()),
         QStringLiteral("CREATE TABLE missions ("
                        " id %1,"

@@ -40,14 +40,19 @@ QVariant text(const QString& value)
     return value.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(value);
 }
 
+// The stored form read back by hand: QDateTime::fromString with a format
+// costs more than the rest of a listed row together.
 QDateTime timeFrom(const QVariant& value, Qt::TimeSpec spec = Qt::LocalTime)
 {
     const QString text = value.toString();
-    if (text.isEmpty())
+    if (text.size() != 19)
         return {};
-    QDateTime t = QDateTime::fromString(text, TimeFormat);
-    t.setTimeSpec(spec);
-    return t;
+    auto number = [&text](int from, int length) { return text.midRef(from, length).toInt(); };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, spec);
 }
 
 QVariant number(double value)

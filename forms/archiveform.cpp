@@ -94,7 +94,12 @@ ArchiveForm::ArchiveForm(QWidget* parent)
     auto* delay = new QTimer(this);
     delay->setSingleShot(true);
     delay->setInterval(250);
-    connect(delay, &QTimer::timeout, this, &ArchiveForm::refresh);
+    // A hidden page waits until it is shown: a shared server may take its
+    // time to answer, and nobody is looking.
+    connect(delay, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            refresh();
+    });
     auto later = [delay] { delay->start(); };
     connect(ui->ed_search, &QLineEdit::textChanged, this, later);
     connect(ui->ed_model, &QLineEdit::textChanged, this, later);
@@ -143,7 +148,9 @@ void ArchiveForm::setLocation(const ArchiveLocation& newLocation)
 {
     location = newLocation;
     store.reset();
-    refresh();
+    missions.clear();
+    if (isVisible())
+        refresh();
 }
 
 ArchiveFilter ArchiveForm::filter() const

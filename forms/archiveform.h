@@ -41,7 +41,8 @@ public:
     explicit ArchiveForm(QWidget* parent = nullptr);
     ~ArchiveForm() override;
 
-    /// Browses `location` from now on (the password, if any, in memory only).
+    /// Browses `location` from now on (the password, if any, in memory only);
+    /// a hidden page reads it when it is shown.
     void setLocation(const ArchiveLocation& location);
     /// Opens the archive if needed and fills the table with the filter of the controls.
     void refresh();
