@@ -2,10 +2,14 @@
 #include "app/mainform.h"
 
 #include "app/windowplacement.h"
+#include "archive/archivefeeder.h"
+#include "archive/archiveoptions.h"
 #include "core/displaysettings.h"
 #include "core/lineoptions.h"
 #include "core/settings.h"
 #include "core/version.h"
+#include "forms/archiveform.h"
+#include "forms/archivesettingsform.h"
 #include "forms/compatibilityform.h"
 #include "forms/deviceform.h"
 #include "forms/fileform.h"
@@ -20,6 +24,8 @@
 #include "ui_mainform.h"
 
 #include <QCloseEvent>
+#include <QLabel>
+#include <QStatusBar>
 #include <QFileInfo>
 
 const QList<MainForm::View>& MainForm::views()
@@ -37,6 +43,7 @@ const QList<MainForm::View>& MainForm::views()
         { "a_file_table", 1, DeviceForm::Hidden, 5, true },
         { "a_file_processing", 1, DeviceForm::Hidden, 6, false },
         { "a_file_validation", 1, DeviceForm::Hidden, 7, false },
+        { "a_file_archive", 2, DeviceForm::Hidden, 0, false },
     };
     return table;
 }
@@ -59,6 +66,7 @@ MainForm::MainForm(QWidget* parent)
     vendorForm = std::make_unique<VendorForm>();
     compatibilityForm = std::make_unique<CompatibilityForm>();
     passwordForm = std::make_unique<PasswordForm>();
+    setUpArchive();
 
     showView("a_device_short");
     applyStoredSettings();
@@ -77,6 +85,57 @@ MainForm::MainForm(QWidget* parent)
 MainForm::~MainForm()
 {
     delete ui;
+}
+
+void MainForm::setUpArchive()
+{
+    archiveFeeder = std::make_unique<ArchiveFeeder>(ArchiveOptions::location());
+    ArchiveFeeder::install(archiveFeeder.get());
+    archivePanel = new ArchiveForm;
+    archivePanel->setLocation(ArchiveOptions::location());
+    ui->stackedWidget->addWidget(archivePanel);
+    archiveSettingsForm = std::make_unique<ArchiveSettingsForm>(this);
+
+    auto* page = new QAction(tr("Архив"), this);
+    page->setObjectName(QStringLiteral("a_file_archive"));
+    page->setCheckable(true);
+    ui->m_file->addSeparator();
+    ui->m_file->addAction(page);
+    connect(page, &QAction::triggered, this, &MainForm::sl_showArchive);
+    auto* choose = new QAction(tr("Архив…"), this);
+    choose->setObjectName(QStringLiteral("a_settings_archive"));
+    ui->m_settings->addSeparator();
+    ui->m_settings->addAction(choose);
+    connect(choose, &QAction::triggered, this, &MainForm::sl_chooseArchive);
+    connect(archivePanel, &ArchiveForm::sg_chooseArchive, this, [this] { sl_chooseArchive(true); });
+
+    connect(archiveSettingsForm.get(), &ArchiveSettingsForm::sg_archiveChosen, this,
+        [this](const ArchiveLocation& location) {
+            archiveFeeder->setLocation(location);
+            archivePanel->setLocation(location);
+        });
+    // What waits for the archive, on every page.
+    auto* state = new QLabel(this);
+    state->setObjectName(QStringLiteral("lb_archiveState"));
+    state->setAccessibleName(tr("Состояние архива"));
+    state->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addPermanentWidget(state, 1);
+    auto showState = [this, state] {
+        const bool quiet = archiveFeeder->state() == ArchiveFeeder::State::Idle && archiveFeeder->pending() == 0;
+        state->setText(quiet ? QString() : archiveFeeder->stateText());
+    };
+    connect(archiveFeeder.get(), &ArchiveFeeder::stateChanged, this, showState);
+    showState();
+}
+
+void MainForm::sl_showArchive(bool)
+{
+    showView("a_file_archive");
+}
+
+void MainForm::sl_chooseArchive(bool)
+{
+    archiveSettingsForm->open(ArchiveOptions::location());
 }
 
 QString MainForm::title()
@@ -116,8 +175,10 @@ void MainForm::showView(const char* actionName)
         ui->a_device_save->setEnabled(devicePageShown);
         ui->a_file_export->setEnabled(view.exportEnabled);
         devicePanel->sl_updateInfoDevice(view.deviceMode);
-        if (!devicePageShown)
+        if (view.page == 1)
             filePanel->showView(view.fileView);
+        if (view.page == 2)
+            archivePanel->refresh();
         return;
     }
 }

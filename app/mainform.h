@@ -12,6 +12,9 @@ namespace Ui
 class MainForm;
 }
 
+class ArchiveFeeder;
+class ArchiveForm;
+class ArchiveSettingsForm;
 class CompatibilityForm;
 class DeviceForm;
 class FileForm;
@@ -33,7 +36,7 @@ public:
     /// One entry of the first two menus that shows a view.
     struct View {
         const char* action; ///< object name of the menu entry
-        int page; ///< 0 device panel, 1 file page
+        int page; ///< 0 device panel, 1 file page, 2 archive
         int deviceMode; ///< the device panel's view mode (1: not polling)
         int fileView; ///< the file page's view; 0 for device views
         bool exportEnabled; ///< "Экспорт текущего" makes sense in this view
@@ -64,6 +67,8 @@ public:
 
     DeviceForm* devicePage() const { return devicePanel; }
     FileForm* filePage() const { return filePanel; }
+    ArchiveForm* archivePage() const { return archivePanel; }
+    ArchiveSettingsForm* archiveSettings() const { return archiveSettingsForm.get(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -119,6 +124,9 @@ private slots:
     /// Lists the ports afresh each time the "Адаптер" menu opens.
     void sl_fillAdapterMenu();
 
+    void sl_showArchive(bool checked);
+    void sl_chooseArchive(bool checked);
+
 private:
     void showView(const char* actionName);
     /// Checks `chosen` and unchecks the rest of `group`.
@@ -134,6 +142,8 @@ private:
     /// Runs the settings slots with the stored values, so checks, stored
     /// values and display units follow one path.
     void applyStoredSettings();
+    /// The archive: its feeder, page, menu entries and state in the status bar.
+    void setUpArchive();
 
     Ui::MainForm* ui;
     DeviceForm* devicePanel = nullptr;
@@ -144,4 +154,7 @@ private:
     std::unique_ptr<VendorForm> vendorForm;
     std::unique_ptr<CompatibilityForm> compatibilityForm;
     std::unique_ptr<PasswordForm> passwordForm;
+    std::unique_ptr<ArchiveFeeder> archiveFeeder;
+    ArchiveForm* archivePanel = nullptr;
+    std::unique_ptr<ArchiveSettingsForm> archiveSettingsForm;
 };

@@ -34,4 +34,5 @@ int hibernate(const QStringList& arguments);
 int convert(const QStringList& arguments);
 int ports(const QStringList& arguments);
 int diagnose(const QStringList& arguments);
+int archive(const QStringList& arguments);
 } // namespace Commands

@@ -33,6 +33,9 @@ struct Tables {
     std::uint8_t sbox[256];
     std::uint8_t invSbox[256];
     std::uint8_t mul9[256], mul11[256], mul13[256], mul14[256];
+    // InvSubBytes then InvMixColumns of one byte in row r of a column: its
+    // four products, row 0 in the low byte.
+    std::uint32_t td[4][256];
 
     Tables()
     {
@@ -61,6 +64,15 @@ struct Tables {
             mul13[i] = gfMultiply(std::uint8_t(i), 13);
             mul14[i] = gfMultiply(std::uint8_t(i), 14);
         }
+        const std::uint8_t coefficients[4][4] = { { 14, 9, 13, 11 }, { 11, 14, 9, 13 }, { 13, 11, 14, 9 },
+            { 9, 13, 11, 14 } };
+        for (int r = 0; r < 4; ++r)
+            for (int i = 0; i < 256; ++i) {
+                std::uint32_t word = 0;
+                for (int row = 0; row < 4; ++row)
+                    word |= std::uint32_t(gfMultiply(invSbox[i], coefficients[r][row])) << (8 * row);
+                td[r][i] = word;
+            }
     }
 };
 
@@ -162,6 +174,9 @@ Aes256::Aes256(const QByteArray& key, const Block& iv)
         for (int j = 0; j < 4; ++j)
             m_roundKeys[std::size_t(4 * i + j)] = m_roundKeys[std::size_t(4 * (i - 8) + j)] ^ word[j];
     }
+    m_decryptKeys = m_roundKeys;
+    for (int round = 1; round < Rounds; ++round)
+        invMixColumns(&m_decryptKeys[std::size_t(BlockSize * round)], t);
 }
 
 void Aes256::encryptBlock(const std::uint8_t in[BlockSize], std::uint8_t out[BlockSize]) const
@@ -183,18 +198,28 @@ void Aes256::encryptBlock(const std::uint8_t in[BlockSize], std::uint8_t out[Blo
 
 void Aes256::decryptBlock(const std::uint8_t in[BlockSize], std::uint8_t out[BlockSize]) const
 {
+    // The equivalent inverse cipher: InvShiftRows, InvSubBytes and
+    // InvMixColumns of a round are one table look-up per byte.
     const Tables& t = tables();
     std::uint8_t s[BlockSize];
     std::memcpy(s, in, BlockSize);
     addRoundKey(s, &m_roundKeys[std::size_t(BlockSize * Rounds)]);
-    for (int round = Rounds - 1; round >= 0; --round) {
-        invShiftRows(s);
-        for (std::uint8_t& b : s)
-            b = t.invSbox[b];
-        addRoundKey(s, &m_roundKeys[std::size_t(BlockSize * round)]);
-        if (round != 0)
-            invMixColumns(s, t);
+    for (int round = Rounds - 1; round >= 1; --round) {
+        const std::uint8_t* key = &m_decryptKeys[std::size_t(BlockSize * round)];
+        std::uint8_t next[BlockSize];
+        for (int c = 0; c < 4; ++c) {
+            // After InvShiftRows, row r of column c comes from column c - r.
+            const std::uint32_t word = t.td[0][s[4 * c]] ^ t.td[1][s[4 * ((c + 3) % 4) + 1]]
+                ^ t.td[2][s[4 * ((c + 2) % 4) + 2]] ^ t.td[3][s[4 * ((c + 1) % 4) + 3]];
+            for (int row = 0; row < 4; ++row)
+                next[4 * c + row] = std::uint8_t(word >> (8 * row)) ^ key[4 * c + row];
+        }
+        std::memcpy(s, next, BlockSize);
     }
+    invShiftRows(s);
+    for (std::uint8_t& b : s)
+        b = t.invSbox[b];
+    addRoundKey(s, &m_roundKeys[0]);
     std::memcpy(out, s, BlockSize);
 }
 

@@ -38,5 +38,8 @@ public:
 
 private:
     std::array<std::uint8_t, BlockSize*(Rounds + 1)> m_roundKeys {};
+    /// Round keys 1 .. Rounds-1 through InvMixColumns, for the equivalent
+    /// inverse cipher (FIPS-197 5.3.5) that decryption runs on tables.
+    std::array<std::uint8_t, BlockSize*(Rounds + 1)> m_decryptKeys {};
     Block m_chain {};
 };

@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/autoprogform.h"
 
+#include "archive/archivefeeder.h"
 #include "core/clock.h"
 #include "core/resourcelocator.h"
 #include "data/autosaver.h"
@@ -264,6 +265,9 @@ bool AutoProgForm::readLogger()
 bool AutoProgForm::saveFiles()
 {
     const AutoSaver::Outcome outcome = AutoSaver::save(*currentLogger, saveWindow->settings());
+    for (const QString& file : outcome.files)
+        if (file.endsWith(QLatin1String(".lxl")))
+            ArchiveFeeder::offerFile(file);
     for (int i = 0; i < outcome.statuses.size(); ++i) {
         // Each status line names the file it wrote.
         if (i < outcome.files.size())

@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/deviceform.h"
 
+#include "archive/archivefeeder.h"
 #include "core/settings.h"
 #include "core/units.h"
 #include "data/tabletdevice_data.h"
@@ -485,6 +486,8 @@ void DeviceForm::sl_saveCurrentDevice()
     case SaveFileChoice::Pdf: error = image->savePdf(choice.path); break;
     case SaveFileChoice::Csv: error = image->saveCsv(choice.path); break;
     }
+    if (error.isEmpty() && choice.format == SaveFileChoice::Lxl)
+        ArchiveFeeder::offerFile(choice.path);
     if (error.isEmpty())
         showMessage(tr("Сохранение завершено"), 0);
     else

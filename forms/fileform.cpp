@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/fileform.h"
 
+#include "archive/archivefeeder.h"
 #include "core/settings.h"
 #include "data/saveaside.h"
 #include "data/tabletdevice_data.h"
@@ -96,6 +97,7 @@ bool FileForm::openFile(const QString& path)
     ui->ed_filename->setText(path);
     showView(0);
     delete previous;
+    ArchiveFeeder::offerFile(path);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/loadingform.h"
 
+#include "archive/archivefeeder.h"
 #include "loggers/tabletdevice.h"
 #include "ui_loadingform.h"
 
@@ -56,8 +57,11 @@ LoadingForm::LoadResult LoadingForm::load(TabletDevice* device)
         // A logger read before keeps its decoded data: made current again
         // without a new read.
         result = readSteps();
-        if (result == Loaded)
+        if (result == Loaded) {
             logger->decode();
+            // Every read goes into the mission archive (queued; never waits for it).
+            ArchiveFeeder::offerLogger(*logger);
+        }
     }
     logger = nullptr;
     hide();

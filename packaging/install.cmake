@@ -25,9 +25,9 @@ if(TARGET zelkor-cli)
   list(APPEND zelkor_programs zelkor-cli)
 endif()
 set_target_properties(${zelkor_programs} PROPERTIES INSTALL_RPATH "$ORIGIN/../${ZELKOR_INSTALL_LIBDIR}")
-set_target_properties(zelkor_core zelkor_sim zelkor_forms PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(zelkor_core zelkor_archive zelkor_sim zelkor_forms PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS ${zelkor_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS zelkor_core zelkor_sim zelkor_forms LIBRARY DESTINATION ${ZELKOR_INSTALL_LIBDIR})
+install(TARGETS zelkor_core zelkor_archive zelkor_sim zelkor_forms LIBRARY DESTINATION ${ZELKOR_INSTALL_LIBDIR})
 
 # Everything the program loads from its folders, as the build lays it out in
 # bin/. Icons and Sounds arrive with the windows that use them.
@@ -126,6 +126,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_ZELKOR_LIBDIR ${ZELKOR_INSTALL_LIBDIR})
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The archive's Qt SQL drivers are plug-ins, which no binary links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5sql5-sqlite, libqt5sql5-psql")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-project.cmake)

@@ -14,6 +14,7 @@ packages=(
   dpkg-dev fakeroot file
   lintian desktop-file-utils appstream shared-mime-info
   dbus at-spi2-core python3-pyatspi python3-dogtail x11-utils xdotool imagemagick
+  libqt5sql5-sqlite libqt5sql5-psql postgresql
 )
 
 missing=()

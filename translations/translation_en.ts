@@ -52,6 +52,478 @@
     </message>
 </context>
 <context>
+    <name>ArchiveFeeder</name>
+    <message>
+        <source>Архив: все файлы в архиве</source>
+        <translation>Archive: every file is in the archive</translation>
+    </message>
+    <message>
+        <source>Архив: импорт, в очереди %1</source>
+        <translation>Archive: importing, %1 queued</translation>
+    </message>
+    <message>
+        <source>Архив: в очереди %1, ожидание архива (%2)</source>
+        <translation>Archive: %1 queued, waiting for the archive (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveForm</name>
+    <message>
+        <source>Архив</source>
+        <translation>Archive</translation>
+    </message>
+    <message>
+        <source>Архив миссий</source>
+        <translation>Mission archive</translation>
+    </message>
+    <message>
+        <source>Заголовок архива</source>
+        <translation>Archive heading</translation>
+    </message>
+    <message>
+        <source>Номер или комментарий:</source>
+        <translation>Serial number or comment:</translation>
+    </message>
+    <message>
+        <source>Подпись поиска</source>
+        <translation>Search label</translation>
+    </message>
+    <message>
+        <source>Поиск по номеру или комментарию</source>
+        <translation>Search by serial number or comment</translation>
+    </message>
+    <message>
+        <source>Модель:</source>
+        <translation>Model:</translation>
+    </message>
+    <message>
+        <source>Подпись модели</source>
+        <translation>Model label</translation>
+    </message>
+    <message>
+        <source>Фильтр по модели</source>
+        <translation>Model filter</translation>
+    </message>
+    <message>
+        <source>Период с</source>
+        <translation>Period from</translation>
+    </message>
+    <message>
+        <source>Фильтр по периоду</source>
+        <translation>Period filter</translation>
+    </message>
+    <message>
+        <source>Начало периода</source>
+        <translation>Start of the period</translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy</source>
+        <translation>dd.MM.yyyy</translation>
+    </message>
+    <message>
+        <source>по</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Подпись конца периода</source>
+        <translation>End of period label</translation>
+    </message>
+    <message>
+        <source>Конец периода</source>
+        <translation>End of the period</translation>
+    </message>
+    <message>
+        <source>Только с нарушениями</source>
+        <translation>Only with excursions</translation>
+    </message>
+    <message>
+        <source>Только миссии с нарушениями</source>
+        <translation>Only missions with excursions</translation>
+    </message>
+    <message>
+        <source>Таблица миссий</source>
+        <translation>Table of missions</translation>
+    </message>
+    <message>
+        <source>Состояние архива</source>
+        <translation>Archive state</translation>
+    </message>
+    <message>
+        <source>Выбор архива…</source>
+        <translation>Choose archive…</translation>
+    </message>
+    <message>
+        <source>Выбор архива</source>
+        <translation>Choose archive</translation>
+    </message>
+    <message>
+        <source>Обновить</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Обновить список</source>
+        <translation>Refresh the list</translation>
+    </message>
+    <message>
+        <source>Сравнить на графике</source>
+        <translation>Compare on a plot</translation>
+    </message>
+    <message>
+        <source>Сравнить выбранные миссии на графике</source>
+        <translation>Compare the selected missions on a plot</translation>
+    </message>
+    <message>
+        <source>Открыть миссию</source>
+        <translation>Open mission</translation>
+    </message>
+    <message>
+        <source>Открыть выбранную миссию</source>
+        <translation>Open the selected mission</translation>
+    </message>
+    <message>
+        <source>Назад к списку</source>
+        <translation>Back to the list</translation>
+    </message>
+    <message>
+        <source>Назад к списку миссий</source>
+        <translation>Back to the list of missions</translation>
+    </message>
+    <message>
+        <source>Открытая миссия</source>
+        <translation>Opened mission</translation>
+    </message>
+    <message>
+        <source>Сохранить PDF</source>
+        <translation>Save PDF</translation>
+    </message>
+    <message>
+        <source>Сохранить миссию в PDF</source>
+        <translation>Save the mission as PDF</translation>
+    </message>
+    <message>
+        <source>Сохранить CSV</source>
+        <translation>Save CSV</translation>
+    </message>
+    <message>
+        <source>Сохранить миссию в CSV</source>
+        <translation>Save the mission as CSV</translation>
+    </message>
+    <message>
+        <source>Сохранить LXL</source>
+        <translation>Save LXL</translation>
+    </message>
+    <message>
+        <source>Сохранить файл миссии LXL</source>
+        <translation>Save the mission's LXL file</translation>
+    </message>
+    <message>
+        <source>Виды миссии</source>
+        <translation>Mission views</translation>
+    </message>
+    <message>
+        <source>Сравниваемые миссии</source>
+        <translation>Compared missions</translation>
+    </message>
+    <message>
+        <source>График сравнения миссий</source>
+        <translation>Mission comparison plot</translation>
+    </message>
+    <message>
+        <source>Состояние</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>График</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>Гистограмма</source>
+        <translation>Histogram</translation>
+    </message>
+    <message>
+        <source>Таблица</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Номер</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Модель</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Комментарий</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Начало миссии</source>
+        <translation>Mission start</translation>
+    </message>
+    <message>
+        <source>Первый отсчёт</source>
+        <translation>First sample</translation>
+    </message>
+    <message>
+        <source>Последний отсчёт</source>
+        <translation>Last sample</translation>
+    </message>
+    <message>
+        <source>Интервал</source>
+        <translation>Interval</translation>
+    </message>
+    <message>
+        <source>Отсчётов</source>
+        <translation>Samples</translation>
+    </message>
+    <message>
+        <source>Мин.</source>
+        <translation>Min.</translation>
+    </message>
+    <message>
+        <source>Макс.</source>
+        <translation>Max.</translation>
+    </message>
+    <message>
+        <source>Среднее</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>MKT</source>
+        <translation>MKT</translation>
+    </message>
+    <message>
+        <source>Ниже порога</source>
+        <translation>Below threshold</translation>
+    </message>
+    <message>
+        <source>Выше порога</source>
+        <translation>Above threshold</translation>
+    </message>
+    <message>
+        <source>Нарушений</source>
+        <translation>Excursions</translation>
+    </message>
+    <message>
+        <source>Подпись</source>
+        <translation>Signature</translation>
+    </message>
+    <message>
+        <source>Станция</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>Импорт</source>
+        <translation>Imported</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Подтверждена</source>
+        <translation>Confirmed</translation>
+    </message>
+    <message>
+        <source>Недействительна</source>
+        <translation>Invalid</translation>
+    </message>
+    <message>
+        <source>%1 (файлов: %2)</source>
+        <translation>%1 (%2 files)</translation>
+    </message>
+    <message>
+        <source>Архив недоступен: %1</source>
+        <translation>The archive cannot be reached: %1</translation>
+    </message>
+    <message>
+        <source>Архив: %1; миссий: %2</source>
+        <translation>Archive: %1; missions: %2</translation>
+    </message>
+    <message>
+        <source>Выберите одну миссию в таблице.</source>
+        <translation>Select one mission in the table.</translation>
+    </message>
+    <message>
+        <source>Ошибка обработки файла</source>
+        <translation>File processing error</translation>
+    </message>
+    <message>
+        <source>%1 %2, %3</source>
+        <translation>%1 %2, %3</translation>
+    </message>
+    <message>
+        <source>Выберите в таблице миссии для сравнения.</source>
+        <translation>Select the missions to compare in the table.</translation>
+    </message>
+    <message>
+        <source>На одном графике можно сравнить не более %1 миссий.</source>
+        <translation>At most %1 missions can be compared on one plot.</translation>
+    </message>
+    <message>
+        <source>Миссий на графике: %1</source>
+        <translation>Missions on the plot: %1</translation>
+    </message>
+    <message>
+        <source>Сохранить файл</source>
+        <translation>Save file</translation>
+    </message>
+    <message>
+        <source>Сохранение завершено</source>
+        <translation>Saving completed</translation>
+    </message>
+    <message>
+        <source>Бинарный</source>
+        <translation>Binary</translation>
+    </message>
+    <message>
+        <source>Ошибка при записи файла: не удаётся создать файл</source>
+        <translation>Error writing the file: cannot create the file</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveSettingsForm</name>
+    <message>
+        <source>Архив</source>
+        <translation>Archive</translation>
+    </message>
+    <message>
+        <source>Выбор архива</source>
+        <translation>Choose archive</translation>
+    </message>
+    <message>
+        <source>Файл на этом компьютере (SQLite)</source>
+        <translation>A file on this computer (SQLite)</translation>
+    </message>
+    <message>
+        <source>Архив в файле на этом компьютере</source>
+        <translation>Archive in a file on this computer</translation>
+    </message>
+    <message>
+        <source>Файл архива</source>
+        <translation>Archive file</translation>
+    </message>
+    <message>
+        <source>Обзор…</source>
+        <translation>Browse…</translation>
+    </message>
+    <message>
+        <source>Выбрать файл архива</source>
+        <translation>Choose the archive file</translation>
+    </message>
+    <message>
+        <source>Общий сервер PostgreSQL</source>
+        <translation>A shared PostgreSQL server</translation>
+    </message>
+    <message>
+        <source>Архив на общем сервере PostgreSQL</source>
+        <translation>Archive on a shared PostgreSQL server</translation>
+    </message>
+    <message>
+        <source>Адрес сервера PostgreSQL</source>
+        <translation>PostgreSQL server URL</translation>
+    </message>
+    <message>
+        <source>postgresql://пользователь@сервер:5432/архив</source>
+        <translation>postgresql://user@server:5432/archive</translation>
+    </message>
+    <message>
+        <source>Пароль:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Подпись пароля</source>
+        <translation>Password label</translation>
+    </message>
+    <message>
+        <source>Пароль сервера</source>
+        <translation>Server password</translation>
+    </message>
+    <message>
+        <source>Запомнить в ~/.pgpass</source>
+        <translation>Remember in ~/.pgpass</translation>
+    </message>
+    <message>
+        <source>Запомнить пароль в файле pgpass</source>
+        <translation>Remember the password in the pgpass file</translation>
+    </message>
+    <message>
+        <source>Помещать в архив каждый прочитанный, сохранённый и открытый файл</source>
+        <translation>Put every read, saved and opened file into the archive</translation>
+    </message>
+    <message>
+        <source>Автоматический импорт в архив</source>
+        <translation>Automatic import into the archive</translation>
+    </message>
+    <message>
+        <source>Результат проверки</source>
+        <translation>Check result</translation>
+    </message>
+    <message>
+        <source>Проверить подключение</source>
+        <translation>Check connection</translation>
+    </message>
+    <message>
+        <source>Проверить подключение к архиву</source>
+        <translation>Check the connection to the archive</translation>
+    </message>
+    <message>
+        <source>Кнопки диалога</source>
+        <translation>Dialog buttons</translation>
+    </message>
+    <message>
+        <source>Адрес сервера должен начинаться с postgresql://</source>
+        <translation>The server URL must begin with postgresql://</translation>
+    </message>
+    <message>
+        <source>Подключение установлено, миссий в архиве: %1</source>
+        <translation>Connected; missions in the archive: %1</translation>
+    </message>
+    <message>
+        <source>Неверный адрес архива: %1</source>
+        <translation>Invalid archive address: %1</translation>
+    </message>
+    <message>
+        <source>Пароль не сохранён в %1: %2</source>
+        <translation>The password was not saved in %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveStore</name>
+    <message>
+        <source>Архив создан более новой версией программы (схема %1, эта версия знает схемы до %2). Обновите программу, чтобы работать с ним.</source>
+        <translation>The archive was made by a newer version of the program (schema %1; this version knows schemas up to %2). Update the program to work with it.</translation>
+    </message>
+    <message>
+        <source>Архив недоступен: %1</source>
+        <translation>The archive cannot be reached: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось подготовить архив: %1</source>
+        <translation>Could not prepare the archive: %1</translation>
+    </message>
+    <message>
+        <source>файл не открывается</source>
+        <translation>the file cannot be opened</translation>
+    </message>
+    <message>
+        <source>не файл LXL или файл повреждён</source>
+        <translation>not an LXL file, or the file is damaged</translation>
+    </message>
+    <message>
+        <source>файл ключа LXL непригоден</source>
+        <translation>the LXL key file is unusable</translation>
+    </message>
+    <message>
+        <source>регистратор этого типа не поддерживается</source>
+        <translation>this type of logger is not supported</translation>
+    </message>
+    <message>
+        <source>ошибка архива: %1</source>
+        <translation>archive error: %1</translation>
+    </message>
+</context>
+<context>
     <name>AutoProgForm</name>
     <message>
         <source>Автоматическая обработка регистраторов при подключении:</source>
@@ -781,6 +1253,18 @@ to %2</translation>
     <message>
         <source>Не удалось сохранить выбор адаптера в файл %1</source>
         <translation>Could not save the adapter choice to %1</translation>
+    </message>
+    <message>
+        <source>Архив</source>
+        <translation>Archive</translation>
+    </message>
+    <message>
+        <source>Архив…</source>
+        <translation>Archive…</translation>
+    </message>
+    <message>
+        <source>Состояние архива</source>
+        <translation>Archive state</translation>
     </message>
 </context>
 <context>

@@ -13,13 +13,18 @@ namespace bench {
 
 std::unique_ptr<TabletDevice_Data> fullDs1925Image()
 {
+    return ds1925Image(0);
+}
+
+std::unique_ptr<TabletDevice_Data> ds1925Image(int samples, quint64 serial)
+{
     std::unique_ptr<TabletDevice_Data> image;
     sim::VirtualClock clock;
     Clock::install(&clock);
     auto line = std::make_shared<sim::SimLine>();
     LinePortRegistry::setTestPort(line);
     line->addDevice(new sim::SimAdapterId());
-    auto* chip = new sim::SimDS1925(sim::SimDevice::makeRom(0x53, 42));
+    auto* chip = new sim::SimDS1925(sim::SimDevice::makeRom(0x53, serial));
     line->addDevice(chip);
     {
         AdapterSession session;
@@ -30,7 +35,7 @@ std::unique_ptr<TabletDevice_Data> fullDs1925Image()
             logger->setNewTemperatureHighResolution(0);
             logger->setNewSampleInterval(180);
             if (logger->startMission()) {
-                clock.advanceMs(qint64(logger->newLogCapacity()) * 180 * 1000);
+                clock.advanceMs(qint64(samples > 0 ? samples : logger->newLogCapacity()) * 180 * 1000);
                 logger->clearData();
                 bool finished = false;
                 bool ok = logger->identify();

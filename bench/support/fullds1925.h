@@ -11,5 +11,7 @@ namespace bench {
 /// 8-bit samples (every 3 minutes), programmed, run in virtual time and read
 /// through the driver on the simulated line. Null when any step fails.
 std::unique_ptr<TabletDevice_Data> fullDs1925Image();
+/// The same logger (ROM serial `serial`) after `samples` samples; 0 for a full log.
+std::unique_ptr<TabletDevice_Data> ds1925Image(int samples, quint64 serial = 42);
 
 }  // namespace bench

@@ -1,0 +1,41 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "archive/archivelocation.h"
+#include "archive/archivequeue.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+class ArchiveStore;
+
+/// The feeder's thread: opens the archive, imports the queue oldest first,
+/// and when the archive fails keeps the entries and tries again later.
+class ArchiveFeederWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    ArchiveFeederWorker(const QString& queueFolder, int retryMs);
+    ~ArchiveFeederWorker() override;
+
+public slots:
+    void setLocation(const ArchiveLocation& location);
+    void drain();
+    void stop();
+
+signals:
+    /// state as ArchiveFeeder::State.
+    void progress(int state, int pending, const QString& problem, bool storedOne);
+
+private:
+    bool ensureOpen(QString* problem, int* state);
+
+    ArchiveQueue queue;
+    ArchiveLocation location;
+    std::unique_ptr<ArchiveStore> store;
+    QTimer* retry = nullptr;
+    int retryMs;
+};

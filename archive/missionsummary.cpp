@@ -1,0 +1,73 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#include "archive/missionsummary.h"
+
+#include "onewire/romcode.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace MissionSummary
+{
+
+double meanKineticTemperature(const TabletDevice::Series& series)
+{
+    if (series.values.isEmpty())
+        return NAN;
+    // ΔH/R for 83.144 kJ/mol; the largest exponent comes out of the sum so
+    // that no term under- or overflows.
+    constexpr double HOverR = 10000.0;
+    constexpr double Kelvin = 273.15;
+    double largest = -INFINITY;
+    for (double v : series.values)
+        largest = std::max(largest, -HOverR / (v + Kelvin));
+    double sum = 0;
+    for (double v : series.values)
+        sum += std::exp(-HOverR / (v + Kelvin) - largest);
+    const double meanExp = std::log(sum / series.values.size()) + largest;
+    return HOverR / -meanExp - Kelvin;
+}
+
+int excursionCount(const TabletDevice::Series& series)
+{
+    return series.hasThresholds ? int(series.lowRuns + series.highRuns) : 0;
+}
+
+ArchiveMission fromLogger(const TabletDevice& logger)
+{
+    ArchiveMission m;
+    m.rom = Rom::toHex(logger.romCode());
+    m.model = logger.modelName();
+    m.comment = logger.hasComment() ? logger.comment() : QString();
+    m.missionStart = logger.missionStartTime();
+    if (logger.hasLogInfo()) {
+        m.firstSample = logger.firstSampleTime();
+        m.lastSample = logger.lastSampleTime();
+        m.interval = logger.sampleInterval();
+        m.samples = logger.missionSampleCount();
+    }
+    const int step = logger.hasSeries() ? logger.seriesInterval() : 0;
+    for (int i = 0; logger.hasSeries() && i < logger.seriesCount(); ++i) {
+        const TabletDevice::Series* s = logger.series(i);
+        if (!s || s->values.isEmpty())
+            continue;
+        m.samples = std::max(m.samples, int(s->values.size()));
+        m.excursions += excursionCount(*s);
+        if (s->quantity == 1 && std::isnan(m.tMin)) {
+            m.tMin = s->minimum;
+            m.tMax = s->maximum;
+            m.tMean = s->average;
+            m.mkt = meanKineticTemperature(*s);
+            if (s->hasThresholds) {
+                m.secondsBelow = qint64(s->lowSamples) * step;
+                m.secondsAbove = qint64(s->highSamples) * step;
+            }
+        } else if (s->quantity == 2 && std::isnan(m.hMin)) {
+            m.hMin = s->minimum;
+            m.hMax = s->maximum;
+            m.hMean = s->average;
+        }
+    }
+    return m;
+}
+
+} // namespace MissionSummary

@@ -1,0 +1,21 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "archive/archivemission.h"
+#include "loggers/tabletdevice.h"
+
+/// The archive's row of a mission, from a logger image.
+namespace MissionSummary
+{
+
+/// Model, comment, times, counts and per-series figures of `logger`; the
+/// ROM code family code first. Station, import time and file are left empty.
+ArchiveMission fromLogger(const TabletDevice& logger);
+
+/// Mean kinetic temperature of a temperature series (°C), with ΔH/R = 10000 K;
+/// NaN without samples.
+double meanKineticTemperature(const TabletDevice::Series& series);
+/// Runs of samples beyond either threshold.
+int excursionCount(const TabletDevice::Series& series);
+
+} // namespace MissionSummary

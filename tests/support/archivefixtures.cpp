@@ -1,0 +1,47 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/archivefixtures.h"
+
+#include "data/lxlfile.h"
+#include "data/lxlkey.h"
+#include "loggers/tabletdevice.h"
+#include "onewire/romcode.h"
+#include "sim/simds1922.h"
+#include "tests/support/simtestline.h"
+
+#include <QtTest>
+
+QByteArray demoMissionLxl(quint64 serial, int hours)
+{
+    SimTestLine bus;
+    auto* chip
+        = bus.add(new sim::SimDS1922(sim::SimDevice::makeRom(0x41, serial), sim::SimDS1922::Model::DS1923));
+    chip->startDemoMission();
+    bus.advanceMs(qint64(hours) * 3600 * 1000);
+    TabletDevice* logger = bus.logger(chip);
+    if (!logger || !SimTestLine::readAll(logger))
+        return {};
+    QByteArray key;
+    if (!LxlKey::load(&key))
+        return {};
+    return LxlFile::encode(Rom::toBytes(logger->romCode()), logger->memoryImage(), key);
+}
+
+void ArchiveBackends::addRows()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    QTest::newRow("postgresql") << QStringLiteral("postgresql");
+}
+
+QString ArchiveBackends::fresh(const QString& backend, ArchiveLocation* location)
+{
+    const QString name = QStringLiteral("archive%1").arg(++count);
+    if (backend == QLatin1String("sqlite")) {
+        *location = ArchiveLocation::parse(folder.filePath(name + QStringLiteral(".sqlite")));
+        return {};
+    }
+    const QString error = server.start();
+    if (!error.isEmpty())
+        return error;
+    return server.createDatabase(name, location);
+}

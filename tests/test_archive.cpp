@@ -1,0 +1,587 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+// The mission archive, every case on SQLite and on a PostgreSQL server of the test's own.
+#include "archive/archivefeeder.h"
+#include "archive/archivelocation.h"
+#include "archive/archivequeue.h"
+#include "archive/archivestore.h"
+#include "data/lxlfile.h"
+#include "data/lxlkey.h"
+#include "data/tabletdevice_data.h"
+#include "onewire/romcode.h"
+#include "sim/simdevice.h"
+#include "tests/support/archivefixtures.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <future>
+#include <memory>
+#include <tuple>
+
+using Outcome = ArchiveStore::Outcome;
+
+class TestArchive : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void locationFollowsLibpqUris_data();
+    void locationFollowsLibpqUris();
+    void importedMissionListsAndOpens_data() { ArchiveBackends::addRows(); }
+    void importedMissionListsAndOpens();
+    void laterReadOfAMissionUpdatesItsRow_data() { ArchiveBackends::addRows(); }
+    void laterReadOfAMissionUpdatesItsRow();
+    void invalidInputStoresNothing_data();
+    void invalidInputStoresNothing();
+    void filtersFindMissions_data() { ArchiveBackends::addRows(); }
+    void filtersFindMissions();
+    void olderSchemaUpgradesNewerIsRefused_data() { ArchiveBackends::addRows(); }
+    void olderSchemaUpgradesNewerIsRefused();
+    void twoImportersAtOnceMakeNoDuplicate_data() { ArchiveBackends::addRows(); }
+    void twoImportersAtOnceMakeNoDuplicate();
+    void unreachableArchiveQueuesAndCatchesUp_data() { ArchiveBackends::addRows(); }
+    void unreachableArchiveQueuesAndCatchesUp();
+    void commandLineImportsAndLists_data() { ArchiveBackends::addRows(); }
+    void commandLineImportsAndLists();
+    void killedImportLeavesArchiveWhole_data() { ArchiveBackends::addRows(); }
+    void killedImportLeavesArchiveWhole();
+
+private:
+    struct Run {
+        int exitCode = -1;
+        QStringList lines;
+        QString err;
+    };
+    Run cli(const QStringList& arguments, const QString& archiveVariable = QString());
+    /// Files of `count` loggers with the same log, each its own mission, under `folder`.
+    void writeLoggers(const QString& folder, int count);
+    std::unique_ptr<ArchiveStore> openFresh(const QString& backend);
+    static std::unique_ptr<TabletDevice_Data> decoded(const QByteArray& lxl);
+
+    ArchiveBackends backends;
+    QByteArray first;  ///< logger 1 after 3 hours
+    QByteArray later;  ///< the same mission after 6 hours
+    QByteArray other;  ///< logger 2
+};
+
+void TestArchive::initTestCase()
+{
+    first = demoMissionLxl(1, 3);
+    later = demoMissionLxl(1, 6);
+    other = demoMissionLxl(2, 2);
+    QVERIFY(!first.isEmpty() && !later.isEmpty() && !other.isEmpty());
+    QVERIFY(first != later);
+}
+
+std::unique_ptr<ArchiveStore> TestArchive::openFresh(const QString& backend)
+{
+    ArchiveLocation location;
+    const QString error = backends.fresh(backend, &location);
+    if (!error.isEmpty()) {
+        qWarning().noquote() << error;
+        return nullptr;
+    }
+    auto store = std::make_unique<ArchiveStore>();
+    if (store->open(location) != ArchiveStore::OpenStatus::Open) {
+        qWarning().noquote() << store->lastError();
+        return nullptr;
+    }
+    return store;
+}
+
+std::unique_ptr<TabletDevice_Data> TestArchive::decoded(const QByteArray& lxl)
+{
+    QByteArray key, rom, memory;
+    if (!LxlKey::load(&key) || !LxlFile::decode(lxl, key, &rom, &memory))
+        return nullptr;
+    return std::unique_ptr<TabletDevice_Data>(TabletDevice_Data::fromImage(Rom::fromBytes(rom), memory));
+}
+
+void TestArchive::locationFollowsLibpqUris_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<bool>("postgres");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("empty: the default file") << "" << true << false << "" << -1 << "" << "" << ""
+                                             << ArchiveLocation::defaultSqlitePath();
+    QTest::newRow("sqlite: prefix") << "sqlite:/srv/a.sqlite" << true << false << "" << -1 << "" << "" << ""
+                                    << "/srv/a.sqlite";
+    QTest::newRow("user, encoded password, host, port")
+        << "postgresql://op:p%40ss:w@db.example:6543/arch" << true << true << "db.example" << 6543 << "arch"
+        << "op" << "p@ss:w" << "postgresql://op@db.example:6543/arch";
+    QTest::newRow("socket folder and port as parameters")
+        << "postgresql://zelkor@/arch?host=%2Fvar%2Frun%2Fpg&port=5433" << true << true << "/var/run/pg" << 5433
+        << "arch" << "zelkor" << "" << "postgresql://zelkor@/arch?host=%2Fvar%2Frun%2Fpg&port=5433";
+    QTest::newRow("postgres:// and an IPv6 host") << "postgres://[::1]:5432/db" << true << true << "::1" << 5432
+                                                  << "db" << "" << "" << "postgresql://[::1]:5432/db";
+    QTest::newRow("a passed libpq option") << "postgresql://h/db?sslmode=require" << true << true << "h" << -1
+                                           << "db" << "" << "" << "postgresql://h/db?sslmode=require";
+    QTest::newRow("port out of range") << "postgresql://h:99999/db" << false;
+    QTest::newRow("server options are refused") << "postgresql://h/db?options=-c%20x%3Dy" << false;
+    QTest::newRow("a service file is refused") << "postgresql://h/db?service=other" << false;
+    QTest::newRow("an option cannot smuggle another") << "postgresql://h/db?sslmode=disable%20host%3Devil"
+                                                      << false;
+    QTest::newRow("several hosts") << "postgresql://h1,h2/db" << false;
+}
+
+void TestArchive::locationFollowsLibpqUris()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QString error;
+    const ArchiveLocation location = ArchiveLocation::parse(text, &error);
+    QCOMPARE(error.isEmpty(), valid);
+    if (!valid) {
+        QVERIFY(!location.isPostgres());
+        return;
+    }
+    QFETCH(bool, postgres);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(QString, database);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, stored);
+    QCOMPARE(location.isPostgres(), postgres);
+    QCOMPARE(location.host(), host);
+    QCOMPARE(location.port(), port);
+    QCOMPARE(location.database(), database);
+    QCOMPARE(location.user(), user);
+    QCOMPARE(location.password(), password);
+    QCOMPARE(location.toString(), stored);
+    QVERIFY(!location.toString().contains(QStringLiteral("p@ss")));
+    // What is stored reads back to the same place (the password aside).
+    ArchiveLocation again = ArchiveLocation::parse(location.toString());
+    again.setPassword(location.password());
+    QVERIFY(again == location);
+}
+
+void TestArchive::importedMissionListsAndOpens()
+{
+    QFETCH(QString, backend);
+    auto store = openFresh(backend);
+    QVERIFY(store);
+    const ArchiveStore::ImportResult added = store->importBytes(first, QStringLiteral("first.lxl"));
+    QVERIFY2(added.outcome == Outcome::Added, qPrintable(ArchiveStore::problemText(added)));
+    QCOMPARE(store->importBytes(first, QStringLiteral("copy.lxl")).outcome, Outcome::AlreadyPresent);
+
+    const QVector<ArchiveMission> missions = store->missions({});
+    QCOMPARE(missions.size(), 1);
+    const ArchiveMission& m = missions.first();
+    const auto image = decoded(first);
+    QVERIFY(image);
+    const TabletDevice::Series* t = image->series(0);
+    QVERIFY(t && t->quantity == 1);
+    QCOMPARE(m.id, added.missionId);
+    QCOMPARE(m.rom, Rom::toHex(image->romCode()));
+    QCOMPARE(m.model, image->modelName());
+    QCOMPARE(m.missionStart, image->missionStartTime());
+    QCOMPARE(m.firstSample, image->firstSampleTime());
+    QCOMPARE(m.lastSample, image->lastSampleTime());
+    QCOMPARE(m.interval, image->sampleInterval());
+    QCOMPARE(m.samples, t->values.size());
+    QCOMPARE(m.tMin, t->minimum);
+    QCOMPARE(m.tMax, t->maximum);
+    QCOMPARE(m.tMean, t->average);
+    QVERIFY(m.mkt >= t->average && m.mkt <= t->maximum);
+    QCOMPARE(m.secondsBelow, qint64(t->lowSamples) * image->seriesInterval());
+    QCOMPARE(m.secondsAbove, qint64(t->highSamples) * image->seriesInterval());
+    QVERIFY(!std::isnan(m.hMean));
+    QVERIFY(m.signatureValid);
+    QCOMPARE(m.station, ArchiveStore::stationName());
+    QCOMPARE(m.file, QStringLiteral("first.lxl"));
+    QCOMPARE(m.fileCount, 1);
+    QVERIFY(qAbs(m.imported.secsTo(QDateTime::currentDateTimeUtc())) < 600);
+    // The mission opens from the archive alone.
+    QCOMPARE(store->fileBytes(m.fileId), first);
+    QVERIFY(store->consistencyProblems().isEmpty());
+}
+
+void TestArchive::laterReadOfAMissionUpdatesItsRow()
+{
+    QFETCH(QString, backend);
+    auto store = openFresh(backend);
+    QVERIFY(store);
+    QCOMPARE(store->importBytes(first, QStringLiteral("a.lxl")).outcome, Outcome::Added);
+    QCOMPARE(store->importBytes(later, QStringLiteral("b.lxl")).outcome, Outcome::Updated);
+    QVector<ArchiveMission> missions = store->missions({});
+    QCOMPARE(missions.size(), 1);
+    QCOMPARE(missions[0].file, QStringLiteral("b.lxl"));
+    QCOMPARE(missions[0].samples, decoded(later)->series(0)->values.size());
+    QCOMPARE(missions[0].fileCount, 2);
+    QCOMPARE(store->missionFiles(missions[0].id).size(), 2);
+    QCOMPARE(store->fileBytes(store->missionFiles(missions[0].id).at(1).first), first);
+
+    // The earlier read arriving last is kept, but the row stays on the fuller one.
+    auto second = openFresh(backend);
+    QVERIFY(second);
+    QCOMPARE(second->importBytes(later, QStringLiteral("b.lxl")).outcome, Outcome::Added);
+    QCOMPARE(second->importBytes(first, QStringLiteral("a.lxl")).outcome, Outcome::AddedFile);
+    missions = second->missions({});
+    QCOMPARE(missions.size(), 1);
+    QCOMPARE(missions[0].file, QStringLiteral("b.lxl"));
+    QCOMPARE(missions[0].fileCount, 2);
+    QVERIFY(second->consistencyProblems().isEmpty());
+}
+
+void TestArchive::invalidInputStoresNothing_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("problem");
+    const QByteArray valid = demoMissionLxl(5, 1);
+    QByteArray flipped = valid;
+    flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x01);
+    QByteArray key;
+    QVERIFY(LxlKey::load(&key));
+    // A well-formed file of a family no driver reads (0x01: a plain ID chip).
+    const QByteArray idChip = LxlFile::encode(sim::SimDevice::makeRom(0x01, 9), QByteArray(64, '\x55'), key);
+    const QList<std::tuple<const char*, QByteArray, ArchiveStore::Problem>> cases = {
+        { "empty", QByteArray(), ArchiveStore::Problem::NotLxl },
+        { "100 bytes", QByteArray(100, 'x'), ArchiveStore::Problem::NotLxl },
+        { "one bit flipped", flipped, ArchiveStore::Problem::NotLxl },
+        { "16 bytes past the limit", QByteArray(LxlFile::MaxFileSize + 16, '\0'), ArchiveStore::Problem::NotLxl },
+        { "no driver for the family", idChip, ArchiveStore::Problem::NoDriver },
+    };
+    for (const char* backend : { "sqlite", "postgresql" })
+        for (const auto& c : cases)
+            QTest::addRow("%s: %s", backend, std::get<0>(c))
+                << QString::fromLatin1(backend) << std::get<1>(c) << int(std::get<2>(c));
+}
+
+void TestArchive::invalidInputStoresNothing()
+{
+    QFETCH(QString, backend);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, problem);
+    auto store = openFresh(backend);
+    QVERIFY(store);
+    const ArchiveStore::ImportResult result = store->importBytes(bytes, QStringLiteral("bad.lxl"));
+    QCOMPARE(result.outcome, Outcome::Invalid);
+    QCOMPARE(int(result.problem), problem);
+    QVERIFY(!ArchiveStore::problemText(result).isEmpty());
+    QVERIFY(store->missions({}).isEmpty());
+    QVERIFY(store->lastError().isEmpty());
+}
+
+void TestArchive::filtersFindMissions()
+{
+    QFETCH(QString, backend);
+    auto store = openFresh(backend);
+    QVERIFY(store);
+    QCOMPARE(store->importBytes(first, QStringLiteral("a.lxl")).outcome, Outcome::Added);
+    QCOMPARE(store->importBytes(other, QStringLiteral("b.lxl")).outcome, Outcome::Added);
+    const QVector<ArchiveMission> all = store->missions({});
+    QCOMPARE(all.size(), 2);
+    // The newest last sample first: logger 1 ran 3 hours, logger 2 two.
+    QCOMPARE(all[0].file, QStringLiteral("a.lxl"));
+    const QString rom1 = all[0].rom;
+    QString reversed;
+    for (int i = 14; i >= 0; i -= 2)
+        reversed += rom1.mid(i, 2);
+
+    auto names = [&](const ArchiveFilter& f) {
+        QStringList out;
+        for (const ArchiveMission& m : store->missions(f))
+            out << m.file;
+        return out.join(QLatin1Char(','));
+    };
+    ArchiveFilter f;
+    f.rom = rom1;
+    QCOMPARE(names(f), QStringLiteral("a.lxl"));
+    f.rom = reversed.toLower();  // as the program shows it with "LX family" on
+    QCOMPARE(names(f), QStringLiteral("a.lxl"));
+    f = {};
+    f.text = rom1.left(4).toLower();  // family and first serial byte
+    QCOMPARE(names(f), QStringLiteral("a.lxl"));
+    f.text = QStringLiteral("%");  // a LIKE wildcard is a plain character
+    QCOMPARE(names(f), QString());
+    f = {};
+    f.model = QStringLiteral("ds1923");
+    QCOMPARE(names(f), QStringLiteral("a.lxl,b.lxl"));
+    f.model = QStringLiteral("DS1921");
+    QCOMPARE(names(f), QString());
+    f = {};
+    f.from = all[0].lastSample.date().addDays(1);
+    QCOMPARE(names(f), QString());
+    f.from = all[0].firstSample.date();
+    f.to = all[0].firstSample.date();
+    QCOMPARE(names(f), QStringLiteral("a.lxl,b.lxl"));
+    f.to = all[0].firstSample.date().addDays(-1);
+    QCOMPARE(names(f), QString());
+    f = {};
+    f.excursionsOnly = true;
+    QStringList withExcursions;
+    for (const ArchiveMission& m : all)
+        if (m.excursions > 0)
+            withExcursions << m.file;
+    QCOMPARE(names(f), withExcursions.join(QLatin1Char(',')));
+    f = {};
+    f.limit = 1;
+    QCOMPARE(names(f), QStringLiteral("a.lxl"));
+}
+
+void TestArchive::olderSchemaUpgradesNewerIsRefused()
+{
+    QFETCH(QString, backend);
+    ArchiveLocation location;
+    QCOMPARE(backends.fresh(backend, &location), QString());
+    {
+        ArchiveStore old;
+        QCOMPARE(old.open(location, 1), ArchiveStore::OpenStatus::Open);
+        QCOMPARE(old.schemaVersion(), 1);
+        QCOMPARE(old.importBytes(first, QStringLiteral("a.lxl")).outcome, Outcome::Added);
+    }
+    {
+        ArchiveStore current;
+        QCOMPARE(current.open(location), ArchiveStore::OpenStatus::Open);
+        QCOMPARE(current.schemaVersion(), ArchiveSchema::Latest);
+        QCOMPARE(current.missions({}).size(), 1);
+    }
+    {
+        // A newer program's archive, as far as this one can tell.
+        const QString name = QStringLiteral("newer");
+        QSqlDatabase db = QSqlDatabase::addDatabase(location.isPostgres() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(location.isPostgres() ? location.database() : location.sqlitePath());
+        db.setHostName(location.host());
+        db.setPort(location.port());
+        db.setUserName(location.user());
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE archive_schema SET version = 99")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+    ArchiveStore refused;
+    QCOMPARE(refused.open(location), ArchiveStore::OpenStatus::NewerSchema);
+    QCOMPARE(refused.schemaVersion(), 99);
+    QVERIFY(!refused.isOpen());
+    const QString text = refused.openProblemText(ArchiveStore::OpenStatus::NewerSchema);
+    QVERIFY2(text.contains(QStringLiteral("99")) && text.contains(QString::number(ArchiveSchema::Latest)),
+        qPrintable(text));
+}
+
+void TestArchive::twoImportersAtOnceMakeNoDuplicate()
+{
+    QFETCH(QString, backend);
+    ArchiveLocation location;
+    QCOMPARE(backends.fresh(backend, &location), QString());
+    QByteArray key;
+    QVERIFY(LxlKey::load(&key));
+    const auto image = decoded(first);
+    QVERIFY(image);
+    // Twenty loggers with the same log, each its own mission.
+    QVector<QByteArray> files;
+    for (int i = 0; i < 20; ++i)
+        files << LxlFile::encode(sim::SimDevice::makeRom(0x41, 100 + i), image->memoryImage(), key);
+    files << later;  // and one logger read twice
+    files << first;
+
+    auto importer = [&](bool backwards) {
+        ArchiveStore store;
+        QStringList failures;
+        // Both open at once too: the schema is made by one, seen by the other.
+        if (store.open(location) != ArchiveStore::OpenStatus::Open)
+            return QStringList { store.lastError() };
+        for (int i = 0; i < files.size(); ++i) {
+            const int index = backwards ? files.size() - 1 - i : i;
+            const auto result = store.importBytes(files[index], QStringLiteral("f%1.lxl").arg(index));
+            if (!result.stored())
+                failures << ArchiveStore::problemText(result);
+        }
+        return failures;
+    };
+    std::future<QStringList> one = std::async(std::launch::async, importer, false);
+    std::future<QStringList> two = std::async(std::launch::async, importer, true);
+    QCOMPARE(one.get(), QStringList());
+    QCOMPARE(two.get(), QStringList());
+
+    ArchiveStore store;
+    QCOMPARE(store.open(location), ArchiveStore::OpenStatus::Open);
+    const QVector<ArchiveMission> missions = store.missions({});
+    QCOMPARE(missions.size(), 21);
+    int files2 = 0;
+    for (const ArchiveMission& m : missions)
+        files2 += m.fileCount;
+    QCOMPARE(files2, 22);
+    QVERIFY(store.consistencyProblems().isEmpty());
+}
+
+void TestArchive::unreachableArchiveQueuesAndCatchesUp()
+{
+    QFETCH(QString, backend);
+    ArchiveLocation reachable;
+    QCOMPARE(backends.fresh(backend, &reachable), QString());
+    const ArchiveLocation unreachable = ArchiveLocation::parse(backend == QLatin1String("sqlite")
+            ? QStringLiteral("/proc/version/archive.sqlite")
+            : QStringLiteral("postgresql://zelkor@/none?host=/nonexistent-socket-folder"));
+    QTemporaryDir queueFolder;
+    {
+        ArchiveFeeder feeder(unreachable, queueFolder.path());
+        QVERIFY(feeder.submit(first, QStringLiteral("a.lxl")));
+        QVERIFY(feeder.submit(other, QStringLiteral("b.lxl")));
+        QTRY_VERIFY(feeder.state() == ArchiveFeeder::State::Waiting && feeder.pending() == 2);
+        QVERIFY(!feeder.problem().isEmpty());
+        QVERIFY2(feeder.stateText().contains(QStringLiteral("2")), qPrintable(feeder.stateText()));
+    }
+    // The program was closed: the files wait on disk.
+    QCOMPARE(ArchiveQueue(queueFolder.path()).count(), 2);
+    {
+        ArchiveFeeder feeder(unreachable, queueFolder.path());
+        QCOMPARE(feeder.pending(), 2);
+        QSignalSpy imported(&feeder, &ArchiveFeeder::imported);
+        feeder.setLocation(reachable);
+        QTRY_VERIFY(feeder.state() == ArchiveFeeder::State::Idle && feeder.pending() == 0);
+        QCOMPARE(imported.count(), 2);
+    }
+    QCOMPARE(ArchiveQueue(queueFolder.path()).count(), 0);
+    ArchiveStore store;
+    QCOMPARE(store.open(reachable), ArchiveStore::OpenStatus::Open);
+    QCOMPARE(store.missions({}).size(), 2);
+}
+
+TestArchive::Run TestArchive::cli(const QStringList& arguments, const QString& archiveVariable)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZELKOR_ARCHIVE"), archiveVariable);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ZELKOR_BIN_DIR "/zelkor-cli"), arguments);
+    Run result;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.exitCode = process.exitCode();
+    result.lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+void TestArchive::writeLoggers(const QString& folder, int count)
+{
+    QByteArray key;
+    QVERIFY(LxlKey::load(&key));
+    const auto image = decoded(first);
+    QVERIFY(image);
+    QVERIFY(QDir().mkpath(folder));
+    for (int i = 0; i < count; ++i) {
+        QFile file(QDir(folder).filePath(QStringLiteral("logger%1.lxl").arg(i, 4, 10, QLatin1Char('0'))));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(LxlFile::encode(sim::SimDevice::makeRom(0x41, 1000 + i), image->memoryImage(), key));
+    }
+}
+
+void TestArchive::commandLineImportsAndLists()
+{
+    QFETCH(QString, backend);
+    ArchiveLocation location;
+    QCOMPARE(backends.fresh(backend, &location), QString());
+    QTemporaryDir files;
+    const QString nested = files.filePath(QStringLiteral("a/b"));
+    writeLoggers(nested, 2);
+    QFile bad(files.filePath(QStringLiteral("a/damaged.lxl")));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray(160, '\x5A'));
+    bad.close();
+    QFile note(files.filePath(QStringLiteral("a/notes.txt")));  // a folder holds other files too
+    QVERIFY(note.open(QIODevice::WriteOnly));
+    note.close();
+
+    const QString url = location.toString();
+    // The folder, recursive, through ZELKOR_ARCHIVE: one line per file, exit 1 for the damaged one.
+    Run run = cli({ QStringLiteral("archive"), QStringLiteral("import"), files.filePath(QStringLiteral("a")) }, url);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.lines,
+        QStringList({ nested + QStringLiteral("/logger0000.lxl  added"), nested + QStringLiteral("/logger0001.lxl  added"),
+            bad.fileName() + QStringLiteral("  invalid: not a valid LXL file") }));
+    // --archive wins over the variable.
+    run = cli({ QStringLiteral("archive"), QStringLiteral("import"), QStringLiteral("--archive"), url,
+                  nested + QStringLiteral("/logger0001.lxl") },
+        QStringLiteral("postgresql://nobody@/none?host=/nonexistent"));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.lines, QStringList(nested + QStringLiteral("/logger0001.lxl  already present")));
+
+    run = cli({ QStringLiteral("archive"), QStringLiteral("list"), QStringLiteral("--json") }, url);
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray array = QJsonDocument::fromJson(run.lines.join(QLatin1Char('\n')).toUtf8()).array();
+    QCOMPARE(array.size(), 2);
+    for (const char* key : { "rom", "model", "missionStart", "firstSample", "lastSample", "interval", "samples",
+             "tMin", "tMax", "tMean", "mkt", "secondsAbove", "secondsBelow", "file" })
+        QVERIFY2(array[0].toObject().contains(QLatin1String(key)), key);
+    const auto image = decoded(first);
+    const QJsonObject m = array[0].toObject();
+    QCOMPARE(m[QStringLiteral("samples")].toInt(), image->series(0)->values.size());
+    QCOMPARE(m[QStringLiteral("tMin")].toDouble(), image->series(0)->minimum);
+    QCOMPARE(m[QStringLiteral("missionStart")].toString(),
+        image->missionStartTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+
+    // By ROM code, as the program prints it.
+    const QString rom = m[QStringLiteral("rom")].toString();
+    run = cli({ QStringLiteral("archive"), QStringLiteral("list"), QStringLiteral("--rom"), rom }, url);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.lines.size(), 1);
+    QVERIFY(run.lines[0].startsWith(rom));
+    run = cli({ QStringLiteral("archive"), QStringLiteral("list"), QStringLiteral("--from"), QStringLiteral("yesterday") }, url);
+    QCOMPARE(run.exitCode, 2);
+    // An archive that cannot be reached: a reason, exit 1.
+    run = cli({ QStringLiteral("archive"), QStringLiteral("list"), QStringLiteral("--archive"),
+        QStringLiteral("postgresql://nobody@/none?host=/nonexistent") });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.contains(QStringLiteral("/nonexistent")));
+}
+
+void TestArchive::killedImportLeavesArchiveWhole()
+{
+    QFETCH(QString, backend);
+    ArchiveLocation location;
+    QCOMPARE(backends.fresh(backend, &location), QString());
+    QTemporaryDir files;
+    constexpr int Count = 300;
+    writeLoggers(files.path(), Count);
+
+    QProcess import;
+    import.start(QStringLiteral(ZELKOR_BIN_DIR "/zelkor-cli"),
+        { QStringLiteral("archive"), QStringLiteral("import"), QStringLiteral("--archive"), location.toString(),
+            files.path() });
+    int lines = 0;
+    while (lines < 5 && import.waitForReadyRead(60000))
+        while (import.canReadLine() && import.readLine().size() > 0)
+            ++lines;
+    QVERIFY(lines >= 5);
+    import.kill();  // SIGKILL, in the middle of the next file
+    QVERIFY(import.waitForFinished(30000));
+    lines += QString::fromUtf8(import.readAllStandardOutput()).count(QLatin1Char('\n'));
+    if (lines >= Count)
+        qWarning("the import finished before it was killed");
+
+    {
+        ArchiveStore store;
+        QCOMPARE(store.open(location), ArchiveStore::OpenStatus::Open);
+        QVERIFY(store.consistencyProblems().isEmpty());
+        // What was reported added is there; at most one more went in unreported.
+        const int stored = store.missions({}).size();
+        QVERIFY2(stored >= lines && stored <= lines + 1, qPrintable(QStringLiteral("%1 %2").arg(stored).arg(lines)));
+    }
+    const Run again = cli({ QStringLiteral("archive"), QStringLiteral("import"), QStringLiteral("--archive"),
+        location.toString(), files.path() });
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(again.lines.size(), Count);
+    ArchiveStore store;
+    QCOMPARE(store.open(location), ArchiveStore::OpenStatus::Open);
+    QCOMPARE(store.missions({}).size(), Count);
+    QVERIFY(store.consistencyProblems().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestArchive)
+#include "test_archive.moc"
