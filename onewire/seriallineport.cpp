@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "onewire/seriallineport.h"
 
+#include "core/processinfo.h"
 #include "onewire/serialtransport.h"
 
 #include <QCoreApplication>
@@ -153,12 +154,18 @@ bool SerialLinePort::open()
                 "и войдите в систему заново.")
                 .arg(path));
         return false;
-    case SerialTransport::OpenResult::Busy:
+    case SerialTransport::OpenResult::Busy: {
+        const QString holder = ProcessInfo::describe(ProcessInfo::holderOf(path));
         setFault(Fault::Busy,
-            QCoreApplication::translate(
-                "SerialLinePort", "Порт %1 занят другой программой. Закройте её и повторите.")
-                .arg(path));
+            holder.isEmpty()
+                ? QCoreApplication::translate(
+                      "SerialLinePort", "Порт %1 занят другой программой. Закройте её и повторите.")
+                      .arg(path)
+                : QCoreApplication::translate(
+                      "SerialLinePort", "Порт %1 занят программой %2. Закройте её и повторите.")
+                      .arg(path, holder));
         return false;
+    }
     case SerialTransport::OpenResult::Failed: break;
     }
     setFault(Fault::NoAdapter,
