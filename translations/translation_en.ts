@@ -19,6 +19,10 @@
         <source>Адаптер найден</source>
         <translation>Adapter found</translation>
     </message>
+    <message>
+        <source>Линия занята другой программой</source>
+        <translation>Line in use by another program</translation>
+    </message>
 </context>
 <context>
     <name>AutoProgForm</name>
@@ -758,6 +762,17 @@ to %2</translation>
     <message>
         <source>Ошибка при записи файла</source>
         <translation>Error writing file</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessInfo</name>
+    <message>
+        <source>процесс %1</source>
+        <translation>process %1</translation>
+    </message>
+    <message>
+        <source>%1 (процесс %2)</source>
+        <translation>%1 (process %2)</translation>
     </message>
 </context>
 <context>
@@ -1737,6 +1752,10 @@ Enjoy your work!</translation>
         <source>Линия 1-Wire замкнута. Проверьте зонд и кабель.</source>
         <translation>The 1-Wire line is short-circuited. Check probe and cable.</translation>
     </message>
+    <message>
+        <source>Порт %1 занят программой %2. Закройте её и повторите.</source>
+        <translation>Port %1 is in use by %2. Close it and try again.</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -1794,6 +1813,17 @@ Enjoy your work!</translation>
     <message>
         <source>Останов миссии</source>
         <translation>Stop the mission</translation>
+    </message>
+</context>
+<context>
+    <name>SimFileLine</name>
+    <message>
+        <source>Файл линии %1 занят другой программой.</source>
+        <translation>The line file %1 is in use by another program.</translation>
+    </message>
+    <message>
+        <source>Файл линии %1 занят программой %2.</source>
+        <translation>The line file %1 is in use by %2.</translation>
     </message>
 </context>
 <context>
@@ -2437,6 +2467,10 @@ Use the default folder?</translation>
         <source>Линия 1-Wire замкнута. Проверьте зонд и кабель.</source>
         <translation>The 1-Wire line is short-circuited. Check probe and cable.</translation>
     </message>
+    <message>
+        <source>Адаптер DS9490 занят программой %1. Закройте её и повторите.</source>
+        <translation>The DS9490 adapter is in use by %1. Close it and try again.</translation>
+    </message>
 </context>
 <context>
     <name>VendorForm</name>
@@ -2463,6 +2497,13 @@ Use the default folder?</translation>
     <message>
         <source>Закрыть</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Программа уже запущена, но не отвечает. Дождитесь её или закройте её и запустите снова.</source>
+        <translation>The program is already running but does not answer. Wait for it, or close it and start again.</translation>
     </message>
 </context>
 </TS>
