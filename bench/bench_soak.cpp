@@ -7,6 +7,7 @@
 #include "tests/support/soakrun.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The drivers' trace of every fault would cost more than the cycles.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     // The settings the run writes go to a HOME of its own, not the user's.
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());

@@ -25,6 +25,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <ctime>
 
 #include <unistd.h>
 
@@ -92,8 +93,8 @@ QStringList SoakRun::Figures::report() const
         QStringLiteral("open file descriptors first/last: %1 / %2").arg(fdsFirst, 0, 'f', 1).arg(fdsLast, 0, 'f', 1),
         QStringLiteral("timers first/last: %1 / %2").arg(timersFirst, 0, 'f', 1).arg(timersLast, 0, 'f', 1),
         QStringLiteral("objects first/last: %1 / %2").arg(objectsFirst, 0, 'f', 1).arg(objectsLast, 0, 'f', 1),
-        QStringLiteral("virtual time %1 h, real time %2 ms per cycle")
-            .arg(virtualMs / 3600000.0, 0, 'f', 1).arg(realMsPerCycle, 0, 'f', 2),
+        QStringLiteral("virtual time %1 h; per cycle %2 ms real, %3 ms processor")
+            .arg(virtualMs / 3600000.0, 0, 'f', 1).arg(realMsPerCycle, 0, 'f', 2).arg(cpuMsPerCycle, 0, 'f', 2),
     };
 }
 
@@ -154,6 +155,7 @@ SoakRun::Figures SoakRun::run(int cycles, const QString& folder)
     QRandomGenerator random(27);
     QElapsedTimer real;
     real.start();
+    const std::clock_t cpuStart = std::clock();
     const qint64 virtualStart = bus.clock().elapsedMs();
     for (int cycle = 0; cycle < cycles; ++cycle) {
         const QString type = types.at(cycle % types.size());
@@ -221,6 +223,7 @@ SoakRun::Figures SoakRun::run(int cycles, const QString& folder)
         }
     }
     f.realMsPerCycle = double(real.elapsed()) / qMax(1, cycles);
+    f.cpuMsPerCycle = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / qMax(1, cycles);
     f.virtualMs = bus.clock().elapsedMs() - virtualStart;
 
     QFile log(QDir(folder).filePath(AutoProgForm::runLogName()));

@@ -31,6 +31,8 @@ public:
         double objectsFirst = 0, objectsLast = 0;
         qint64 virtualMs = 0;
         double realMsPerCycle = 0;
+        /// This process's processor time: what a cycle costs on a machine busy with other work too.
+        double cpuMsPerCycle = 0;
 
         /// The figures as lines for a log.
         QStringList report() const;
