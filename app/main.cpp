@@ -1,5 +1,6 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainform.h"
+#include "app/singleinstance.h"
 #include "core/displaysettings.h"
 #include "core/settings.h"
 #include "forms/messages.h"
@@ -45,7 +46,22 @@ int main(int argc, char* argv[])
     // Month and day names of the calendars follow the chosen language, not
     // the desktop's.
     QLocale::setDefault(DisplaySettings::localeOf(settings.language()));
+    // A second window would poll the same adapter and write the same
+    // settings: hand the arguments to the one that runs and end.
+    SingleInstance instance;
+    const SingleInstance::Handover handover = instance.handOver(QCoreApplication::arguments().mid(1));
+    if (handover == SingleInstance::Handover::Handed)
+        return 0;
+    if (handover == SingleInstance::Handover::NotAnswering) {
+        showMessage(QCoreApplication::translate("main", "Программа уже запущена, но не отвечает. "
+                                                        "Дождитесь её или закройте её и запустите снова."),
+                    2);
+        return 1;
+    }
+    instance.listen();
     MainForm window;
+    QObject::connect(&instance, &SingleInstance::argumentsReceived, &window,
+                     [&window](const QStringList&) { SingleInstance::bringToFront(&window); });
     window.show();
     // `zelkor FILE.lxl…`, as a file manager starts us for a double-clicked file.
     window.openFiles(QCoreApplication::arguments().mid(1));

@@ -14,6 +14,10 @@ namespace LineAccess
 {
 
 static const QString PortOption = QStringLiteral("port");
+static const QString WaitOption = QStringLiteral("wait");
+/// A read of a full DS1925 through a serial adapter takes minutes; a command
+/// started meanwhile should not fail at once, nor wait for ever.
+static const int DefaultWaitSeconds = 60;
 
 void addPortOption(CliArgs& args)
 {
@@ -21,6 +25,9 @@ void addPortOption(CliArgs& args)
         QStringLiteral("1-Wire port, e.g. sim:demo; default: $ZELKOR_PORT, then the first line "
                        "of ~/Zelkor/port.txt."),
         QStringLiteral("NAME") });
+    args.addOption({ WaitOption,
+        QStringLiteral("Seconds to wait for a line another program uses (default %1).").arg(DefaultWaitSeconds),
+        QStringLiteral("SECONDS") });
 }
 
 // Opens the line; null (with the reason printed) when there is no usable adapter.
@@ -28,6 +35,16 @@ std::unique_ptr<AdapterSession> openLine(const CliArgs& args, const QString& com
 {
     if (args.isSet(PortOption))
         LinePortRegistry::setPortName(args.value(PortOption));
+    int waitSeconds = DefaultWaitSeconds;
+    if (args.isSet(WaitOption)) {
+        bool ok = false;
+        waitSeconds = args.value(WaitOption).toInt(&ok);
+        if (!ok || waitSeconds < 0 || waitSeconds > 24 * 3600) {
+            Console::err(QStringLiteral("%1: --wait takes a number of seconds").arg(command));
+            return nullptr;
+        }
+    }
+    LinePortRegistry::setBusyWaitMs(waitSeconds * 1000);
     auto session = std::make_unique<AdapterSession>();
     session->poll();
     if (session->state() != AdapterSession::Found) {

@@ -2,12 +2,16 @@
 #include "core/settings.h"
 
 #include "core/checksum.h"
+#include "core/clock.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +27,19 @@ bool assignIfChanged(T& field, const T& value)
         return false;
     field = value;
     return true;
+}
+
+/// Another program holds the lock only while it reads and writes a small
+/// file; one that holds it longer has hung, and a change is not held up for it.
+constexpr int LockWaitMs = 2000;
+constexpr int LockRetryMs = 10;
+
+/// Takes the other program's value of every field it changed.
+template <typename T>
+void takeTheirs(T& mine, const T& base, const T& theirs)
+{
+    if (!(theirs == base))
+        mine = theirs;
 }
 
 qint32 flag(bool value)
@@ -61,32 +78,28 @@ QString Settings::filePath() const
 
 bool Settings::setLanguage(int value)
 {
-    if (!assignIfChanged(stored.language, value))
-        return false;
-    save();
-    return true;
+    return update([&](Stored& s) { return assignIfChanged(s.language, value); });
 }
 
-#define ZELKOR_SETTER(Name, Type, field)   \
-    void Settings::Name(Type value)        \
-    {                                      \
-        if (assignIfChanged(field, value)) \
-            save();                        \
+#define ZELKOR_SETTER(Name, Type, field)                                         \
+    void Settings::Name(Type value)                                              \
+    {                                                                            \
+        update([&](Stored& s) { return assignIfChanged(s.field, value); });      \
     }
 
-ZELKOR_SETTER(setLxFamily, int, stored.lxFamily)
-ZELKOR_SETTER(setTemperatureUnit, int, stored.temperatureUnit)
-ZELKOR_SETTER(setTemperaturePrecision, int, stored.temperaturePrecision)
-ZELKOR_SETTER(setHumidityPrecision, int, stored.humidityPrecision)
-ZELKOR_SETTER(setReserved, int, stored.reserved)
-ZELKOR_SETTER(setAddCommentToFileName, int, stored.addCommentToFileName)
-ZELKOR_SETTER(setOpenFilePath, const QString&, stored.openFilePath)
-ZELKOR_SETTER(setSaveFilePath, const QString&, stored.saveFilePath)
-ZELKOR_SETTER(setCheckFilePath, const QString&, stored.checkFilePath)
-ZELKOR_SETTER(setPdfColour, int, stored.pdfColour)
-ZELKOR_SETTER(setCurrentPreset, const TabletProgSettings&, stored.currentPreset)
-ZELKOR_SETTER(setAutoSave, const AutoSave&, stored.autoSave)
-ZELKOR_SETTER(setFileProcessing, const FileProcessing&, stored.fileProcessing)
+ZELKOR_SETTER(setLxFamily, int, lxFamily)
+ZELKOR_SETTER(setTemperatureUnit, int, temperatureUnit)
+ZELKOR_SETTER(setTemperaturePrecision, int, temperaturePrecision)
+ZELKOR_SETTER(setHumidityPrecision, int, humidityPrecision)
+ZELKOR_SETTER(setReserved, int, reserved)
+ZELKOR_SETTER(setAddCommentToFileName, int, addCommentToFileName)
+ZELKOR_SETTER(setOpenFilePath, const QString&, openFilePath)
+ZELKOR_SETTER(setSaveFilePath, const QString&, saveFilePath)
+ZELKOR_SETTER(setCheckFilePath, const QString&, checkFilePath)
+ZELKOR_SETTER(setPdfColour, int, pdfColour)
+ZELKOR_SETTER(setCurrentPreset, const TabletProgSettings&, currentPreset)
+ZELKOR_SETTER(setAutoSave, const AutoSave&, autoSave)
+ZELKOR_SETTER(setFileProcessing, const FileProcessing&, fileProcessing)
 
 #undef ZELKOR_SETTER
 
@@ -112,24 +125,50 @@ int Settings::presetIndex(const QString& name) const
 
 void Settings::storePreset(const TabletProgSettings& preset)
 {
-    QList<TabletProgSettings>& pool = stored.presetPool;
-    const int index = presetIndex(preset.name);
-    if (index == pool.size())
-        pool.append(preset);
-    else if (pool.at(index) != preset)
-        pool[index] = preset;
-    else
-        return;
-    save();
+    update([&](Stored& s) {
+        QList<TabletProgSettings>& pool = s.presetPool;
+        const auto same = std::find_if(pool.begin(), pool.end(),
+            [&](const TabletProgSettings& p) { return p.name == preset.name; });
+        if (same == pool.end())
+            pool.append(preset);
+        else if (*same != preset)
+            *same = preset;
+        else
+            return false;
+        return true;
+    });
 }
+
+namespace {
+
+/// Where the preset named `name` is in `pool`: at `index` when it still is
+/// there, else the first of that name; -1 when there is none.
+int indexOfName(const QList<TabletProgSettings>& pool, int index, const QString& name)
+{
+    if (index < pool.size() && pool.at(index).name == name)
+        return index;
+    for (int i = 0; i < pool.size(); ++i)
+        if (pool.at(i).name == name)
+            return i;
+    return -1;
+}
+
+}  // namespace
 
 bool Settings::removePreset(int index)
 {
     if (index < 0 || index >= stored.presetPool.size())
         return false;
-    stored.presetPool.removeAt(index);
-    save();
-    return true;
+    // The preset the caller sees at `index` (names are unique in the pool);
+    // another program may have moved it since.
+    const QString name = stored.presetPool.at(index).name;
+    return update([&](Stored& s) {
+        const int at = indexOfName(s.presetPool, index, name);
+        if (at < 0)
+            return false;
+        s.presetPool.removeAt(at);
+        return true;
+    });
 }
 
 bool Settings::movePreset(int index, bool down)
@@ -138,9 +177,65 @@ bool Settings::movePreset(int index, bool down)
     const int other = down ? index + 1 : index - 1;
     if (index < 0 || index >= size || other < 0 || other >= size)
         return false;
-    stored.presetPool.swapItemsAt(index, other);
+    const QString name = stored.presetPool.at(index).name;
+    return update([&](Stored& s) {
+        const int at = indexOfName(s.presetPool, index, name);
+        const int to = down ? at + 1 : at - 1;
+        if (at < 0 || to < 0 || to >= s.presetPool.size())
+            return false;
+        s.presetPool.swapItemsAt(at, to);
+        return true;
+    });
+}
+
+bool Settings::update(const std::function<bool(Stored&)>& change)
+{
+    QLockFile lock(filePath() + QStringLiteral(".lock"));
+    // Only a lock whose program is gone is stale, however old.
+    lock.setStaleLockTime(0);
+    if (QDir().mkpath(folder())) {
+        const qint64 start = Clock::instance().elapsedMs();
+        while (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError
+               && Clock::instance().elapsedMs() - start < LockWaitMs)
+            Clock::delayMs(LockRetryMs);
+    }
+    // Without the lock (a read-only folder, a hung program) the change is
+    // still made on the newest values; the save reports what fails.
+    mergeFromFile();
+    if (!change(stored))
+        return false;
     save();
     return true;
+}
+
+void Settings::mergeFromFile()
+{
+    QByteArray content;
+    {
+        QFile file(filePath());
+        if (file.open(QIODevice::ReadOnly))
+            content = file.readAll();
+    }
+    Stored theirs;
+    if (content == baseContent || !parse(content, &theirs))
+        return;
+    takeTheirs(stored.language, base.language, theirs.language);
+    takeTheirs(stored.lxFamily, base.lxFamily, theirs.lxFamily);
+    takeTheirs(stored.temperatureUnit, base.temperatureUnit, theirs.temperatureUnit);
+    takeTheirs(stored.temperaturePrecision, base.temperaturePrecision, theirs.temperaturePrecision);
+    takeTheirs(stored.humidityPrecision, base.humidityPrecision, theirs.humidityPrecision);
+    takeTheirs(stored.reserved, base.reserved, theirs.reserved);
+    takeTheirs(stored.addCommentToFileName, base.addCommentToFileName, theirs.addCommentToFileName);
+    takeTheirs(stored.openFilePath, base.openFilePath, theirs.openFilePath);
+    takeTheirs(stored.saveFilePath, base.saveFilePath, theirs.saveFilePath);
+    takeTheirs(stored.checkFilePath, base.checkFilePath, theirs.checkFilePath);
+    takeTheirs(stored.pdfColour, base.pdfColour, theirs.pdfColour);
+    takeTheirs(stored.presetPool, base.presetPool, theirs.presetPool);
+    takeTheirs(stored.currentPreset, base.currentPreset, theirs.currentPreset);
+    takeTheirs(stored.autoSave, base.autoSave, theirs.autoSave);
+    takeTheirs(stored.fileProcessing, base.fileProcessing, theirs.fileProcessing);
+    base = theirs;
+    baseContent = content;
 }
 
 void Settings::save()
@@ -181,6 +276,10 @@ void Settings::save()
     // final flush (a full disk) and would put the cut file in place of the old one.
     else if (file.write(content) != content.size() || !file.flush() || !file.commit())
         reason = file.errorString();  // the temporary file is dropped, the old one kept
+    if (reason.isEmpty()) {
+        base = stored;
+        baseContent = content;
+    }
     const bool wasFailing = !saveError.isEmpty();
     saveError = reason.isEmpty() ? QString()
                                  : QCoreApplication::translate("Settings",
@@ -200,6 +299,8 @@ void Settings::load()
 {
     // Whatever happens below, no field keeps a value from before: the file or the defaults.
     stored = Stored();
+    base = Stored();
+    baseContent.clear();
     englishReportsFlag = false;
     const QString path = filePath();
     QByteArray content;
@@ -208,18 +309,27 @@ void Settings::load()
         if (file.open(QIODevice::ReadOnly))
             content = file.readAll();
     }
-    if (content.isEmpty() || Checksum::crc16Modbus(content) != 0) {
+    Stored s;
+    if (!parse(content, &s)) {
         QFile::remove(path);
         return;
     }
+    stored = s;
+    base = s;
+    baseContent = content;
+    englishReportsFlag = stored.language != 0;
+}
+
+bool Settings::parse(const QByteArray& content, Stored* out)
+{
+    if (content.isEmpty() || Checksum::crc16Modbus(content) != 0)
+        return false;
     QDataStream in(content);
     in.setByteOrder(QDataStream::LittleEndian);
     QString version;
     in >> version;
-    if (version != versionText) {
-        QFile::remove(path);
-        return;
-    }
+    if (version != versionText)
+        return false;
     Stored s;
     qint32 count = 0;
     in >> s.language >> s.temperatureUnit >> s.temperaturePrecision >> s.humidityPrecision >> s.reserved
@@ -235,15 +345,13 @@ void Settings::load()
         >> s.fileProcessing.inputPath >> s.fileProcessing.outputPath;
     // A file that passes its CRC but ends early was not written by us: treat it as
     // damaged rather than take half of it.
-    if (in.status() != QDataStream::Ok || count < 0) {
-        QFile::remove(path);
-        return;
-    }
+    if (in.status() != QDataStream::Ok || count < 0)
+        return false;
     s.autoSave.saveLxl = lxl > 0;
     s.autoSave.savePdf = pdf > 0;
     s.autoSave.saveCsv = csv > 0;
     s.fileProcessing.toPdf = toPdf > 0;
     s.fileProcessing.toCsv = toCsv > 0;
-    stored = s;
-    englishReportsFlag = stored.language != 0;
+    *out = s;
+    return true;
 }

@@ -11,6 +11,13 @@
 
 /// Every user preference, kept in HOME/Zelkor/Settings.bin and rewritten
 /// whole on each change. The logger access password lives in memory only.
+///
+/// Several programs share the file (a second window, the command-line tool).
+/// Each change runs under the lock file Settings.bin.lock: the file is read
+/// again, the fields another program changed since this one last read or
+/// wrote it are taken over, then the change is made and the file written.
+/// A change therefore never puts back what another program replaced, and a
+/// preset is removed or moved by what it is, not by where it stood.
 class Settings
 {
 public:
@@ -107,8 +114,12 @@ public:
     /// deleted). The password and its switch are left alone.
     void load();
 
-private:
+protected:
+    /// The program has one instance; a test may make a second one standing
+    /// for another program on the same file.
     Settings();
+
+private:
 
     /// The fields Settings.bin keeps, with their defaults.
     struct Stored
@@ -131,8 +142,19 @@ private:
     };
 
     QString filePath() const;
+    /// Runs `change` on the newest values under the file's lock and saves
+    /// when it reports a change; returns what it reported.
+    bool update(const std::function<bool(Stored&)>& change);
+    /// Takes over the fields another program changed in the file since our
+    /// last read or write; a missing or damaged file leaves ours alone.
+    void mergeFromFile();
+    /// The fields of `content`; false when it is not a whole file of ours.
+    static bool parse(const QByteArray& content, Stored* out);
 
     Stored stored;
+    /// The fields as the file held them at our last read or write, and its bytes.
+    Stored base;
+    QByteArray baseContent;
     const QString fileNameValue = QStringLiteral("Settings.bin");
     bool passwordEnabledValue = false;
     QByteArray passwordValue;

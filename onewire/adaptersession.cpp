@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "onewire/adaptersession.h"
 
+#include "core/clock.h"
 #include "core/logging.h"
 #include "loggers/tabletdevice.h"
 #include "onewire/lineport.h"
@@ -22,7 +23,17 @@ QString failureCause()
     return port ? port->faultText() : QString();
 }
 
+/// Whether that session failed because another program holds the line.
+bool failedBusy()
+{
+    const LinePort* port = TMSessionPort(0);
+    return port && port->fault() == LinePort::Fault::Busy;
+}
+
 constexpr int MaxSearchPasses = 1000;
+
+/// How often a line another program holds is tried again while waiting for it.
+constexpr int BusyRetryMs = 100;
 
 /// Family code of the adapter's own ID device: its presence tells our kind of adapter.
 constexpr int AdapterIdFamily = 0x81;
@@ -55,7 +66,7 @@ bool AdapterSession::poll()
 
     QList<RomCode> found;
     if (sessionHandle <= 0) {
-        adapterState = NotFound;
+        adapterState = lineBusy ? LineBusy : NotFound;
         return reconcile(found) || portChanged;
     }
 
@@ -103,12 +114,21 @@ void AdapterSession::openSession()
     int16_t portType = 0;
     openedPortName = LinePortRegistry::defaultPortName();
     detail.clear();
+    lineBusy = false;
     if (TMReadDefaultPort(&portNum, &portType) <= 0)
         return;
     sessionHandle = TMExtendedStartSession(portNum, portType, nullptr);
+    // Another program has the line: wait for it as long as this program may.
+    const qint64 start = Clock::instance().elapsedMs();
+    while (sessionHandle <= 0 && failedBusy()
+           && Clock::instance().elapsedMs() - start < LinePortRegistry::busyWaitMs()) {
+        Clock::delayMs(BusyRetryMs);
+        sessionHandle = TMExtendedStartSession(portNum, portType, nullptr);
+    }
     if (sessionHandle <= 0) {
         sessionHandle = 0;
         detail = failureCause();
+        lineBusy = failedBusy();
         if (detail.isEmpty())
             qCDebug(zelkorLog) << "Error setup driver port";
         else
@@ -244,6 +264,7 @@ QString AdapterSession::stateText(AdapterState state)
     case LineShort: return QCoreApplication::translate("AdapterSession", "Замыкание линии");
     case UnknownAdapter: return QCoreApplication::translate("AdapterSession", "Неизвестный адаптер");
     case Found: return QCoreApplication::translate("AdapterSession", "Адаптер найден");
+    case LineBusy: return QCoreApplication::translate("AdapterSession", "Линия занята другой программой");
     }
     return QString();
 }
@@ -255,6 +276,7 @@ int AdapterSession::stateColourKind(AdapterState state)
     case LineShort: return 2;
     case UnknownAdapter: return 3;
     case Found: return 1;
+    case LineBusy: return 3;
     }
     return 3;
 }

@@ -15,7 +15,9 @@ class TabletDevice;
 class AdapterSession
 {
 public:
-    enum AdapterState { NotFound = 0, LineShort = 1, UnknownAdapter = 2, Found = 3 };
+    /// LineBusy: another program holds the adapter or the line file; the
+    /// session tries again at the next poll.
+    enum AdapterState { NotFound = 0, LineShort = 1, UnknownAdapter = 2, Found = 3, LineBusy = 4 };
 
     AdapterSession();
     ~AdapterSession();
@@ -80,4 +82,6 @@ private:
     QList<RomCode> deliveredRoms;
     AdapterState adapterState = NotFound;
     QString detail;
+    /// The last attempt to open failed because another program holds the line.
+    bool lineBusy = false;
 };

@@ -17,6 +17,7 @@ struct Registry {
     QMap<QString, LinePortRegistry::Lister> listers;
     QString portName;
     std::shared_ptr<LinePort> testPort;
+    int busyWaitMs = 0;
 };
 
 Registry& registry()
@@ -114,4 +115,14 @@ void LinePortRegistry::setTestPort(std::shared_ptr<LinePort> port)
 std::shared_ptr<LinePort> LinePortRegistry::testPort()
 {
     return registry().testPort;
+}
+
+void LinePortRegistry::setBusyWaitMs(int ms)
+{
+    registry().busyWaitMs = qMax(0, ms);
+}
+
+int LinePortRegistry::busyWaitMs()
+{
+    return registry().busyWaitMs;
 }

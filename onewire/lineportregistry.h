@@ -56,4 +56,12 @@ public:
     /// their simulated line here. nullptr returns to the configured port.
     static void setTestPort(std::shared_ptr<LinePort> port);
     static std::shared_ptr<LinePort> testPort();
+
+    /// How long opening a line another program holds waits for it before
+    /// giving up with LinePort::Fault::Busy, in milliseconds on the program's
+    /// clock. 0 (the default) gives up at once: the device panel tries again
+    /// at its next poll rather than freeze the window; the command-line tool
+    /// waits longer (its --wait).
+    static void setBusyWaitMs(int ms);
+    static int busyWaitMs();
 };

@@ -2,6 +2,7 @@
 #include "onewire/seriallineport.h"
 
 #include "core/logging.h"
+#include "core/processinfo.h"
 #include "onewire/serialtransport.h"
 
 #include <QCoreApplication>
@@ -175,12 +176,18 @@ bool SerialLinePort::open()
                 "и войдите в систему заново.")
                 .arg(path));
         return false;
-    case SerialTransport::OpenResult::Busy:
+    case SerialTransport::OpenResult::Busy: {
+        const QString holder = ProcessInfo::describe(ProcessInfo::holderOf(path));
         setFault(Fault::Busy,
-            QCoreApplication::translate(
-                "SerialLinePort", "Порт %1 занят другой программой. Закройте её и повторите.")
-                .arg(path));
+            holder.isEmpty()
+                ? QCoreApplication::translate(
+                      "SerialLinePort", "Порт %1 занят другой программой. Закройте её и повторите.")
+                      .arg(path)
+                : QCoreApplication::translate(
+                      "SerialLinePort", "Порт %1 занят программой %2. Закройте её и повторите.")
+                      .arg(path, holder));
         return false;
+    }
     case SerialTransport::OpenResult::Failed: break;
     }
     // Opened but refused the terminal settings: /dev/null, a plain file or

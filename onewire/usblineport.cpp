@@ -8,6 +8,7 @@
 
 #include "core/clock.h"
 #include "core/logging.h"
+#include "core/processinfo.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -156,9 +157,15 @@ bool UsbLinePort::open()
         return false;
     }
 
-    const QString busy = QCoreApplication::translate("UsbLinePort",
-        "Адаптер DS9490 занят другой программой (owserver, вторая копия этой "
-        "программы). Закройте её и повторите.");
+    // usbfs keeps the device node open in whoever claimed the adapter.
+    const QString holder = ProcessInfo::describe(ProcessInfo::holderOf(
+        QStringLiteral("/dev/bus/usb/%1/%2").arg(bus, 3, 10, QLatin1Char('0')).arg(address, 3, 10, QLatin1Char('0'))));
+    const QString busy = holder.isEmpty()
+        ? QCoreApplication::translate("UsbLinePort",
+              "Адаптер DS9490 занят другой программой (owserver, вторая копия этой "
+              "программы). Закройте её и повторите.")
+        : QCoreApplication::translate("UsbLinePort", "Адаптер DS9490 занят программой %1. Закройте её и повторите.")
+              .arg(holder);
     // Opening the device and claiming its interface fail the same ways.
     const auto openFailed = [&](int code) {
         if (code == UsbTransport::ErrorAccess)

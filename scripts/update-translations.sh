@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dirs=()
-for d in app core onewire loggers data archive report forms cli; do
+for d in app core onewire sim loggers data archive report forms cli; do
   [ -d "$d" ] && dirs+=("$d")
 done
 lupdate -no-obsolete -locations none -source-language ru_RU -target-language en_US \

@@ -2,11 +2,14 @@
 #include "sim/simfileline.h"
 
 #include "core/logging.h"
+#include "core/processinfo.h"
 #include "onewire/romcode.h"
 #include "sim/simadapterid.h"
 #include "sim/simdevice.h"
 #include "sim/simdeviceregistry.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -14,6 +17,7 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QSysInfo>
 #include <QtDebug>
 
 #include <memory>
@@ -36,6 +40,47 @@ quint64 freshSerial()
 }  // namespace
 
 SimFileLine::SimFileLine(const QString& path) : filePath(path) {}
+
+SimFileLine::~SimFileLine() = default;
+
+QString SimFileLine::lockPath(const QString& path)
+{
+    return path + QStringLiteral(".lock");
+}
+
+bool SimFileLine::takeLock()
+{
+    if (lock && lock->isLocked())
+        return true;
+    lock = std::make_unique<QLockFile>(lockPath(filePath));
+    // A session may last all day: only a lock whose program is gone is stale,
+    // never one that is merely old.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0))
+        return true;
+    if (lock->error() != QLockFile::LockFailedError) {
+        // No lock file can be made beside a line file in a read-only folder;
+        // nor can the line be written back there, so nothing another program
+        // does can be lost: go on as before locks.
+        qDebug() << "Warning: SimFileLine: no lock beside" << filePath;
+        lock.reset();
+        return true;
+    }
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    const QString holder = lock->getLockInfo(&pid, &host, &program)
+            && (host.isEmpty() || host == QSysInfo::machineHostName())
+        ? ProcessInfo::describe(pid)
+        : QString();
+    const QString name = QDir::toNativeSeparators(filePath);
+    setFault(Fault::Busy,
+        holder.isEmpty()
+            ? QCoreApplication::translate("SimFileLine", "Файл линии %1 занят другой программой.").arg(name)
+            : QCoreApplication::translate("SimFileLine", "Файл линии %1 занят программой %2.").arg(name, holder));
+    lock.reset();
+    return false;
+}
 
 bool SimFileLine::load(QString* error)
 {
@@ -138,12 +183,15 @@ bool SimFileLine::save(QString* error)
 
 bool SimFileLine::open()
 {
-    // Each session sees the file as it is now: loggers may have been added
-    // or taken off by editing it.
-    if ((fileTime.isNull() || fileChanged() || contentChanged()) && !load())
+    if (!takeLock())
         return false;
-    if (!SimLine::open())
+    // Each session sees the file as it is now, read under the lock: the
+    // program that had the line before may have written it, and loggers may
+    // have been added or taken off by editing it.
+    if (((fileTime.isNull() || fileChanged() || contentChanged()) && !load()) || !SimLine::open()) {
+        lock.reset();
         return false;
+    }
     if (needsSave)
         save();
     return true;
@@ -154,6 +202,8 @@ void SimFileLine::close()
     SimLine::close();
     if (needsSave || byteCount() != savedByteCount)
         save();
+    // Only once the line is written back may the next program read it.
+    lock.reset();
 }
 
 LinePort::ResetResult SimFileLine::reset()

@@ -6,7 +6,10 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QLockFile>
 #include <QString>
+
+#include <memory>
 
 namespace sim {
 
@@ -22,10 +25,18 @@ namespace sim {
 /// a session ends and, while bytes flow, at most once a second. Entries of an
 /// unknown type are kept as they are. A missing file starts as a line with
 /// the adapter's ID chip only.
+///
+/// A line file is one 1-Wire line, and like a real adapter it belongs to one
+/// program at a time: a session holds the lock file PATH.lock from open() to
+/// close(), and reads the file afresh once it has the lock, so two programs
+/// never work on copies of their own and overwrite each other's. A second
+/// program fails to open with Fault::Busy (the session decides how long to
+/// try again). The lock of a program that died is taken over.
 class SimFileLine : public SimLine
 {
 public:
     explicit SimFileLine(const QString& path);
+    ~SimFileLine() override;
 
     QString path() const { return filePath; }
     /// Replaces the devices by the file's; false (and the line unchanged)
@@ -39,7 +50,12 @@ public:
     void close() override;
     ResetResult reset() override;
 
+    /// Lock file beside the line file.
+    static QString lockPath(const QString& path);
+
 private:
+    /// Takes the line's lock; false (with the fault set) when another program has it.
+    bool takeLock();
     bool fileChanged() const;
     bool contentChanged() const;
     void noteFileTime();
@@ -52,6 +68,7 @@ private:
     qint64 savedByteCount = -1;
     bool needsSave = false;
     QElapsedTimer sinceSave;
+    std::unique_ptr<QLockFile> lock;
 };
 
 }  // namespace sim

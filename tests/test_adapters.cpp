@@ -323,9 +323,10 @@ void TestAdapters::faultsAtOpenGiveTheirMessage_data()
     QTest::addColumn<QString>("words");
     enum { NotPlugged, Access, Busy, DriverHeld, Timeout, Stall, NeverIdle, Short, NoPort, Silent };
     const int notFound = AdapterSession::NotFound;
+    const int busy = AdapterSession::LineBusy;  // another program holds it: named as such, not "not found"
     QTest::newRow("usb not plugged") << int(Usb) << int(NotPlugged) << notFound << "04fa:2490";
     QTest::newRow("usb permission") << int(Usb) << int(Access) << notFound << "60-zelkor-ds9490.rules";
-    QTest::newRow("usb busy") << int(Usb) << int(Busy) << notFound << "owserver";
+    QTest::newRow("usb busy") << int(Usb) << int(Busy) << busy << "owserver";
     QTest::newRow("usb kernel driver") << int(Usb) << int(DriverHeld) << notFound << "modprobe -r ds2490";
     QTest::newRow("usb timeout") << int(Usb) << int(Timeout) << notFound << "перестал отвечать";
     QTest::newRow("usb stall") << int(Usb) << int(Stall) << notFound << "перестал отвечать";
@@ -333,7 +334,7 @@ void TestAdapters::faultsAtOpenGiveTheirMessage_data()
     QTest::newRow("usb short") << int(Usb) << int(Short) << int(AdapterSession::LineShort) << "замкнута";
     QTest::newRow("serial no port") << int(Serial) << int(NoPort) << notFound << "Нет такого";
     QTest::newRow("serial permission") << int(Serial) << int(Access) << notFound << "dialout";
-    QTest::newRow("serial busy") << int(Serial) << int(Busy) << notFound << "занят";
+    QTest::newRow("serial busy") << int(Serial) << int(Busy) << busy << "занят";
     QTest::newRow("serial no answer") << int(Serial) << int(Silent) << notFound << "не ответил";
     QTest::newRow("serial short") << int(Serial) << int(Short) << int(AdapterSession::LineShort)
                                   << "замкнута";

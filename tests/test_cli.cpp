@@ -43,10 +43,14 @@ private slots:
     void storedDisplaySettingsApply_data();
     void storedDisplaySettingsApply();
     void programStopAndStorageOnALineFile();
+    void oneProgramAtATimeOnALineFile();
 
 private:
     /// `trace`: with the libraries' trace lines on stderr.
     Run run(const QStringList& arguments, bool trace = false);
+    /// Starts the tool without waiting for it.
+    std::unique_ptr<QProcess> start(const QStringList& arguments, bool trace = false);
+    static Run finish(QProcess& process);
     QString path(const QString& name) const { return work.filePath(name); }
     void writeFile(const QString& name, const QByteArray& bytes);
 
@@ -54,18 +58,23 @@ private:
     QTemporaryDir work;
 };
 
-Run TestCli::run(const QStringList& arguments, bool trace)
+std::unique_ptr<QProcess> TestCli::start(const QStringList& arguments, bool trace)
 {
-    QProcess process;
+    auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("ZELKOR_PORT"), QString());
     env.remove(QStringLiteral("QT_LOGGING_RULES"));
     if (trace)
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("zelkor=true"));
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(work.path());
-    process.start(QStringLiteral(ZELKOR_BIN_DIR "/zelkor-cli"), arguments);
+    process->setProcessEnvironment(env);
+    process->setWorkingDirectory(work.path());
+    process->start(QStringLiteral(ZELKOR_BIN_DIR "/zelkor-cli"), arguments);
+    return process;
+}
+
+Run TestCli::finish(QProcess& process)
+{
     Run result;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return result;
@@ -73,6 +82,11 @@ Run TestCli::run(const QStringList& arguments, bool trace)
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
+}
+
+Run TestCli::run(const QStringList& arguments, bool trace)
+{
+    return finish(*start(arguments, trace));
 }
 
 void TestCli::writeFile(const QString& name, const QByteArray& bytes)
@@ -388,7 +402,7 @@ void TestCli::storedDisplaySettingsApply()
 namespace
 {
 
-// Reads every logger of a line file in this process; model → running, interval.
+// Reads every logger of a line file in this process; ROM text → running, interval.
 QMap<QString, QPair<bool, int>> missionsOn(const QString& lineFile)
 {
     LinePortRegistry::setTestPort(std::make_shared<sim::SimFileLine>(lineFile));
@@ -403,7 +417,7 @@ QMap<QString, QPair<bool, int>> missionsOn(const QString& lineFile)
                 continue;
             while (!finished && logger->readMemoryStep(&finished, &percent)) { }
             logger->decode();
-            missions.insert(logger->familyName(), { logger->isMissionRunning(), logger->sampleInterval() });
+            missions.insert(logger->romText(), { logger->isMissionRunning(), logger->sampleInterval() });
         }
     }
     LinePortRegistry::setTestPort(nullptr);
@@ -454,6 +468,55 @@ void TestCli::programStopAndStorageOnALineFile()
     QVERIFY2(r.out.contains(QStringLiteral("Консервация выполнена")), qPrintable(r.out));
     QCOMPARE(r.err, QString());
     QCOMPARE(r.exitCode, r.out.contains(QStringLiteral("не поддерживает консервацию")) ? 1 : 0);
+}
+
+void TestCli::oneProgramAtATimeOnALineFile()
+{
+    // Each process used to load the file, work on its copy and write it back
+    // whole: the last one to finish undid the other's missions.
+    writeFile(QStringLiteral("shared.json"),
+        R"({ "devices": [ { "type": "AdapterId" }, { "type": "DS1921G" }, { "type": "DS1922L" },
+                          { "type": "DS1923" }, { "type": "DS1925L" }, { "type": "DS1921Z" } ] })");
+    const QString lineFile = path(QStringLiteral("shared.json"));
+    const QString port = QStringLiteral("sim:") + lineFile;
+    TabletProgSettings preset;
+    preset.name = QStringLiteral("Shared line");
+    preset.mInterval = 300;
+    Settings::instance().storePreset(preset);
+    QCOMPARE(run({ QStringLiteral("list"), QStringLiteral("--port"), port }).exitCode, 0);  // ROM codes fixed
+
+    for (int round = 0; round < 3; ++round) {
+        const auto program = start({ QStringLiteral("program"), QStringLiteral("--all"), QStringLiteral("--preset"),
+            QStringLiteral("Shared line"), QStringLiteral("--port"), port });
+        const auto read = start({ QStringLiteral("read"), QStringLiteral("--all"), QStringLiteral("--lxl"),
+            QStringLiteral("shared-%1").arg(round), QStringLiteral("--port"), port });
+        const Run programmed = finish(*program);
+        const Run wasRead = finish(*read);
+        QCOMPARE(programmed.exitCode, 0);
+        QCOMPARE(wasRead.exitCode, 0);
+        QCOMPARE(programmed.out.count(QStringLiteral("Миссия запущена")), 5);
+        QCOMPARE(wasRead.out.count(QStringLiteral(".lxl")), 5);
+        const QMap<QString, QPair<bool, int>> missions = missionsOn(lineFile);
+        QCOMPARE(missions.size(), 5);
+        for (auto it = missions.cbegin(); it != missions.cend(); ++it)
+            QVERIFY2(it.value() == qMakePair(true, 300), qPrintable(QStringLiteral("round %1: %2 lost its mission")
+                                                                        .arg(round).arg(it.key())));
+        QCOMPARE(run({ QStringLiteral("stop"), QStringLiteral("--all"), QStringLiteral("--port"), port }).exitCode, 0);
+    }
+
+    // A program that keeps the line: the tool waits as long as it is told, then gives up naming it.
+    sim::SimFileLine holder(lineFile);
+    QVERIFY(holder.open());
+    Run r = run({ QStringLiteral("list"), QStringLiteral("--wait"), QStringLiteral("0"), QStringLiteral("--port"), port });
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("Линия занята другой программой")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("(процесс %1)").arg(QCoreApplication::applicationPid())), qPrintable(r.err));
+    r = run({ QStringLiteral("list"), QStringLiteral("--wait"), QStringLiteral("soon"), QStringLiteral("--port"), port });
+    QCOMPARE(r.exitCode, 1);
+    holder.close();
+    QCOMPARE(run({ QStringLiteral("list"), QStringLiteral("--wait"), QStringLiteral("0"), QStringLiteral("--port"), port })
+                 .out.count(QLatin1Char('\n')),
+        5);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -15,9 +15,11 @@
 #include "forms/stateform_setcomment.h"
 #include "loggers/tabletdevice.h"
 #include "onewire/adaptersession.h"
+#include "onewire/lineportregistry.h"
 #include "sim/simds1921.h"
 #include "sim/simds1922.h"
 #include "sim/simds1925.h"
+#include "sim/simfileline.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/simtestline.h"
 
@@ -211,6 +213,7 @@ private slots:
     void saveFormats();
     void commandsNeedAReadLogger();
     void autoProcessingIgnoresLoggersFoundOnEntry();
+    void lineInUseByAnotherProgram();
 };
 
 void TestDeviceForm::init()
@@ -780,4 +783,32 @@ void TestDeviceForm::autoProcessingIgnoresLoggersFoundOnEntry()
 }
 
 QTEST_MAIN(TestDeviceForm)
+void TestDeviceForm::lineInUseByAnotherProgram()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("line.json"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({ "devices": [ { "type": "AdapterId" }, { "type": "DS1921G" } ] })");
+    }
+    sim::SimFileLine other(path);  // another program's session on the same line file
+    QVERIFY(other.open());
+    LinePortRegistry::setPortName(QStringLiteral("sim:") + path);
+    {
+        ScriptedDialogs dialogs;
+        DeviceForm form;  // polls once at construction
+        auto* state = form.findChild<QLineEdit*>(QStringLiteral("ed_adapterState"));
+        QCOMPARE(state->text(), QStringLiteral("Линия занята другой программой"));
+        QVERIFY2(state->toolTip().contains(QStringLiteral("(процесс %1)").arg(QCoreApplication::applicationPid())),
+                 qPrintable(state->toolTip()));
+        // The panel tries again at its next poll, once the other program has let go.
+        other.close();
+        form.sl_poll();
+        QCOMPARE(state->text(), QStringLiteral("Адаптер найден"));
+        QCOMPARE(form.findChild<QListWidget*>()->count(), 1);
+    }
+    LinePortRegistry::setPortName(QString());
+}
+
 #include "test_deviceform.moc"

@@ -3,13 +3,20 @@
 // and programming, the logger pulled at each step of a read and of a mission
 // start, the adapter gone mid-read, a short circuit. An operation either
 // succeeds with exactly what the chip holds, or fails and leaves the chip
-// without a mission it did not fully get: never a wrong result. A summary
-// table goes to standard output.
+// without a mission it did not fully get: never a wrong result. The same
+// campaign runs straight on the line and through the emulated USB (DS2490)
+// and serial (DS2480B) adapters. A summary table per adapter goes to
+// standard output.
 #include "loggers/tabletdevice.h"
 #include "onewire/adaptersession.h"
+#include "onewire/lineportregistry.h"
+#include "onewire/seriallineport.h"
+#include "onewire/usblineport.h"
 #include "onewire/tabletdevicefactory.h"
 #include "sim/simdevice.h"
 #include "sim/simdeviceregistry.h"
+#include "sim/simds2480.h"
+#include "sim/simds2490.h"
 #include "tests/support/simtestline.h"
 
 #include <QJsonObject>
@@ -35,8 +42,21 @@ struct Tally
     int unconfirmed = 0;
 };
 
-/// family -> fault kind -> counts; printed once at the end.
-std::map<QString, std::map<QString, Tally>> summary;
+/// The way to the line: straight, or through an emulated adapter.
+enum class Adapter { Direct, DS2490, DS2480B };
+
+QString adapterName(Adapter adapter)
+{
+    switch (adapter) {
+    case Adapter::Direct: return QStringLiteral("line");
+    case Adapter::DS2490: return QStringLiteral("DS2490");
+    case Adapter::DS2480B: return QStringLiteral("DS2480B");
+    }
+    return QString();
+}
+
+/// adapter -> family -> fault kind -> counts; printed once at the end.
+std::map<QString, std::map<QString, std::map<QString, Tally>>> summary;
 
 using LoggerPtr = std::unique_ptr<TabletDevice>;
 
@@ -45,10 +65,24 @@ using LoggerPtr = std::unique_ptr<TabletDevice>;
 class Rig
 {
 public:
-    explicit Rig(const QString& type)
+    explicit Rig(const QString& type, Adapter adapter)
     {
         chip = bus.add(sim::SimDeviceRegistry::createNew(type, 0x5A17));
         rom = Rom::fromBytes(chip->rom());
+        if (adapter == Adapter::Direct)
+            return;
+        // The bus owns the line; the emulation only drives it.
+        const std::shared_ptr<sim::SimLine> line(&bus.line(), [](sim::SimLine*) {});
+        if (adapter == Adapter::DS2490) {
+            auto transport = std::make_unique<sim::SimDS2490>(line, &bus.clock());
+            usb = transport.get();
+            port = std::make_shared<UsbLinePort>(std::move(transport), QString());
+        } else {
+            auto transport = std::make_unique<sim::SimDS2480>(line, &bus.clock());
+            serial = transport.get();
+            port = std::make_shared<SerialLinePort>(std::move(transport), QStringLiteral("/dev/ttyUSB0"));
+        }
+        LinePortRegistry::setTestPort(port);
     }
 
     LoggerPtr driver()
@@ -66,14 +100,28 @@ public:
     void healLine()
     {
         bus.line().setCorruption(0);
-        bus.line().setAdapterPresent(true);
+        setAdapterPresent(true);
         bus.line().setShorted(false);
         chip->setAttached(true);
+    }
+
+    /// Pulls the adapter out (or puts it back); straight on the line, the line loses its adapter.
+    void setAdapterPresent(bool present)
+    {
+        if (usb)
+            usb->setPlugged(present);
+        else if (serial)
+            serial->setPlugged(present);
+        else
+            bus.line().setAdapterPresent(present);
     }
 
     SimTestLine bus;
     sim::SimDevice* chip = nullptr;
     RomCode rom;
+    sim::SimDS2490* usb = nullptr;
+    sim::SimDS2480* serial = nullptr;
+    std::shared_ptr<LinePort> port;
 };
 
 bool readAll(TabletDevice* logger, const std::function<void(int step)>& beforeStep = {})
@@ -163,6 +211,8 @@ QVector<qint64> positions(qint64 total, int most)
 
 }  // namespace
 
+Q_DECLARE_METATYPE(Adapter)
+
 class TestFaults : public QObject
 {
     Q_OBJECT
@@ -174,14 +224,14 @@ private slots:
 
 private:
     QStringList wrongCases;
-    void note(const QString& type, const QString& kind, const QString& detail, Outcome outcome,
-              bool unconfirmed = false);
+    void note(const QString& adapter, const QString& type, const QString& kind, const QString& detail,
+              Outcome outcome, bool unconfirmed = false);
 };
 
-void TestFaults::note(const QString& type, const QString& kind, const QString& detail, Outcome outcome,
-                      bool unconfirmed)
+void TestFaults::note(const QString& adapter, const QString& type, const QString& kind, const QString& detail,
+                      Outcome outcome, bool unconfirmed)
 {
-    Tally& t = summary[type][kind];
+    Tally& t = summary[adapter][type][kind];
     ++t.tried;
     if (outcome == Outcome::Succeeded)
         ++t.succeeded;
@@ -198,14 +248,20 @@ void TestFaults::note(const QString& type, const QString& kind, const QString& d
 void TestFaults::everyFaultOnEveryLogger_data()
 {
     QTest::addColumn<QString>("type");
-    for (const QString& type : sim::SimDeviceRegistry::loggerNames())
-        QTest::newRow(qPrintable(type)) << type;
+    QTest::addColumn<Adapter>("adapter");
+    for (const Adapter adapter : {Adapter::Direct, Adapter::DS2490, Adapter::DS2480B})
+        for (const QString& type : sim::SimDeviceRegistry::loggerNames())
+            QTest::addRow("%s %s", qPrintable(type), qPrintable(adapterName(adapter))) << type << adapter;
 }
 
 void TestFaults::everyFaultOnEveryLogger()
 {
     QFETCH(QString, type);
-    Rig rig(type);
+    QFETCH(Adapter, adapter);
+    Rig rig(type, adapter);
+    const QString via = adapterName(adapter);
+    const auto note = [&](const QString& t, const QString& kind, const QString& detail, Outcome outcome,
+                          bool unconfirmed = false) { this->note(via, t, kind, detail, outcome, unconfirmed); };
     wrongCases.clear();
 
     // A finished mission with a log to read, the clock stopped: the chip then
@@ -333,13 +389,15 @@ void TestFaults::everyFaultOnEveryLogger()
     for (const qint64 at : positions(readBytes, 40))
         tryRead(QStringLiteral("removed during read"), QStringLiteral("byte %1").arg(at),
                 [&] { rig.bus.line().detachAfterBytes(rig.chip, at); }, noStep);
-    for (const qint64 at : positions(startBytes, 5000))
+    // Every byte of a start straight on the line; through an adapter, whose
+    // framing is what is new there, a spread of them keeps the run short.
+    for (const qint64 at : positions(startBytes, adapter == Adapter::Direct ? 5000 : 600))
         tryStart(QStringLiteral("removed during start"), QStringLiteral("byte %1").arg(at),
                  [&] { rig.bus.line().detachAfterBytes(rig.chip, at); });
     for (const int step : { 0, 1, readSteps / 2, readSteps - 1 }) {
         const QString detail = QStringLiteral("step %1").arg(step);
         tryRead(QStringLiteral("adapter gone mid-read"), detail, [] {},
-                [&](int s) { if (s == step) rig.bus.line().setAdapterPresent(false); });
+                [&](int s) { if (s == step) rig.setAdapterPresent(false); });
         tryRead(QStringLiteral("short mid-read"), detail, [] {},
                 [&](int s) { if (s == step) rig.bus.line().setShorted(true); });
     }
@@ -353,28 +411,31 @@ void TestFaults::everyFaultOnEveryLogger()
 
 void TestFaults::cleanupTestCase()
 {
-    // Two views of the same counts: by fault over every logger, by logger over every fault.
-    std::map<QString, Tally> byKind, byType;
-    Tally all;
-    for (const auto& [type, kinds] : summary)
-        for (const auto& [kind, t] : kinds)
-            for (Tally* sum : { &byKind[kind], &byType[type], &all }) {
-                sum->tried += t.tried;
-                sum->succeeded += t.succeeded;
-                sum->failedCleanly += t.failedCleanly;
-                sum->unconfirmed += t.unconfirmed;
-                sum->wrong += t.wrong;
-            }
     const auto row = [](const QString& name, const Tally& t) {
         std::printf("%-26s %6d %9d %14d %13d %6d\n", qPrintable(name), t.tried, t.succeeded, t.failedCleanly,
                     t.unconfirmed, t.wrong);
     };
-    for (const auto* table : { &byKind, &byType }) {
-        std::printf("\n%-26s %6s %9s %14s %13s %6s\n", table == &byKind ? "fault" : "logger", "tried",
-                    "succeeded", "failed cleanly", "(unconfirmed)", "wrong");
-        for (const auto& [name, t] : *table)
-            row(name, t);
-        row(QStringLiteral("all"), all);
+    for (const auto& [adapter, types] : summary) {
+        // Two views of the same counts: by fault over every logger, by logger over every fault.
+        std::map<QString, Tally> byKind, byType;
+        Tally all;
+        for (const auto& [type, kinds] : types)
+            for (const auto& [kind, t] : kinds)
+                for (Tally* sum : { &byKind[kind], &byType[type], &all }) {
+                    sum->tried += t.tried;
+                    sum->succeeded += t.succeeded;
+                    sum->failedCleanly += t.failedCleanly;
+                    sum->unconfirmed += t.unconfirmed;
+                    sum->wrong += t.wrong;
+                }
+        std::printf("\n== through %s\n", qPrintable(adapter));
+        for (const auto* table : { &byKind, &byType }) {
+            std::printf("\n%-26s %6s %9s %14s %13s %6s\n", table == &byKind ? "fault" : "logger", "tried",
+                        "succeeded", "failed cleanly", "(unconfirmed)", "wrong");
+            for (const auto& [name, t] : *table)
+                row(name, t);
+            row(QStringLiteral("all"), all);
+        }
     }
     std::printf("(unconfirmed: failed cleanly, but the last command had reached the logger, which "
                 "holds the whole change)\n\n");

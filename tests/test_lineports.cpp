@@ -1,6 +1,8 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the port: the configured name, the demo line, and lines kept in a
 // file whose loggers and memory survive a restart.
+#include "core/clock.h"
+#include "core/processinfo.h"
 #include "loggers/tabletdevice.h"
 #include "onewire/adaptersession.h"
 #include "onewire/lineportregistry.h"
@@ -15,12 +17,15 @@
 #include "sim/simds1925.h"
 #include "sim/simports.h"
 #include "tests/support/simtestline.h"
+#include "sim/virtualclock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -96,6 +101,8 @@ private slots:
     void brokenFileIsLeftAlone();
     void damagedSavedMemoryStartsBlank_data();
     void damagedSavedMemoryStartsBlank();
+    void lineFileBelongsToOneProgram();
+    void busyMessageNamesTheHolder();
     void choiceIsKeptInThePortFile();
     void sessionFollowsTheChosenPort();
 };
@@ -322,6 +329,93 @@ void TestLinePorts::damagedSavedMemoryStartsBlank()
     QCOMPARE(chip->memory(), sim::SimDS1925(rom).memory());
     QCOMPARE(messages,
         QStringList { "Warning: SimDS1925: the saved memory does not unpack; the logger starts blank" });
+void TestLinePorts::lineFileBelongsToOneProgram()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("line.json"));
+    const QByteArray rom = sim::SimDevice::makeRom(0x7E, 5);
+    writeFile(path, QJsonDocument(QJsonObject{{"devices", QJsonArray{QJsonObject{
+                                                              {"type", "CountingChip"},
+                                                              {"rom", Rom::toHex(Rom::fromBytes(rom))},
+                                                              {"state", QJsonObject{{"count", 40}}}}}}})
+                        .toJson());
+    sim::VirtualClock clock;
+    Clock::install(&clock);
+    LinePortRegistry::setBusyWaitMs(5000);
+    auto first = std::make_shared<sim::SimFileLine>(path);
+    auto second = std::make_shared<sim::SimFileLine>(path);
+    QVERIFY(second->open());  // the second program has the file's old state in memory
+    second->close();
+    QVERIFY(first->open());
+    LinePortRegistry::setTestPort(second);
+    {
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Error setup driver port: "));
+        AdapterSession session;
+        const qint64 before = clock.elapsedMs();
+        session.poll();
+        const qint64 waited = clock.elapsedMs() - before;
+        QCOMPARE(session.state(), AdapterSession::LineBusy);
+        QCOMPARE(AdapterSession::stateText(session.state()), QStringLiteral("Линия занята другой программой"));
+        QVERIFY2(waited >= 5000 && waited < 5200, qPrintable(QString::number(waited)));
+        QVERIFY2(session.stateDetail().contains(ProcessInfo::describe(QCoreApplication::applicationPid())),
+                 qPrintable(session.stateDetail()));
+
+        // What the first program writes is what the second finds once it has the line.
+        QCOMPARE(first->reset(), LinePort::ResetResult::Presence);
+        first->touchByte(0xCC);
+        QCOMPARE(first->touchByte(0xFF), 41);
+        first->close();
+        session.poll();
+        QCOMPARE(session.state(), AdapterSession::UnknownAdapter);  // no ID chip on this line, but ours
+        auto* chip = dynamic_cast<CountingChip*>(second->deviceByRom(rom));
+        QVERIFY(chip);
+        QCOMPARE(chip->count, 41);
+        QVERIFY(!first->open());
+        QCOMPARE(first->fault(), LinePort::Fault::Busy);
+    }
+    LinePortRegistry::setTestPort(nullptr);
+
+    // A program that died with the line: its lock is taken over at once.
+    QByteArray contents;
+    {
+        QLockFile probe(sim::SimFileLine::lockPath(path));
+        QVERIFY(probe.tryLock(0));
+        QFile file(sim::SimFileLine::lockPath(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        contents = file.readAll();
+    }
+    QProcess gone;
+    gone.start(QStringLiteral("true"), QStringList());
+    QVERIFY(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    QVERIFY(gone.waitForFinished());
+    contents.replace(0, contents.indexOf('\n'), QByteArray::number(deadPid));
+    writeFile(sim::SimFileLine::lockPath(path), contents);
+    const qint64 before = clock.elapsedMs();
+    QVERIFY(first->open());
+    QCOMPARE(clock.elapsedMs(), before);
+    first->close();
+    QVERIFY(!QFile::exists(sim::SimFileLine::lockPath(path)));
+
+    LinePortRegistry::setBusyWaitMs(0);
+    Clock::install(nullptr);
+}
+
+void TestLinePorts::busyMessageNamesTheHolder()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("held"));
+    writeFile(path, "x\n");
+    QCOMPARE(ProcessInfo::holderOf(path), 0);
+    QCOMPARE(ProcessInfo::describe(0), QString());
+    QProcess holder;
+    holder.start(QStringLiteral("tail"), {QStringLiteral("-f"), path});
+    QVERIFY(holder.waitForStarted());
+    QTRY_COMPARE(ProcessInfo::holderOf(path), holder.processId());
+    QCOMPARE(ProcessInfo::describe(holder.processId()),
+             QStringLiteral("tail (процесс %1)").arg(holder.processId()));
+    holder.kill();
+    holder.waitForFinished();
 }
 
 void TestLinePorts::choiceIsKeptInThePortFile()

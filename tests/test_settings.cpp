@@ -167,6 +167,27 @@ void verifyDefaults(const Settings& s)
     QCOMPARE(Settings::englishReports(), false);
 }
 
+/// Another program's store on the same Settings.bin.
+class OtherProgram : public Settings
+{
+};
+
+TabletProgSettings presetNamed(const QString& name, int interval = 600)
+{
+    TabletProgSettings p;
+    p.name = name;
+    p.mInterval = interval;
+    return p;
+}
+
+QStringList presetNames(const Settings& s)
+{
+    QStringList names;
+    for (int i = 0; i < s.presetCount(); ++i)
+        names.append(s.preset(i).name);
+    return names;
+}
+
 using Setter = std::function<void(Settings&, bool change)>;
 using PresetChange = std::function<void(TabletProgSettings&)>;
 
@@ -194,6 +215,7 @@ private slots:
     void presetPool();
     void presetEquality_data();
     void presetEquality();
+    void twoProgramsShareTheFile();
 };
 
 // Each test starts from no file and the defaults.
@@ -536,3 +558,33 @@ void TestSettings::presetEquality()
 
 QTEST_GUILESS_MAIN(TestSettings)
 #include "test_settings.moc"
+
+void TestSettings::twoProgramsShareTheFile()
+{
+    Settings& one = Settings::instance();
+    one.storePreset(presetNamed(QStringLiteral("Склад")));
+    OtherProgram other;  // starts now: sees the file as it is
+
+    // A preset added in one window, a folder changed in the other: both stay.
+    one.storePreset(presetNamed(QStringLiteral("Аптека")));
+    other.setSaveFilePath(QStringLiteral("/data/отчёты"));
+    QCOMPARE(presetNames(other), (QStringList{QStringLiteral("Склад"), QStringLiteral("Аптека")}));
+    // Both add a preset of their own: neither pool is written over the other.
+    other.storePreset(presetNamed(QStringLiteral("Рыба")));
+    one.storePreset(presetNamed(QStringLiteral("Цветы")));
+    QCOMPARE(one.saveFilePath(), QStringLiteral("/data/отчёты"));
+    // One edits a preset the other still shows with its old interval.
+    one.storePreset(presetNamed(QStringLiteral("Склад"), 60));
+    other.setPdfColour(0);
+    // Moved in one, removed in the other by where it stood there: the right one goes.
+    other.movePreset(3, false);  // Цветы before Рыба
+    QVERIFY(one.removePreset(2));  // Рыба, as one still sees the pool
+
+    OtherProgram fresh;
+    QCOMPARE(presetNames(fresh),
+             (QStringList{QStringLiteral("Склад"), QStringLiteral("Аптека"), QStringLiteral("Цветы")}));
+    QCOMPARE(fresh.preset(0).mInterval, 60);
+    QCOMPARE(fresh.saveFilePath(), QStringLiteral("/data/отчёты"));
+    QCOMPARE(fresh.pdfColour(), 0);
+    QVERIFY(!QFile::exists(settingsPath() + QStringLiteral(".lock")));
+}

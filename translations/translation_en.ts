@@ -50,6 +50,10 @@
         <source>На линии нет ID-микросхемы адаптера (семейство 0x81): другой адаптер или самодельная плата DS2490?</source>
         <translation>No adapter ID chip (family 0x81) on the line: another adapter, or a home-made DS2490 board?</translation>
     </message>
+    <message>
+        <source>Линия занята другой программой</source>
+        <translation>Line in use by another program</translation>
+    </message>
 </context>
 <context>
     <name>ArchiveFeeder</name>
@@ -214,7 +218,7 @@
     </message>
     <message>
         <source>Сохранить файл миссии LXL</source>
-        <translation>Save the mission's LXL file</translation>
+        <translation>Save the mission&apos;s LXL file</translation>
     </message>
     <message>
         <source>Виды миссии</source>
@@ -1320,6 +1324,17 @@ to %2</translation>
     </message>
 </context>
 <context>
+    <name>ProcessInfo</name>
+    <message>
+        <source>процесс %1</source>
+        <translation>process %1</translation>
+    </message>
+    <message>
+        <source>%1 (процесс %2)</source>
+        <translation>%1 (process %2)</translation>
+    </message>
+</context>
+<context>
     <name>ProcessingFileForm</name>
     <message>
         <source>Настройки обработки файлов LXL:</source>
@@ -2384,6 +2399,10 @@ Enjoy your work!</translation>
         <source>%1 не является последовательным портом (или не принимает его настройки): здесь ожидается последовательный адаптер DS9097U (DS2480B), например /dev/ttyUSB0.</source>
         <translation>%1 is not a serial port (or does not take serial settings): a DS9097U (DS2480B) serial adapter is expected here, e.g. /dev/ttyUSB0.</translation>
     </message>
+    <message>
+        <source>Порт %1 занят программой %2. Закройте её и повторите.</source>
+        <translation>Port %1 is in use by %2. Close it and try again.</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -2441,6 +2460,17 @@ Enjoy your work!</translation>
     <message>
         <source>Останов миссии</source>
         <translation>Stop the mission</translation>
+    </message>
+</context>
+<context>
+    <name>SimFileLine</name>
+    <message>
+        <source>Файл линии %1 занят другой программой.</source>
+        <translation>The line file %1 is in use by another program.</translation>
+    </message>
+    <message>
+        <source>Файл линии %1 занят программой %2.</source>
+        <translation>The line file %1 is in use by %2.</translation>
     </message>
 </context>
 <context>
@@ -3136,6 +3166,10 @@ Use the default folder?</translation>
         <source>Линия 1-Wire замкнута. Проверьте зонд и кабель.</source>
         <translation>The 1-Wire line is short-circuited. Check probe and cable.</translation>
     </message>
+    <message>
+        <source>Адаптер DS9490 занят программой %1. Закройте её и повторите.</source>
+        <translation>The DS9490 adapter is in use by %1. Close it and try again.</translation>
+    </message>
 </context>
 <context>
     <name>VendorForm</name>
@@ -3162,6 +3196,13 @@ Use the default folder?</translation>
     <message>
         <source>Закрыть</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Программа уже запущена, но не отвечает. Дождитесь её или закройте её и запустите снова.</source>
+        <translation>The program is already running but does not answer. Wait for it, or close it and start again.</translation>
     </message>
 </context>
 </TS>
