@@ -48,8 +48,13 @@ int main(int argc, char* argv[])
     QLocale::setDefault(DisplaySettings::localeOf(settings.language()));
     // A second window would poll the same adapter and write the same
     // settings: hand the arguments to the one that runs and end.
+    // Files named relative to this start's folder mean nothing to a window
+    // running in another: hand them over as absolute paths.
+    QStringList files;
+    for (const QString& argument : QCoreApplication::arguments().mid(1))
+        files << (argument.startsWith(QLatin1Char('-')) ? argument : QFileInfo(argument).absoluteFilePath());
     SingleInstance instance;
-    const SingleInstance::Handover handover = instance.handOver(QCoreApplication::arguments().mid(1));
+    const SingleInstance::Handover handover = instance.handOver(files);
     if (handover == SingleInstance::Handover::Handed)
         return 0;
     if (handover == SingleInstance::Handover::NotAnswering) {
@@ -61,9 +66,12 @@ int main(int argc, char* argv[])
     instance.listen();
     MainForm window;
     QObject::connect(&instance, &SingleInstance::argumentsReceived, &window,
-                     [&window](const QStringList&) { SingleInstance::bringToFront(&window); });
+                     [&window](const QStringList& received) {
+                         SingleInstance::bringToFront(&window);
+                         window.openFiles(received);
+                     });
     window.show();
     // `zelkor FILE.lxl…`, as a file manager starts us for a double-clicked file.
-    window.openFiles(QCoreApplication::arguments().mid(1));
+    window.openFiles(files);
     return app.exec();
 }

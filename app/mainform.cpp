@@ -236,10 +236,14 @@ void MainForm::on_a_file_open_triggered(bool)
 
 void MainForm::openFiles(const QStringList& paths)
 {
-    if (paths.isEmpty())
+    // The file page holds one file: the first one named (options are not files).
+    for (const QString& path : paths) {
+        if (path.startsWith(QLatin1Char('-')))
+            continue;
+        showView("a_file_info");
+        filePanel->openFile(QFileInfo(path).absoluteFilePath());
         return;
-    showView("a_file_info");
-    filePanel->openFile(QFileInfo(paths.first()).absoluteFilePath());
+    }
 }
 
 void MainForm::on_a_file_info_triggered(bool)

@@ -62,7 +62,7 @@ bool SimFileLine::takeLock()
         // No lock file can be made beside a line file in a read-only folder;
         // nor can the line be written back there, so nothing another program
         // does can be lost: go on as before locks.
-        qDebug() << "Warning: SimFileLine: no lock beside" << filePath;
+        qCDebug(zelkorLog) << "Warning: SimFileLine: no lock beside" << filePath;
         lock.reset();
         return true;
     }
