@@ -211,7 +211,7 @@ void AutoProgForm::processLogger(TabletDevice* logger, bool manual)
     if (processedRoms.contains(logger->romText())
         && !(manual
              && askQuestion(
-                 tr("Регистратор %1 уже обработан.\nВыполнить обработку повторно?").arg(logger->romText())))) {
+                 tr("Регистратор %1 уже обработан.\nВыполнить обработку повторно?").arg(loggerTitle(*logger))))) {
         handling = false;
         return;
     }

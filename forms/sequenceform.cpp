@@ -54,6 +54,9 @@ void SequenceForm::setDevice(TabletDevice* device)
     if (busy)
         return;
     logger = device;
+    // The operator must see which logger these pages will program.
+    setWindowTitle(tr("Запуск новой миссии: %1").arg(loggerTitle(*logger)));
+    ui->lb_fin_text->setText(tr("Для запуска регистратора %1 нажмите кнопку: \"Запуск\"").arg(loggerTitle(*logger)));
     pageError.clear();
     startTime = QDateTime();
 
