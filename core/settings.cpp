@@ -8,6 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QSettings>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -57,6 +61,35 @@ QString Settings::folder()
 QString Settings::filePath() const
 {
     return folder() + QLatin1Char('/') + fileNameValue;
+}
+
+QString Settings::statisticsFilePath() const
+{
+    return folder() + QStringLiteral("/Statistics.ini");
+}
+
+static double validActivationEnergy(double value)
+{
+    if (!std::isfinite(value))
+        return Settings::DefaultActivationEnergy;
+    return std::clamp(value, Settings::MinActivationEnergy, Settings::MaxActivationEnergy);
+}
+
+double Settings::setActivationEnergy(double value)
+{
+    activationEnergyValue = validActivationEnergy(value);
+    QSettings file(statisticsFilePath(), QSettings::IniFormat);
+    file.setValue(QStringLiteral("activationEnergy"), activationEnergyValue);
+    file.sync();
+    return activationEnergyValue;
+}
+
+void Settings::loadActivationEnergy()
+{
+    const QSettings file(statisticsFilePath(), QSettings::IniFormat);
+    bool ok = false;
+    const double value = file.value(QStringLiteral("activationEnergy")).toDouble(&ok);
+    activationEnergyValue = ok ? validActivationEnergy(value) : DefaultActivationEnergy;
 }
 
 bool Settings::setLanguage(int value)
@@ -201,6 +234,7 @@ void Settings::load()
     // Whatever happens below, no field keeps a value from before: the file or the defaults.
     stored = Stored();
     englishReportsFlag = false;
+    loadActivationEnergy();
     const QString path = filePath();
     QByteArray content;
     {
