@@ -24,6 +24,8 @@ FileForm::FileForm(QWidget* parent)
     curvePage = new CurveForm(this);
     histogramPage = new HistogramForm(this);
     tablePage = new TableForm(this);
+    histogramPage->setEmptyText(tr("Файл не открыт"));
+    tablePage->setEmptyText(tr("Файл не открыт"));
     processingPage = new ProcessingFileForm(this);
     checkPage = new CheckFileForm(this);
     for (QWidget* page : std::initializer_list<QWidget*> {
