@@ -17,6 +17,7 @@ fail() { echo "package test: $*" >&2; exit 1; }
 dpkg-deb --field "$deb" Package Version Architecture Depends
 depends=$(dpkg-deb --field "$deb" Depends)
 [[ "$depends" == *libqt5core5a* ]] || fail "Depends lacks the Qt libraries: '$depends'"
+[[ "$depends" == *qttranslations5-l10n* ]] || fail "Depends lacks Qt's translations: '$depends'"
 dpkg -x "$deb" "$root/unpacked"
 tree="$root/unpacked/usr"
 for f in bin/zelkor bin/zelkor-cli share/zelkor/Translations/translation_en.qm \
