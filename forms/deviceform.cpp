@@ -20,6 +20,7 @@
 #include "ui_deviceform.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QScopedValueRollback>
 #include <QResizeEvent>
@@ -45,6 +46,16 @@ DeviceForm::DeviceForm(QWidget* parent)
     panelWidth = ui->devicePanel->maximumWidth();
     connect(ui->splitter, &QSplitter::splitterMoved, this,
             [this] { panelWidth = ui->splitter->sizes().value(0); });
+
+    // The adapter's own words (permission, busy, no answer on the port …)
+    // under its state: what the operator needs to act on.
+    adapterDetail = new QLabel(ui->devicePanel);
+    adapterDetail->setObjectName(QStringLiteral("lb_adapterDetail"));
+    adapterDetail->setAccessibleName(tr("Причина состояния адаптера"));
+    adapterDetail->setWordWrap(true);
+    adapterDetail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    adapterDetail->hide();
+    ui->devicePanelLayout->insertWidget(ui->devicePanelLayout->indexOf(ui->ed_adapterState) + 1, adapterDetail);
 
     shortView = new ShortForm(ui->stackedWidget);
     stateView = new StateForm(ui->stackedWidget);
@@ -180,9 +191,9 @@ void DeviceForm::showAdapterState()
     const AdapterSession::AdapterState state = session->state();
     ui->ed_adapterState->setText(AdapterSession::stateText(state));
     ui->ed_adapterState->setStyleSheet(statusStyleSheet(AdapterSession::stateColourKind(state)));
-    // The cause the adapter gave (permission, busy, unplugged …): what the
-    // operator needs to act on, one hover away.
     ui->ed_adapterState->setToolTip(session->stateDetail());
+    adapterDetail->setText(session->stateDetail());
+    adapterDetail->setVisible(!session->stateDetail().isEmpty());
 }
 
 void DeviceForm::beginCommand()

@@ -17,6 +17,7 @@ class AutoProgForm;
 class CurveForm;
 class HistogramForm;
 class LoadingForm;
+class QLabel;
 class QModelIndex;
 class QResizeEvent;
 class QTimer;
@@ -128,6 +129,7 @@ private:
     LoadingForm* loading = nullptr;
     RealTimeForm* realTime = nullptr;
     QTimer* pollTimer = nullptr;
+    QLabel* adapterDetail = nullptr;
 
     int mode = Short;
     TabletDevice* current = nullptr;

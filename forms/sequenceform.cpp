@@ -36,6 +36,11 @@ SequenceForm::SequenceForm(QWidget* parent)
     addThresholdInfo(ui->grid_tAlarm, ui->sb_tAlarm_high, ui->ed_tAlarm_high, 1, false);
     addThresholdInfo(ui->grid_hAlarm, ui->sb_hAlarm_low, ui->ed_hAlarm_low, 0, true);
     addThresholdInfo(ui->grid_hAlarm, ui->sb_hAlarm_high, ui->ed_hAlarm_high, 1, true);
+    startNote = new QLabel(this);
+    startNote->setObjectName(QStringLiteral("lb_measurement_startNote"));
+    startNote->setAccessibleName(tr("Почему измерения начнутся через минуту"));
+    startNote->setWordWrap(true);
+    ui->layout_pg_measurement->insertWidget(2, startNote); // under the times, above the spacer
     connect(calendar, &CalendarForm::sg_endEdit, ui->dt_delay_data, &QDateEdit::setDate);
     refreshTimer->setInterval(1000);
     refreshTimer->setTimerType(Qt::CoarseTimer);
@@ -333,6 +338,12 @@ void SequenceForm::refreshPage()
         ui->ed_measurement_overDT->setText(
             previewOverflow(start, logger->newSampleInterval(), logger->newLogCapacity())
                 .toString(dateTimeFormat()));
+        // "At once" still means a minute on: the start delay counts whole minutes.
+        startNote->setText(start == base.addSecs(60)
+                               ? tr("Первое измерение — не раньше чем через минуту после записи: регистратор "
+                                    "отсчитывает задержку запуска целыми минутами.")
+                               : QString());
+        startNote->setVisible(!startNote->text().isEmpty());
         break;
     }
     default: break;

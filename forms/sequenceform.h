@@ -147,6 +147,7 @@ private:
     Ui::SequenceForm* ui;
     TabletDevice* logger = nullptr;
     QTimer* refreshTimer;
+    QLabel* startNote = nullptr; ///< on the preview page: why the start is a minute on
     int firstZone = 0; ///< the zone field's value when the wizard opened
     bool busy = false; ///< the start sequence runs
 };

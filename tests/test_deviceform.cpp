@@ -16,6 +16,7 @@
 #include "forms/stateform_setcomment.h"
 #include "loggers/tabletdevice.h"
 #include "onewire/adaptersession.h"
+#include "onewire/lineportregistry.h"
 #include "sim/simds1921.h"
 #include "sim/simds1922.h"
 #include "sim/simds1925.h"
@@ -25,6 +26,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -216,6 +218,7 @@ private slots:
     void saveFormats();
     void commandsNeedAReadLogger();
     void autoProcessingIgnoresLoggersFoundOnEntry();
+    void adapterCauseShownUnderItsState();
 };
 
 void TestDeviceForm::init()
@@ -853,6 +856,23 @@ void TestDeviceForm::commandsNeedAReadLogger()
                               .arg(loggerTitle(*panel.form->currentDevice()))}));
     QCOMPARE(panel.form->sequenceForm()->device(), panel.form->currentDevice());
     panel.form->sequenceForm()->setDevice(nullptr);
+}
+
+void TestDeviceForm::adapterCauseShownUnderItsState()
+{
+    // No test line: the port of a serial adapter that is not there.
+    LinePortRegistry::setTestPort(nullptr);
+    LinePortRegistry::setPortName(QStringLiteral("serial:/nonexistent/ttyZ9"));
+    ScriptedDialogs dialogs;
+    DeviceForm form;
+    form.show();
+    auto* cause = form.findChild<QLabel*>(QStringLiteral("lb_adapterDetail"));
+    QVERIFY(cause);
+    const QString detail = form.adapterSession().stateDetail();
+    QVERIFY(!detail.isEmpty());
+    QCOMPARE(cause->text(), detail);
+    QVERIFY(cause->isVisible());
+    LinePortRegistry::setPortName(QString());
 }
 
 void TestDeviceForm::autoProcessingIgnoresLoggersFoundOnEntry()

@@ -206,6 +206,7 @@ private slots:
     void thresholdEditsTakeDisplayUnits();
     void humidityShowsWhatTheLoggerHoldsAsTyped_data();
     void humidityShowsWhatTheLoggerHoldsAsTyped();
+    void startAtOnceSaysWhyAMinuteOn();
     void clockWaitsClearOfMinuteBoundary_data();
     void clockWaitsClearOfMinuteBoundary();
     void loggerRemovedBeforeStart_data();
@@ -444,7 +445,7 @@ void TestSequenceForm::refusingPageChecks()
             QStringLiteral("Интервал измерений должен быть в промежутке [1..255] минут") },
         { "interval below 3 min", Family::DS1925, SequenceForm::PageInterval,
             [](Rig& r) { r.setInterval(0, 0, 2, 0); },
-            QStringLiteral("Интервал измерений должен быть в промежутке [180..16383] секунд") },
+            QStringLiteral("Интервал измерений должен быть в промежутке [180..16383] секунд или, в целых минутах, [3..16383] минут") },
         { "interval below a minute", Family::DS1922L, SequenceForm::PageInterval,
             [](Rig& r) { r.setInterval(0, 0, 0, 30); }, QString() },
         { "no rollover on a DS1925", Family::DS1925, SequenceForm::PageRollover,
@@ -609,6 +610,23 @@ void TestSequenceForm::humidityShowsWhatTheLoggerHoldsAsTyped()
     QCOMPARE(edit->text(), held);
     QCOMPARE(rig.w<QScrollBar>("sb_hAlarm_low")->value(), code);
     QCOMPARE(rig.w<QLabel>("lb_hAlarm_low_info")->text(), QString());
+}
+
+void TestSequenceForm::startAtOnceSaysWhyAMinuteOn()
+{
+    Rig rig(Family::DS1922L);
+    QVERIFY(rig.open());
+    QVERIFY(rig.walkTo(SequenceForm::PagePreview));
+    auto* note = rig.w<QLabel>("lb_measurement_startNote");
+    QVERIFY(note->isVisible());
+    QVERIFY2(note->text().contains(QStringLiteral("целыми минутами")), qPrintable(note->text()));
+
+    rig.back();
+    while (rig.form.currentPage() > SequenceForm::PageDelay)
+        rig.back();
+    rig.setStart(rig.form.baseTime().addSecs(7200));
+    QVERIFY(rig.walkTo(SequenceForm::PagePreview));
+    QVERIFY(!note->isVisible());
 }
 
 void TestSequenceForm::clockWaitsClearOfMinuteBoundary_data()
