@@ -3,6 +3,7 @@
 
 #include "core/settings.h"
 #include "data/fileconversion.h"
+#include "data/lxlfile.h"
 #include "data/tabletdevice_data.h"
 #include "forms/folderrun.h"
 #include "forms/messages.h"
@@ -47,6 +48,32 @@ QString CheckFileForm::verdictText(int readResult)
     if (readResult < 0)
         return tr("Подпись недействительна: файл не удаётся открыть");
     return tr("Подпись недействительна");
+}
+
+bool CheckFileForm::isNamedLxl(const QString& path)
+{
+    return path.endsWith(QLatin1String(".lxl"), Qt::CaseInsensitive);
+}
+
+QString CheckFileForm::unreadableReason(const QString& path, int readResult)
+{
+    const QFileInfo file(path);
+    if (readResult < 0 || !file.isFile())
+        return tr("файл не удаётся открыть");
+    if (file.size() == 0)
+        return tr("файл пуст");
+    if (!LxlFile::isAcceptedSize(file.size()))
+        return tr("размер не подходит для файла LXL: файл обрезан или это другой файл");
+    return tr("содержимое повреждено или изменено: контрольная сумма не сходится");
+}
+
+QString CheckFileForm::verdictText(const QString& path, int readResult)
+{
+    if (readResult > 0)
+        return verdictText(readResult);
+    if (!isNamedLxl(path))
+        return tr("Не файл LXL");
+    return tr("Подпись недействительна: %1").arg(unreadableReason(path, readResult));
 }
 
 QString CheckFileForm::openFilter()
@@ -110,7 +137,7 @@ void CheckFileForm::addRow(const QString& path, int readResult)
     const int row = table->rowCount();
     table->insertRow(row);
     const QStringList cells { QString::number(row + 1), FileConversion::relativePath(path, folder),
-        verdictText(readResult) };
+        verdictText(path, readResult) };
     for (int column = 0; column < cells.size(); ++column) {
         auto* item = new QTableWidgetItem(cells.at(column));
         item->setTextAlignment(CellAlignment);

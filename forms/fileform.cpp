@@ -83,7 +83,11 @@ void FileForm::on_bt_open_clicked()
     Settings::instance().setOpenFilePath(QFileInfo(path).absolutePath());
     TabletDevice_Data* loaded = TabletDevice_Data::loadFile(path);
     if (!loaded) {
-        showMessage(tr("Ошибка обработки файла"), 3);
+        const int read = TabletDevice_Data::readFile(path);
+        showMessage(read > 0 ? tr("Ошибка обработки файла: данные регистратора в нём не разобрать")
+                             : tr("Файл %1 не открыт: %2")
+                                   .arg(QFileInfo(path).fileName(), CheckFileForm::unreadableReason(path, read)),
+                    3);
         return;
     }
     // The view gets the new image before the old one goes, so it never
