@@ -36,7 +36,7 @@
     </message>
     <message>
         <source>Очистить список</source>
-        <translation>Clear the list</translation>
+        <translation>Clear list</translation>
     </message>
     <message>
         <source>Сохранение в формате:</source>
@@ -52,7 +52,7 @@
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation>Stop the mission</translation>
+        <translation>Stop mission</translation>
     </message>
     <message>
         <source>Консервация</source>
@@ -72,7 +72,7 @@
     </message>
     <message>
         <source>Номер</source>
-        <translation>Number</translation>
+        <translation>Serial number</translation>
     </message>
     <message>
         <source>Статус</source>
@@ -114,7 +114,7 @@ Process it again?</translation>
     </message>
     <message>
         <source>Ошибка программирования: Возможно, защищено паролем</source>
-        <translation>Programming error: the logger may be password-protected</translation>
+        <translation>Could not program the logger: it may be password-protected</translation>
     </message>
     <message>
         <source>Прервано пользователем</source>
@@ -189,6 +189,30 @@ Process it again?</translation>
     <message>
         <source>Подпись</source>
         <translation>Signature</translation>
+    </message>
+    <message>
+        <source>файл не удаётся открыть</source>
+        <translation>the file cannot be opened</translation>
+    </message>
+    <message>
+        <source>файл пуст</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>размер не подходит для файла LXL: файл обрезан или это другой файл</source>
+        <translation>its size does not fit an LXL file: the file is cut short or is another kind of file</translation>
+    </message>
+    <message>
+        <source>содержимое повреждено или изменено: контрольная сумма не сходится</source>
+        <translation>its content is damaged or altered: the checksum does not match</translation>
+    </message>
+    <message>
+        <source>Не файл LXL</source>
+        <translation>Not an LXL file</translation>
+    </message>
+    <message>
+        <source>Подпись недействительна: %1</source>
+        <translation>Signature invalid: %1</translation>
     </message>
 </context>
 <context>
@@ -285,7 +309,7 @@ Process it again?</translation>
     </message>
     <message>
         <source>Ошибочное поле %1</source>
-        <translation>Faulty field %1</translation>
+        <translation>Invalid value in %1</translation>
     </message>
 </context>
 <context>
@@ -327,28 +351,12 @@ Process it again?</translation>
         <translation>Read the logger before starting a mission</translation>
     </message>
     <message>
-        <source>Запуск новой миссии прервёт выполнение текущей.
-Продолжить?</source>
-        <translation>Starting a new mission ends the current one.
-Continue?</translation>
-    </message>
-    <message>
-        <source>Запуск новой миссии удалит текущие замеры.
-Продолжить?</source>
-        <translation>Starting a new mission erases the current samples.
-Continue?</translation>
-    </message>
-    <message>
         <source>Перед остановкой необходимо считать данные регистратора</source>
         <translation>Read the logger before stopping its mission</translation>
     </message>
     <message>
         <source>Регистратор уже остановлен</source>
         <translation>The logger is already stopped</translation>
-    </message>
-    <message>
-        <source>Выполнение миссии будет прервано. Продолжить?</source>
-        <translation>The mission will be stopped. Continue?</translation>
     </message>
     <message>
         <source>Миссия успешно остановлена</source>
@@ -400,6 +408,26 @@ Replace it?</translation>
         <source>Ошибка: Возможно, защищено паролем</source>
         <translation>Error: the logger may be password-protected</translation>
     </message>
+    <message>
+        <source>Причина состояния адаптера</source>
+        <translation>Cause of the adapter state</translation>
+    </message>
+    <message>
+        <source>Запуск новой миссии на регистраторе %1 прервёт выполнение текущей.
+Продолжить?</source>
+        <translation>Starting a new mission on logger %1 ends the one running.
+Continue?</translation>
+    </message>
+    <message>
+        <source>Запуск новой миссии удалит текущие замеры регистратора %1.
+Продолжить?</source>
+        <translation>Starting a new mission erases the samples of logger %1.
+Continue?</translation>
+    </message>
+    <message>
+        <source>Выполнение миссии регистратора %1 будет прервано. Продолжить?</source>
+        <translation>The mission of logger %1 will be stopped. Continue?</translation>
+    </message>
 </context>
 <context>
     <name>FileConversion</name>
@@ -417,7 +445,7 @@ Replace it?</translation>
     </message>
     <message>
         <source>файл уже существует</source>
-        <translation>the file exists already</translation>
+        <translation>the file already exists</translation>
     </message>
     <message>
         <source>(замена)</source>
@@ -443,10 +471,6 @@ Replace it?</translation>
         <translation>Active file:</translation>
     </message>
     <message>
-        <source>Ошибка обработки файла</source>
-        <translation>Error processing the file</translation>
-    </message>
-    <message>
         <source>Файл не выбран. Необходимо открыть файл регистратора.</source>
         <translation>No file selected. Open a logger file first.</translation>
     </message>
@@ -461,12 +485,24 @@ Replace it?</translation>
     <message>
         <source>Файл %1 уже существует.
 Заменить?</source>
-        <translation>The file %1 exists already.
+        <translation>The file %1 already exists.
 Replace it?</translation>
     </message>
     <message>
         <source>Сохранение завершено</source>
-        <translation>Saving complete</translation>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>Файл не открыт</source>
+        <translation>No file open</translation>
+    </message>
+    <message>
+        <source>Ошибка обработки файла: данные регистратора в нём не разобрать</source>
+        <translation>Error processing the file: its logger data cannot be decoded</translation>
+    </message>
+    <message>
+        <source>Файл %1 не открыт: %2</source>
+        <translation>The file %1 was not opened: %2</translation>
     </message>
 </context>
 <context>
@@ -496,6 +532,22 @@ to %2</translation>
     <message>
         <source>от %1 до %2 %3</source>
         <translation>from %1 to %2 %3</translation>
+    </message>
+    <message>
+        <source>Пояснение к гистограмме</source>
+        <translation>Histogram note</translation>
+    </message>
+    <message>
+        <source>Регистратор не выбран</source>
+        <translation>No logger selected</translation>
+    </message>
+    <message>
+        <source>Построена программой по %1 замерам (регистратор не ведёт гистограмму), шаг %2 %3</source>
+        <translation>Counted by the program from %1 samples (the logger keeps no histogram), bins of %2 %3</translation>
+    </message>
+    <message>
+        <source>Нечего показать: в памяти регистратора нет ни одного замера</source>
+        <translation>Nothing to show: the logger holds no samples</translation>
     </message>
 </context>
 <context>
@@ -605,7 +657,7 @@ to %2</translation>
     </message>
     <message>
         <source>Экспорт текущего</source>
-        <translation>Export current</translation>
+        <translation>Export this file</translation>
     </message>
     <message>
         <source>Преобразование файлов</source>
@@ -707,6 +759,18 @@ to %2</translation>
         <source>Не удалось сохранить выбор адаптера в файл %1</source>
         <translation>Could not save the adapter choice to %1</translation>
     </message>
+    <message>
+        <source>USB (DS9490)</source>
+        <translation>USB (DS9490)</translation>
+    </message>
+    <message>
+        <source>USB (DS9490): %1</source>
+        <translation>USB (DS9490): %1</translation>
+    </message>
+    <message>
+        <source>DS9097U (DS2480B) на %1</source>
+        <translation>DS9097U (DS2480B) on %1</translation>
+    </message>
 </context>
 <context>
     <name>MeasurementForm</name>
@@ -804,7 +868,7 @@ to %2</translation>
     </message>
     <message>
         <source>Файл %1 уже существует!</source>
-        <translation>The file %1 exists already!</translation>
+        <translation>The file %1 already exists!</translation>
     </message>
     <message>
         <source>Заменить</source>
@@ -828,7 +892,7 @@ Create it?</translation>
         <source>Не удалось создать путь!
 Вернуть путь по умолчанию?</source>
         <translation>The folder could not be created!
-Go back to the default folder?</translation>
+Use the default folder?</translation>
     </message>
     <message>
         <source>Ошибка: Путь `%1` недоступен!</source>
@@ -861,6 +925,18 @@ Go back to the default folder?</translation>
     <message>
         <source>Преобразован в</source>
         <translation>Converted to</translation>
+    </message>
+    <message>
+        <source>Заменить все</source>
+        <translation>Replace all</translation>
+    </message>
+    <message>
+        <source>Пропустить все</source>
+        <translation>Skip all</translation>
+    </message>
+    <message>
+        <source>Файл не распознан: %1</source>
+        <translation>File not recognised: %1</translation>
     </message>
 </context>
 <context>
@@ -982,7 +1058,7 @@ Go back to the default folder?</translation>
     </message>
     <message>
         <source>Ошибка программирования: Возможно, защищено паролем</source>
-        <translation>Programming error: the logger may be password-protected</translation>
+        <translation>Could not program the logger: it may be password-protected</translation>
     </message>
     <message>
         <source>Идёт запись в регистратор...
@@ -1129,14 +1205,6 @@ Please wait</translation>
     <message>
         <source>Нет</source>
         <translation>No</translation>
-    </message>
-    <message>
-        <source>Интервал измерений должен быть в промежутке [%1..%2] секунд</source>
-        <translation>The sampling interval must be within [%1..%2] seconds</translation>
-    </message>
-    <message>
-        <source>Интервал измерений должен быть в промежутке [1..%1] секунд</source>
-        <translation>The sampling interval must be within [1..%1] seconds</translation>
     </message>
     <message>
         <source>Интервал измерений должен быть в промежутке [%1..%2] минут</source>
@@ -1394,6 +1462,14 @@ The memory is probably damaged</translation>
         <source>---Время---;---Значение[%1]---</source>
         <translation>---Time---;---Value[%1]---</translation>
     </message>
+    <message>
+        <source>Интервал измерений должен быть в промежутке [%1..%2] секунд или, в целых минутах, [%3..%4] минут</source>
+        <translation>The sampling interval must be within [%1..%2] seconds or, in whole minutes, [%3..%4] minutes</translation>
+    </message>
+    <message>
+        <source>%1 (считано в %2)</source>
+        <translation>%1 (read at %2)</translation>
+    </message>
 </context>
 <context>
     <name>RealTimeForm</name>
@@ -1407,7 +1483,7 @@ The memory is probably damaged</translation>
     </message>
     <message>
         <source>Время на компьютере:</source>
-        <translation>Computer time:</translation>
+        <translation>PC time:</translation>
     </message>
     <message>
         <source>Расхождение времени:</source>
@@ -1558,7 +1634,7 @@ The memory is probably damaged</translation>
     </message>
     <message>
         <source>Время регистратора:</source>
-        <translation>Logger time:</translation>
+        <translation>Logger clock:</translation>
     </message>
     <message>
         <source>Время переполнения буфера:</source>
@@ -1632,7 +1708,7 @@ Start logging at once?</translation>
 Данный случай не может считаться гарантийным.
 
 Продолжить?</source>
-        <translation>An interval below one minute wears the logger&apos;s battery fast and may soon put the logger out of service.
+        <translation>An interval of less than one minute drains the logger&apos;s battery faster and may make it fail early.
 
 Such a failure is not covered by the warranty.
 
@@ -1692,7 +1768,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Максимально допустимый размер пароля: %1</source>
-        <translation>The longest password allowed: %1 characters</translation>
+        <translation>The password may be at most %1 characters long</translation>
     </message>
     <message>
         <source>Введённые пароли не совпадают</source>
@@ -1700,7 +1776,43 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Максимально допустимый размер комментария: %1</source>
-        <translation>The longest comment allowed: %1 characters</translation>
+        <translation>The comment may be at most %1 characters long</translation>
+    </message>
+    <message>
+        <source>Почему измерения начнутся через минуту</source>
+        <translation>Why sampling starts a minute on</translation>
+    </message>
+    <message>
+        <source>Нижний порог: пояснение</source>
+        <translation>Low threshold: note</translation>
+    </message>
+    <message>
+        <source>Верхний порог: пояснение</source>
+        <translation>High threshold: note</translation>
+    </message>
+    <message>
+        <source>Запуск новой миссии: %1</source>
+        <translation>New mission: %1</translation>
+    </message>
+    <message>
+        <source>Для запуска регистратора %1 нажмите кнопку: &quot;Запуск&quot;</source>
+        <translation>To start logger %1, press &quot;Start&quot;</translation>
+    </message>
+    <message>
+        <source>Первое измерение — не раньше чем через минуту после записи: регистратор отсчитывает задержку запуска целыми минутами.</source>
+        <translation>The first sample comes no sooner than a minute after writing: the logger counts its start delay in whole minutes.</translation>
+    </message>
+    <message>
+        <source>Вне диапазона регистратора (%1 … %2); будет %3</source>
+        <translation>Outside the logger&apos;s range (%1 … %2); it will hold %3</translation>
+    </message>
+    <message>
+        <source>Регистратор запишет: %1</source>
+        <translation>The logger will hold: %1</translation>
+    </message>
+    <message>
+        <source>%1. Оставлено %2</source>
+        <translation>%1. Kept %2</translation>
     </message>
 </context>
 <context>
@@ -1793,7 +1905,15 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation>Stop the mission</translation>
+        <translation>Stop mission</translation>
+    </message>
+    <message>
+        <source>Регистратор:</source>
+        <translation>Logger:</translation>
+    </message>
+    <message>
+        <source>Регистратор</source>
+        <translation>Logger</translation>
     </message>
 </context>
 <context>
@@ -1944,7 +2064,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Успешно</source>
-        <translation>Successful</translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source>Защита не установлена</source>
@@ -1952,7 +2072,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Редактирование защищено паролем, чтение разрешено</source>
-        <translation>Changes need a password, reading is free</translation>
+        <translation>Changes need a password; reading does not</translation>
     </message>
     <message>
         <source>Редактирование и чтение защищено паролем</source>
@@ -1987,10 +2107,6 @@ Enjoy your work!</translation>
         <translation>Supply voltage: %1 V</translation>
     </message>
     <message>
-        <source>Для останова часов текущая миссия будет остановлена. Продолжить?</source>
-        <translation>Stopping the clock stops the current mission. Continue?</translation>
-    </message>
-    <message>
         <source>Ошибка записи</source>
         <translation>Write error</translation>
     </message>
@@ -2016,7 +2132,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation>Stop the mission</translation>
+        <translation>Stop mission</translation>
     </message>
     <message>
         <source>Интервал измерений:</source>
@@ -2039,6 +2155,10 @@ Enjoy your work!</translation>
 Пожалуйста, подождите</source>
         <translation>Writing to the logger...
 Please wait</translation>
+    </message>
+    <message>
+        <source>Для останова часов регистратора %1 его текущая миссия будет остановлена. Продолжить?</source>
+        <translation>To stop the clock of logger %1, its mission will be stopped. Continue?</translation>
     </message>
 </context>
 <context>
@@ -2089,6 +2209,62 @@ Please wait</translation>
         <source>Обновить данные с регистратора</source>
         <translation>Read the logger again</translation>
     </message>
+    <message>
+        <source>Пояснение к таблице</source>
+        <translation>Table note</translation>
+    </message>
+    <message>
+        <source>Регистратор не выбран</source>
+        <translation>No logger selected</translation>
+    </message>
+    <message>
+        <source>Регистратор не записал ни одного выхода за пороги</source>
+        <translation>The logger recorded no threshold excursion</translation>
+    </message>
+    <message>
+        <source>Величина</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Выход за порог</source>
+        <translation>Threshold crossed</translation>
+    </message>
+    <message>
+        <source>Начало</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Конец</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Длительность</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Крайнее значение</source>
+        <translation>Extreme value</translation>
+    </message>
+    <message>
+        <source>Нижний</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>Верхний</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>Нечего показать: в памяти регистратора нет ни одного замера</source>
+        <translation>Nothing to show: the logger holds no samples</translation>
+    </message>
+    <message>
+        <source>Выходы за пороги найдены программой по замерам (регистратор не ведёт журнала тревог)</source>
+        <translation>Excursions found by the program in the samples (the logger keeps no alarm log)</translation>
+    </message>
+    <message>
+        <source>Программа не нашла в замерах ни одного выхода за пороги (регистратор не ведёт журнала тревог)</source>
+        <translation>The program found no excursion in the samples (the logger keeps no alarm log)</translation>
+    </message>
 </context>
 <context>
     <name>TabletProgSettingsForm</name>
@@ -2110,7 +2286,7 @@ Please wait</translation>
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation>Stop the mission</translation>
+        <translation>Stop mission</translation>
     </message>
     <message>
         <source>Консервация</source>
@@ -2206,7 +2382,7 @@ Please wait</translation>
     </message>
     <message>
         <source>Способ установки комментария:</source>
-        <translation>Comment:</translation>
+        <translation>How the comment is set:</translation>
     </message>
     <message>
         <source>Оставить без изменений</source>
@@ -2267,6 +2443,34 @@ Continue?</translation>
 Продолжить?</source>
         <translation>The loggers&apos; clocks will be set to UTC%1 while this computer runs on UTC%2.
 Continue?</translation>
+    </message>
+    <message>
+        <source>Температура: пояснение к порогам</source>
+        <translation>Temperature: threshold note</translation>
+    </message>
+    <message>
+        <source>Влажность: пояснение к порогам</source>
+        <translation>Humidity: threshold note</translation>
+    </message>
+    <message>
+        <source>%1: %2. Оставлено %3</source>
+        <translation>%1: %2. Kept %3</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Нижний порог</source>
+        <translation>Low threshold</translation>
+    </message>
+    <message>
+        <source>Верхний порог</source>
+        <translation>High threshold</translation>
+    </message>
+    <message>
+        <source>DS1923 запишет: %1 … %2 %3</source>
+        <translation>A DS1923 will hold: %1 … %2 %3</translation>
     </message>
 </context>
 <context>
@@ -2396,6 +2600,17 @@ Use the default folder?</translation>
     </message>
 </context>
 <context>
+    <name>UnitFormat</name>
+    <message>
+        <source>Введите число, например 3,5</source>
+        <translation>Enter a number, such as 3.5</translation>
+    </message>
+    <message>
+        <source>«%1» не число; введите, например, 3,5</source>
+        <translation>&quot;%1&quot; is not a number; enter one such as 3.5</translation>
+    </message>
+</context>
+<context>
     <name>UsbLinePort</name>
     <message>
         <source>шина USB %1, устройство %2</source>
@@ -2458,7 +2673,7 @@ Use the default folder?</translation>
     </message>
     <message>
         <source>Почта:</source>
-        <translation>Mail:</translation>
+        <translation>E-mail:</translation>
     </message>
     <message>
         <source>Закрыть</source>
