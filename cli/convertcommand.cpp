@@ -102,8 +102,10 @@ int Commands::convert(const QStringList& arguments)
         QStringLiteral("(FILE|DIR)... [--pdf] [--csv] -o OUTDIR [--jobs N] [--replace|--skip]"),
         QStringLiteral("Converts LXL files to PDF reports and/or CSV tables in OUTDIR, named after\n"
                        "each source without its last extension. A folder stands for every plain\n"
-                       "file directly in it; its files that are not LXL files are left out. One\n"
-                       "line '<source>: <result>' per file, in the order given; progress on stderr.\n"
+                       "file directly in it; its files that are not LXL files are left out, but a\n"
+                       "'.lxl' file that cannot be read fails. One line '<source>: <result>' per\n"
+                       "file (with the reason for a file that cannot be read), in the order\n"
+                       "given; progress on stderr.\n"
                        "Without --replace or --skip an existing target is left alone and counts as\n"
                        "an error. Targets are written aside and renamed into place, never half\n"
                        "written. With SOURCE_DATE_EPOCH set, files carry that time as their save\n"
@@ -205,11 +207,13 @@ int Commands::convert(const QStringList& arguments)
         lock.unlock();
         Console::progress(QStringLiteral("convert: %1/%2 files").arg(i + 1).arg(sources.size()),
             100 * (i + 1) / int(sources.size()));
-        if (!result.recognised && sources.at(i).fromFolder) {
+        if (result.foreign() && sources.at(i).fromFolder) {
             ++leftOut;
             continue;
         }
-        Console::out(QStringLiteral("%1: %2").arg(sources.at(i).shown, result.text));
+        const QString line
+            = result.reason.isEmpty() ? result.text : result.text + QLatin1Char(' ') + result.reason;
+        Console::out(QStringLiteral("%1: %2").arg(sources.at(i).shown, line));
         for (const QString& error : result.errors)
             Console::err(QStringLiteral("convert: %1").arg(error));
         failed = failed || result.failed();
