@@ -2267,7 +2267,7 @@ Please wait</translation>
     </message>
     <message>
         <source>Выход за порог</source>
-        <translation>Threshold crossed</translation>
+        <translation>Alarm</translation>
     </message>
     <message>
         <source>Начало</source>
