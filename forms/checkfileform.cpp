@@ -3,7 +3,6 @@
 
 #include "core/settings.h"
 #include "data/fileconversion.h"
-#include "data/lxlfile.h"
 #include "data/tabletdevice_data.h"
 #include "forms/folderrun.h"
 #include "forms/messages.h"
@@ -55,25 +54,21 @@ bool CheckFileForm::isNamedLxl(const QString& path)
     return path.endsWith(QLatin1String(".lxl"), Qt::CaseInsensitive);
 }
 
-QString CheckFileForm::unreadableReason(const QString& path, int readResult)
+QString CheckFileForm::unreadableReason(const QString& path)
 {
-    const QFileInfo file(path);
-    if (readResult < 0 || !file.isFile())
-        return tr("файл не удаётся открыть");
-    if (file.size() == 0)
-        return tr("файл пуст");
-    if (!LxlFile::isAcceptedSize(file.size()))
-        return tr("размер не подходит для файла LXL: файл обрезан или это другой файл");
-    return tr("содержимое повреждено или изменено: контрольная сумма не сходится");
+    QString reason;
+    // The reader's own words, as the command-line tool gives them.
+    delete TabletDevice_Data::loadFile(path, &reason);
+    return reason;
 }
 
 QString CheckFileForm::verdictText(const QString& path, int readResult)
 {
-    if (readResult > 0)
+    if (readResult != 0)
         return verdictText(readResult);
     if (!isNamedLxl(path))
         return tr("Не файл LXL");
-    return tr("Подпись недействительна: %1").arg(unreadableReason(path, readResult));
+    return tr("Подпись недействительна. %1").arg(unreadableReason(path));
 }
 
 QString CheckFileForm::openFilter()

@@ -28,9 +28,8 @@ public:
     /// LXL file is "Не файл LXL" (a report or table beside the LXL files),
     /// not a forgery; an unreadable LXL file says why.
     static QString verdictText(const QString& path, int readResult);
-    /// Why a file that TabletDevice_Data::readFile refused (`readResult` ≤ 0)
-    /// could not be read, as a phrase after a colon.
-    static QString unreadableReason(const QString& path, int readResult);
+    /// Why the LXL reader refuses `path` (a sentence); empty when it reads it.
+    static QString unreadableReason(const QString& path);
     /// The name ends in ".lxl", in any case.
     static bool isNamedLxl(const QString& path);
     /// The open dialog's filter: LXL files, then all files.

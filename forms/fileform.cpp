@@ -81,13 +81,10 @@ void FileForm::on_bt_open_clicked()
     if (path.isEmpty())
         return;
     Settings::instance().setOpenFilePath(QFileInfo(path).absolutePath());
-    TabletDevice_Data* loaded = TabletDevice_Data::loadFile(path);
+    QString reason;
+    TabletDevice_Data* loaded = TabletDevice_Data::loadFile(path, &reason);
     if (!loaded) {
-        const int read = TabletDevice_Data::readFile(path);
-        showMessage(read > 0 ? tr("Ошибка обработки файла: данные регистратора в нём не разобрать")
-                             : tr("Файл %1 не открыт: %2")
-                                   .arg(QFileInfo(path).fileName(), CheckFileForm::unreadableReason(path, read)),
-                    3);
+        showMessage(tr("Файл %1 не открыт. %2").arg(QFileInfo(path).fileName(), reason), 3);
         return;
     }
     // The view gets the new image before the old one goes, so it never

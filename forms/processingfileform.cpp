@@ -2,7 +2,6 @@
 #include "forms/processingfileform.h"
 
 #include "forms/checkfileform.h"
-#include "data/tabletdevice_data.h"
 #include "forms/folderrun.h"
 #include "forms/messages.h"
 #include "ui_processingfileform.h"
@@ -201,15 +200,11 @@ bool ProcessingFileForm::convert(const QString& path, bool reportUnrecognised)
     FileConversion::Result result
         = FileConversion::convert(path, options, [this](const QString& target) { return askConflict(target); });
     // A file named as an LXL file that cannot be read is a failed input, not
-    // a stranger to pass over: it gets its row and the reason.
-    if (!result.recognised) {
-        const bool namedLxl = CheckFileForm::isNamedLxl(path);
-        if (!namedLxl && !reportUnrecognised)
-            return !result.aborted;
-        // As the command-line tool words it, with the reason after it.
-        result.text = tr("Файл не распознан: %1")
-                          .arg(CheckFileForm::unreadableReason(path, TabletDevice_Data::readFile(path)));
-    }
+    // a stranger to pass over: it gets its row, with the reason.
+    if (result.foreign() && !reportUnrecognised)
+        return !result.aborted;
+    if (!result.recognised && !result.reason.isEmpty())
+        result.text += QLatin1Char(' ') + result.reason;
     addRow(result);
     return !result.aborted;
 }

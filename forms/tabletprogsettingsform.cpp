@@ -8,6 +8,7 @@
 #include "forms/messages.h"
 #include "forms/tabletprogsettingspoolform.h"
 #include "loggers/ds1922decoder.h"
+#include "loggers/presetprogrammer.h"
 
 #include "ui_tabletprogsettingsform.h"
 
@@ -222,13 +223,18 @@ void TabletProgSettingsForm::readThreshold(QLineEdit* edit, double& value, bool 
     showThresholdInfo();
 }
 
-double TabletProgSettingsForm::humidityHeld(double value) const
+QString TabletProgSettingsForm::humidityHeld(double low, double high) const
 {
-    // Only the DS1923 measures humidity; it holds a code, not the number,
-    // coded the way automatic processing codes it.
+    // Only the DS1923 measures humidity; it holds codes, not the numbers,
+    // chosen the way automatic processing chooses them.
     const TabletDevice::Range range = DS1922Decoder::humidityRange(ui->cb_hMode->currentIndex() == 1);
-    const int code = qBound(range.minRaw, range.convertBack(value) >> range.thresholdShift, range.maxRaw);
-    return range.thresholdValue(code);
+    TabletDevice::Thresholds codes;
+    const QString refusal = PresetProgrammer::thresholdCodes(range, low, high, true, &codes);
+    if (!refusal.isEmpty())
+        return tr("DS1923: %1").arg(refusal);
+    return tr("DS1923 запишет: %1 … %2 %3")
+        .arg(humidityFormat.text(range.thresholdValue(codes.first)), humidityFormat.text(range.thresholdValue(codes.second)),
+             humidityFormat.symbol());
 }
 
 QString TabletProgSettingsForm::refusalLine(QLineEdit* edit, const QString& name, const UnitFormat& format,
@@ -259,9 +265,7 @@ void TabletProgSettingsForm::showThresholdInfo()
     h.removeAll(QString());
     const bool refused = !h.isEmpty();
     if (!refused && ui->cb_hEnable->isChecked())
-        h.append(tr("DS1923 запишет: %1 … %2 %3")
-                     .arg(humidityFormat.text(humidityHeld(hl)), humidityFormat.text(humidityHeld(hh)),
-                          humidityFormat.symbol()));
+        h.append(humidityHeld(hl, hh));
     hInfo->setText(h.join(QLatin1Char('\n')));
     hInfo->setStyleSheet(refused ? QStringLiteral("color: #b00000;") : QString());
 }

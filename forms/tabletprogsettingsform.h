@@ -75,8 +75,9 @@ private:
     /// DS1923 will hold.
     void showThresholdInfo();
     QString refusalLine(QLineEdit* edit, const QString& name, const UnitFormat& format, double* value) const;
-    /// The humidity a DS1923 holds for a preset's threshold `value`.
-    double humidityHeld(double value) const;
+    /// The humidity band a DS1923 holds for a preset's thresholds, or why it
+    /// cannot hold one.
+    QString humidityHeld(double low, double high) const;
     QLabel* addInfoLabel(QGridLayout* grid, int row, const QString& name, const QString& accessible);
     int intervalSeconds() const;
 

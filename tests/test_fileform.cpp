@@ -139,7 +139,7 @@ void TestFileForm::openKeepsThePreviousFileOnFailure()
     click(&form, "bt_open");
     // Says which file and why, not only that it failed.
     QCOMPARE(dialogs.messageTexts(),
-        QStringList { QStringLiteral("Файл damaged.lxl не открыт: ") + CheckFileForm::unreadableReason(damaged, 0) });
+        QStringList { QStringLiteral("Файл damaged.lxl не открыт. Контрольная сумма не сходится: файл повреждён.") });
     QCOMPARE(dialogs.asked.last().messageKind, 3);
     QCOMPARE(form.image(), first);
     QCOMPARE(name->text(), valid);
@@ -267,11 +267,9 @@ void TestFileForm::verifiesEveryPlainFileOfAFolder()
     QCOMPARE(headers(&form), (QStringList { QString(), QStringLiteral("Файл"), QStringLiteral("Подпись") }));
     QCOMPARE(rows(&form),
         (QStringList { QStringLiteral("1 | a-valid.lxl | Подпись подтверждена"),
-            QStringLiteral("2 | b-empty.LXL | Подпись недействительна: файл пуст"),
-            QStringLiteral("3 | b-truncated.lxl | Подпись недействительна: ")
-                + CheckFileForm::unreadableReason(dir.filePath(QStringLiteral("b-truncated.lxl")), 0),
-            QStringLiteral("4 | c-other-key.lxl | Подпись недействительна: содержимое повреждено или изменено: "
-                           "контрольная сумма не сходится"),
+            QStringLiteral("2 | b-empty.LXL | Подпись недействительна. Файл пуст."),
+            QStringLiteral("3 | b-truncated.lxl | Подпись недействительна. Контрольная сумма не сходится: файл повреждён."),
+            QStringLiteral("4 | c-other-key.lxl | Подпись недействительна. Контрольная сумма не сходится: файл повреждён."),
             // A report or table beside the LXL files is no forgery.
             QStringLiteral("5 | d-notes.txt | Не файл LXL") }));
     QCOMPARE(Settings::instance().checkFilePath(), folder);
@@ -303,7 +301,7 @@ void TestFileForm::conflictAnswers_data()
     QTest::addColumn<QStringList>("expectedFiles");
     QTest::addColumn<bool>("oldPdfKept");
     QTest::addColumn<bool>("secondConflict"); // c.pdf exists too
-    const QString damaged = QStringLiteral("d.lxl | Файл не распознан: файл пуст");
+    const QString damaged = QStringLiteral("d.lxl | Файл не распознан. Файл пуст.");
     QTest::newRow("Заменить") << 0 << QStringList { "a.b.lxl | PDF(замена) CSV", "c | PDF CSV", damaged }
                               << QStringList { "a.b.csv", "a.b.pdf", "c.csv", "c.pdf" } << false << false;
     QTest::newRow("Заменить все") << 1 << QStringList { "a.b.lxl | PDF(замена) CSV", "c | PDF(замена) CSV", damaged }
@@ -450,8 +448,8 @@ void TestFileForm::singleFileRunsReportWhatTheyCannotRead()
 
     csv->setChecked(true);
     click(&form, "bt_procFile");
-    QCOMPARE(rows(&form), QStringList { QStringLiteral("damaged.lxl | Файл не распознан: содержимое повреждено или "
-                                                       "изменено: контрольная сумма не сходится") });
+    QCOMPARE(rows(&form), QStringList { QStringLiteral("damaged.lxl | Файл не распознан. Контрольная сумма не сходится: "
+                                                       "файл повреждён.") });
     QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QCOMPARE(dialogs.asked.at(0).filter, QStringLiteral("Бинарный (*.lxl);;Все файлы (*.*)"));
 }

@@ -10,6 +10,7 @@
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/simtestline.h"
 #include "loggers/ds1922decoder.h"
+#include "loggers/presetprogrammer.h"
 #include "loggers/tabletdevice.h"
 
 #include <QCheckBox>
@@ -179,9 +180,12 @@ private slots:
         low->clear();
         QVERIFY(low->isEnabled());
         QTest::keyClicks(low, QStringLiteral("35"));
+        // The band of codes inside the preset's: the low threshold rounds up.
         const TabletDevice::Range range = DS1922Decoder::humidityRange(false);
-        const double held = range.thresholdValue(range.convertBack(35) >> range.thresholdShift);
-        QVERIFY(qAbs(held - 35) > 0.005);
+        TabletDevice::Thresholds codes;
+        QCOMPARE(PresetProgrammer::thresholdCodes(range, 35, 70, true, &codes), QString());
+        const double held = range.thresholdValue(codes.first);
+        QVERIFY(held > 35 && held < 36);
         const QString band = child<QLabel>(&editor, "lb_hInfo")->text();
         QVERIFY2(band.startsWith(QStringLiteral("DS1923 запишет: %1 … ").arg(held, 0, 'f', 2)), qPrintable(band));
         QTest::keyClicks(low, QStringLiteral("x"));
