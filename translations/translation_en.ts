@@ -191,28 +191,12 @@ Process it again?</translation>
         <translation>Signature</translation>
     </message>
     <message>
-        <source>файл не удаётся открыть</source>
-        <translation>the file cannot be opened</translation>
-    </message>
-    <message>
-        <source>файл пуст</source>
-        <translation>the file is empty</translation>
-    </message>
-    <message>
-        <source>размер не подходит для файла LXL: файл обрезан или это другой файл</source>
-        <translation>its size does not fit an LXL file: the file is cut short or is another kind of file</translation>
-    </message>
-    <message>
-        <source>содержимое повреждено или изменено: контрольная сумма не сходится</source>
-        <translation>its content is damaged or altered: the checksum does not match</translation>
-    </message>
-    <message>
         <source>Не файл LXL</source>
         <translation>Not an LXL file</translation>
     </message>
     <message>
-        <source>Подпись недействительна: %1</source>
-        <translation>Signature invalid: %1</translation>
+        <source>Подпись недействительна. %1</source>
+        <translation>Signature invalid. %1</translation>
     </message>
 </context>
 <context>
@@ -497,12 +481,8 @@ Replace it?</translation>
         <translation>No file open</translation>
     </message>
     <message>
-        <source>Ошибка обработки файла: данные регистратора в нём не разобрать</source>
-        <translation>Error processing the file: its logger data cannot be decoded</translation>
-    </message>
-    <message>
-        <source>Файл %1 не открыт: %2</source>
-        <translation>The file %1 was not opened: %2</translation>
+        <source>Файл %1 не открыт. %2</source>
+        <translation>The file %1 was not opened. %2</translation>
     </message>
 </context>
 <context>
@@ -933,10 +913,6 @@ Use the default folder?</translation>
     <message>
         <source>Пропустить все</source>
         <translation>Skip all</translation>
-    </message>
-    <message>
-        <source>Файл не распознан: %1</source>
-        <translation>File not recognised: %1</translation>
     </message>
 </context>
 <context>
@@ -2511,6 +2487,10 @@ Continue?</translation>
     <message>
         <source>DS1923 запишет: %1 … %2 %3</source>
         <translation>A DS1923 will hold: %1 … %2 %3</translation>
+    </message>
+    <message>
+        <source>DS1923: %1</source>
+        <translation>DS1923: %1</translation>
     </message>
 </context>
 <context>
