@@ -43,6 +43,11 @@ int main(int argc, char* argv[])
         (void)translator.load(DisplaySettings::translationFile());
         QCoreApplication::installTranslator(&translator);
     }
+    // Qt's own dialogs and buttons ("Cancel", the file dialogs) in the
+    // chosen language too.
+    QTranslator qtTranslator;
+    if (DisplaySettings::loadQtTranslation(qtTranslator, settings.language()))
+        QCoreApplication::installTranslator(&qtTranslator);
     // Month and day names of the calendars follow the chosen language, not
     // the desktop's.
     QLocale::setDefault(DisplaySettings::localeOf(settings.language()));

@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainform.h"
 
+#include "app/windowowner.h"
 #include "app/windowplacement.h"
 #include "archive/archivefeeder.h"
 #include "archive/archiveoptions.h"
@@ -56,6 +57,8 @@ MainForm::MainForm(QWidget* parent)
     ui->setupUi(this);
     setWindowTitle(title());
 
+    // The wizard, the progress and message windows stay above this one.
+    new WindowOwner(this);
     devicePanel = new DeviceForm;
     filePanel = new FileForm;
     ui->stackedWidget->addWidget(devicePanel);
@@ -147,7 +150,10 @@ QString MainForm::title()
 
 QString MainForm::restartNotice()
 {
-    return QStringLiteral("Restart the program for the change to take effect.");
+    // In both languages: the one chosen is not loaded until the restart,
+    // and the box's title is in the one still shown.
+    return QStringLiteral("Перезапустите программу, чтобы изменение вступило в силу.\n"
+                          "Restart the program for the change to take effect.");
 }
 
 void MainForm::closeEvent(QCloseEvent* event)
@@ -496,6 +502,11 @@ void MainForm::on_a_info_compatibility_triggered(bool)
 QStringList MainForm::adapterChoices(const QStringList& available, const QString& inForce)
 {
     QStringList choices = available;
+    // "The first DS9490 found" is always a choice: an adapter not plugged in
+    // yet (or not allowed to this user) must still be choosable.
+    const QString anyUsb = QStringLiteral("usb:");
+    if (LinePortRegistry::hasScheme(QStringLiteral("usb")) && !choices.contains(anyUsb))
+        choices.prepend(anyUsb);
     if (!inForce.isEmpty() && !choices.contains(inForce))
         choices.append(inForce);
     return choices;
@@ -507,6 +518,12 @@ QString MainForm::adapterLabel(const QString& portName)
         return tr("Демонстрационная линия");
     if (portName.startsWith(QLatin1String("sim:")))
         return tr("Линия из файла %1").arg(QFileInfo(portName.mid(4)).fileName());
+    if (portName == QLatin1String("usb:"))
+        return tr("USB (DS9490)");
+    if (portName.startsWith(QLatin1String("usb:")))
+        return tr("USB (DS9490): %1").arg(portName.mid(4));
+    if (portName.startsWith(QLatin1String("serial:")))
+        return tr("DS9097U (DS2480B) на %1").arg(portName.mid(7));
     return portName;
 }
 

@@ -6,6 +6,7 @@
 #include "core/unitformat.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 int DisplaySettings::unitOf(int stored)
@@ -27,6 +28,22 @@ QLocale DisplaySettings::localeOf(int language)
 QString DisplaySettings::translationFile()
 {
     return ResourceLocator::find(QStringLiteral("Translations/translation_en.qm"));
+}
+
+bool DisplaySettings::loadQtTranslation(QTranslator& translator, int language)
+{
+    if (language != 0)
+        return false;
+    // "qt_ru" gathers qtbase_ru and the other modules' files (Debian's
+    // qttranslations5-l10n); the program's own folder first, for a copy
+    // shipped beside it.
+    const QLocale russian = localeOf(0);
+    const QStringList folders{QCoreApplication::applicationDirPath() + QStringLiteral("/Translations"),
+                              QLibraryInfo::location(QLibraryInfo::TranslationsPath)};
+    for (const QString& folder : folders)
+        if (translator.load(russian, QStringLiteral("qt"), QStringLiteral("_"), folder))
+            return true;
+    return false;
 }
 
 void DisplaySettings::installTranslation()

@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QString>
 
+class QTranslator;
+
 /// Applies the stored display settings to temperatureFormat and
 /// humidityFormat, mapping out-of-range values to the first menu choice, so the
 /// program and the command-line tool write values the same way. The stored
@@ -27,4 +29,9 @@ public:
     /// The English translation file as the resource lookup finds it; empty
     /// when there is none.
     static QString translationFile();
+    /// Loads into `translator` Qt's own texts (file dialogs, standard
+    /// buttons) for a stored language, from the system's Qt translations.
+    /// Qt speaks English by itself, so only Russian needs a file. False when
+    /// none was loaded.
+    static bool loadQtTranslation(QTranslator& translator, int language);
 };

@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QSettings>
+
+#include <algorithm>
+#include <cmath>
 
 #include <algorithm>
 
@@ -74,6 +78,35 @@ QString Settings::folder()
 QString Settings::filePath() const
 {
     return folder() + QLatin1Char('/') + fileNameValue;
+}
+
+QString Settings::statisticsFilePath() const
+{
+    return folder() + QStringLiteral("/Statistics.ini");
+}
+
+static double validActivationEnergy(double value)
+{
+    if (!std::isfinite(value))
+        return Settings::DefaultActivationEnergy;
+    return std::clamp(value, Settings::MinActivationEnergy, Settings::MaxActivationEnergy);
+}
+
+double Settings::setActivationEnergy(double value)
+{
+    activationEnergyValue = validActivationEnergy(value);
+    QSettings file(statisticsFilePath(), QSettings::IniFormat);
+    file.setValue(QStringLiteral("activationEnergy"), activationEnergyValue);
+    file.sync();
+    return activationEnergyValue;
+}
+
+void Settings::loadActivationEnergy()
+{
+    const QSettings file(statisticsFilePath(), QSettings::IniFormat);
+    bool ok = false;
+    const double value = file.value(QStringLiteral("activationEnergy")).toDouble(&ok);
+    activationEnergyValue = ok ? validActivationEnergy(value) : DefaultActivationEnergy;
 }
 
 bool Settings::setLanguage(int value)
@@ -302,6 +335,7 @@ void Settings::load()
     base = Stored();
     baseContent.clear();
     englishReportsFlag = false;
+    loadActivationEnergy();
     const QString path = filePath();
     QByteArray content;
     {

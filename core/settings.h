@@ -65,6 +65,11 @@ public:
     AutoSave autoSave() const { return stored.autoSave; }
     FileProcessing fileProcessing() const { return stored.fileProcessing; }
     bool passwordEnabled() const { return passwordEnabledValue; }
+    /// Activation energy for the mean kinetic temperature, kJ/mol.
+    double activationEnergy() const { return activationEnergyValue; }
+    static constexpr double DefaultActivationEnergy = 83.144;
+    static constexpr double MinActivationEnergy = 40.0;
+    static constexpr double MaxActivationEnergy = 150.0;
     /// 8 bytes; eight 0xFF bytes mean no password.
     QByteArray password() const { return passwordValue; }
     /// Set from the language when the file is loaded; read by the PDF report.
@@ -85,6 +90,10 @@ public:
     void setAutoSave(const AutoSave& value);
     void setFileProcessing(const FileProcessing& value);
     void setPasswordEnabled(bool value) { passwordEnabledValue = value; }
+    /// Limited to [MinActivationEnergy, MaxActivationEnergy] (not a number: the
+    /// default) and written at once to a file of its own beside Settings.bin,
+    /// whose layout other programs read. Returns the value kept.
+    double setActivationEnergy(double value);
     /// Copies 8 bytes; nullptr sets no password. Memory only.
     void setPassword(const uint8_t* bytes);
 
@@ -150,6 +159,8 @@ private:
     void mergeFromFile();
     /// The fields of `content`; false when it is not a whole file of ours.
     static bool parse(const QByteArray& content, Stored* out);
+    QString statisticsFilePath() const;
+    void loadActivationEnergy();
 
     Stored stored;
     /// The fields as the file held them at our last read or write, and its bytes.
@@ -157,6 +168,7 @@ private:
     QByteArray baseContent;
     const QString fileNameValue = QStringLiteral("Settings.bin");
     bool passwordEnabledValue = false;
+    double activationEnergyValue = DefaultActivationEnergy;
     QByteArray passwordValue;
     QString saveError;
 };

@@ -33,6 +33,11 @@ public:
     QString symbol() const;
     /// `value` with exactly `precision` decimals, no conversion.
     QString number(double value) const;
+    /// A value typed in the display unit, back in °C (or %RH). A decimal
+    /// comma is taken like a point, and the unit symbol may follow. False,
+    /// with the reason for the operator in `reason`, when the text is no
+    /// finite number.
+    bool parse(const QString& text, double* value, QString* reason = nullptr) const;
 
 private:
     Quantity quantity;

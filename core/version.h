@@ -9,8 +9,14 @@ inline QString programVersion()
     return QStringLiteral("1.16");
 }
 
-/// The date this version was released, shown beside it.
-inline QString programReleaseDate()
+/// The day this program was built (UTC), shown beside the version. The
+/// build sets it from SOURCE_DATE_EPOCH when given, so a rebuild of the same
+/// sources gives the same date.
+inline QString programBuildDate()
 {
-    return QStringLiteral("2022-06-03");
+#ifdef ZELKOR_BUILD_DATE
+    return QStringLiteral(ZELKOR_BUILD_DATE);
+#else
+    return QString();
+#endif
 }

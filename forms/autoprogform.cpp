@@ -182,9 +182,11 @@ void AutoProgForm::addStatusRow(const QString& text)
         table->setColumnWidth(column, qMax(nominal, table->columnWidth(column)));
     }
 
-    // The day's work stays on record after the program is closed.
-    const QString folder = saveWindow->settings().path;
-    if (QDir().mkpath(folder)) {
+    // The day's work stays on record after the program is closed, beside the
+    // files saved; with no format chosen nothing is saved, not even the record.
+    const Settings::AutoSave saving = saveWindow->settings();
+    const QString folder = saving.path;
+    if ((saving.saveLxl || saving.savePdf || saving.saveCsv) && QDir().mkpath(folder)) {
         QFile log(QDir(folder).filePath(runLogName()));
         const bool fresh = !log.exists();
         if (log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
@@ -214,7 +216,7 @@ void AutoProgForm::processLogger(TabletDevice* logger, bool manual)
     if (processedRoms.contains(logger->romText())
         && !(manual
              && askQuestion(
-                 tr("Регистратор %1 уже обработан.\nВыполнить обработку повторно?").arg(logger->romText())))) {
+                 tr("Регистратор %1 уже обработан.\nВыполнить обработку повторно?").arg(loggerTitle(*logger))))) {
         handling = false;
         return;
     }

@@ -51,6 +51,28 @@ QString CheckFileForm::verdictText(int readResult)
     return tr("Подпись недействительна");
 }
 
+bool CheckFileForm::isNamedLxl(const QString& path)
+{
+    return path.endsWith(QLatin1String(".lxl"), Qt::CaseInsensitive);
+}
+
+QString CheckFileForm::unreadableReason(const QString& path)
+{
+    QString reason;
+    // The reader's own words, as the command-line tool gives them.
+    delete TabletDevice_Data::loadFile(path, &reason);
+    return reason;
+}
+
+QString CheckFileForm::verdictText(const QString& path, int readResult)
+{
+    if (readResult != 0)
+        return verdictText(readResult);
+    if (!isNamedLxl(path))
+        return tr("Не файл LXL");
+    return tr("Подпись недействительна. %1").arg(unreadableReason(path));
+}
+
 QString CheckFileForm::openFilter()
 {
     return tr("Бинарный") + QStringLiteral(" (*.lxl);;") + tr("Все файлы") + QStringLiteral(" (*.*)");
@@ -112,7 +134,7 @@ void CheckFileForm::addRow(const QString& path, int readResult)
     const int row = table->rowCount();
     table->insertRow(row);
     const QStringList cells { QString::number(row + 1), FileConversion::relativePath(path, folder),
-        verdictText(readResult) };
+        verdictText(path, readResult) };
     for (int column = 0; column < cells.size(); ++column) {
         auto* item = new QTableWidgetItem(cells.at(column));
         item->setTextAlignment(CellAlignment);

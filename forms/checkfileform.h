@@ -24,6 +24,14 @@ public:
     /// The verdict column for a result of TabletDevice_Data::readFile: a
     /// file that cannot be opened is invalid too, with the reason added.
     static QString verdictText(int readResult);
+    /// The verdict for `path`: a file that is not read and not named as an
+    /// LXL file is "Не файл LXL" (a report or table beside the LXL files),
+    /// not a forgery; an unreadable LXL file says why.
+    static QString verdictText(const QString& path, int readResult);
+    /// Why the LXL reader refuses `path` (a sentence); empty when it reads it.
+    static QString unreadableReason(const QString& path);
+    /// The name ends in ".lxl", in any case.
+    static bool isNamedLxl(const QString& path);
     /// The open dialog's filter: LXL files, then all files.
     static QString openFilter();
     /// True while a folder is being checked.

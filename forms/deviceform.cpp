@@ -21,6 +21,9 @@
 #include "ui_deviceform.h"
 
 #include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QScopedValueRollback>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QTimer>
@@ -44,6 +47,16 @@ DeviceForm::DeviceForm(QWidget* parent)
     panelWidth = ui->devicePanel->maximumWidth();
     connect(ui->splitter, &QSplitter::splitterMoved, this,
             [this] { panelWidth = ui->splitter->sizes().value(0); });
+
+    // The adapter's own words (permission, busy, no answer on the port …)
+    // under its state: what the operator needs to act on.
+    adapterDetail = new QLabel(ui->devicePanel);
+    adapterDetail->setObjectName(QStringLiteral("lb_adapterDetail"));
+    adapterDetail->setAccessibleName(tr("Причина состояния адаптера"));
+    adapterDetail->setWordWrap(true);
+    adapterDetail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    adapterDetail->hide();
+    ui->devicePanelLayout->insertWidget(ui->devicePanelLayout->indexOf(ui->ed_adapterState) + 1, adapterDetail);
 
     shortView = new ShortForm(ui->stackedWidget);
     stateView = new StateForm(ui->stackedWidget);
@@ -76,6 +89,10 @@ DeviceForm::DeviceForm(QWidget* parent)
     connect(tableView, &TableForm::sg_updateDevice, this, &DeviceForm::sl_reloadDevice);
     connect(sequence, &SequenceForm::sg_updateDataDevice, this, [this] { sl_updateInfoDevice(0); });
     connect(sequence, &SequenceForm::sg_unselectDevice, this, &DeviceForm::sl_unselectDevice);
+
+    // The highlighted row is the logger the commands act on, whatever moved
+    // the highlight: a click, the arrow keys or an accessibility tool.
+    connect(ui->list_deviceList, &QListWidget::itemSelectionChanged, this, &DeviceForm::followListSelection);
 
     refreshFamilyFilter();
     // Once now, so the adapter state is known when the page is first shown.
@@ -175,9 +192,9 @@ void DeviceForm::showAdapterState()
     const AdapterSession::AdapterState state = session->state();
     ui->ed_adapterState->setText(AdapterSession::stateText(state));
     ui->ed_adapterState->setStyleSheet(statusStyleSheet(AdapterSession::stateColourKind(state)));
-    // The cause the adapter gave (permission, busy, unplugged …): what the
-    // operator needs to act on, one hover away.
     ui->ed_adapterState->setToolTip(session->stateDetail());
+    adapterDetail->setText(session->stateDetail());
+    adapterDetail->setVisible(!session->stateDetail().isEmpty());
 }
 
 void DeviceForm::beginCommand()
@@ -276,6 +293,7 @@ void DeviceForm::refreshFamilyFilter()
 
 void DeviceForm::refreshDeviceList()
 {
+    const QScopedValueRollback<bool> quiet(listSyncing, true);
     ui->list_deviceList->clear();
     rowMap.clear();
     const bool filtered = ui->cb_nameFilter->currentIndex() >= 1;
@@ -284,13 +302,14 @@ void DeviceForm::refreshDeviceList()
     for (int i = 0; i < loggers.size(); ++i) {
         if (filtered && loggers.at(i)->familyName() != family)
             continue;
-        ui->list_deviceList->addItem(loggers.at(i)->modelName() + QLatin1Char(' ') + loggers.at(i)->romText());
+        ui->list_deviceList->addItem(loggerTitle(*loggers.at(i)));
         rowMap.append(i);
     }
 }
 
 void DeviceForm::syncListSelection()
 {
+    const QScopedValueRollback<bool> quiet(listSyncing, true);
     const int row = current ? rowMap.indexOf(session->indexOf(current)) : -1;
     ui->list_deviceList->setCurrentRow(row);
     if (row < 0)
@@ -305,17 +324,46 @@ void DeviceForm::on_cb_nameFilter_activated(int)
 
 void DeviceForm::on_list_deviceList_clicked(const QModelIndex& index)
 {
+    // Automatic processing takes a logger only on a deliberate click: a
+    // highlight moved by the keys must not program anything.
+    if (mode != AutoProg || !autoView->isIdle())
+        return;
     const int row = index.row();
     if (row < 0 || row >= rowMap.size())
         return;
-    TabletDevice* logger = session->loggers().value(rowMap.at(row));
-    if (!logger)
+    if (TabletDevice* logger = session->loggers().value(rowMap.at(row)))
+        autoView->processLogger(logger, true);
+}
+
+TabletDevice* DeviceForm::highlightedLogger() const
+{
+    const QList<QListWidgetItem*> selected = ui->list_deviceList->selectedItems();
+    const int row = selected.isEmpty() ? -1 : ui->list_deviceList->row(selected.first());
+    return row >= 0 && row < rowMap.size() ? session->loggers().value(rowMap.at(row)) : nullptr;
+}
+
+void DeviceForm::followListSelection()
+{
+    if (listSyncing || mode == AutoProg || mode == Hidden)
         return;
-    if (mode == AutoProg) {
-        if (autoView->isIdle())
-            autoView->processLogger(logger, true);
+    TabletDevice* logger = highlightedLogger();
+    if (!logger && current && !busy) {
+        // A single-selection list clears before it selects another row (an
+        // accessibility tool does so): only a highlight still gone once
+        // events have settled unselects.
+        QTimer::singleShot(0, this, [this] {
+            if (!listSyncing && !busy && mode != AutoProg && mode != Hidden && current && !highlightedLogger())
+                selectDevice(nullptr);
+        });
         return;
     }
+    if (busy) {
+        // A read runs: the highlight stays on the logger being read.
+        syncListSelection();
+        return;
+    }
+    if (logger == current && (!logger || logger->isMemoryRead()))
+        return;
     selectDevice(logger);
 }
 
@@ -384,13 +432,15 @@ void DeviceForm::sl_startSequenceNewMission()
     }
     TabletDevice* logger = current;
     if (logger->isMissionRunning()) {
-        if (!askQuestion(tr("Запуск новой миссии прервёт выполнение текущей.\nПродолжить?")))
+        if (!askQuestion(tr("Запуск новой миссии на регистраторе %1 прервёт выполнение текущей.\nПродолжить?")
+                             .arg(loggerTitle(*logger))))
             return;
         if (!(logger = confirmLogger(logger)))
             return;
     }
     if (logger->hasLogInfo() && logger->missionSampleCount() > 0) {
-        if (!askQuestion(tr("Запуск новой миссии удалит текущие замеры.\nПродолжить?")))
+        if (!askQuestion(tr("Запуск новой миссии удалит текущие замеры регистратора %1.\nПродолжить?")
+                             .arg(loggerTitle(*logger))))
             return;
         if (!(logger = confirmLogger(logger)))
             return;
@@ -417,7 +467,7 @@ void DeviceForm::sl_stopCurrentDevice()
         showMessage(tr("Ошибка! Возможно, регистратор защищён паролем"), 3);
         return;
     }
-    if (!askQuestion(tr("Выполнение миссии будет прервано. Продолжить?")))
+    if (!askQuestion(tr("Выполнение миссии регистратора %1 будет прервано. Продолжить?").arg(loggerTitle(*current))))
         return;
     TabletDevice* logger = confirmLogger(current);
     if (!logger)
@@ -428,9 +478,10 @@ void DeviceForm::sl_stopCurrentDevice()
         showMessage(tr("Ошибка: Возможно, защищено паролем"), 3);
     else
         showMessage(tr("Ошибка при работе с регистратором"), 3);
-    // The logger's state changed: it must be read again to be shown.
+    // The logger's state changed: read it again, still selected, so the
+    // operator sees the stopped mission rather than an empty page.
     logger->clearData();
-    selectDevice(nullptr);
+    selectDevice(logger);
 }
 
 void DeviceForm::sl_showRealTime()

@@ -17,6 +17,7 @@ class AutoProgForm;
 class CurveForm;
 class HistogramForm;
 class LoadingForm;
+class QLabel;
 class QModelIndex;
 class QResizeEvent;
 class QTimer;
@@ -98,6 +99,11 @@ protected:
 private:
     /// Reads `logger` and makes it current; null unselects.
     void selectDevice(TabletDevice* logger);
+    /// Makes the logger of the highlighted row current (reading it when
+    /// needed); no highlighted row unselects.
+    void followListSelection();
+    /// The logger of the highlighted row; null when no row is highlighted.
+    TabletDevice* highlightedLogger() const;
     void refreshFamilyFilter();
     void refreshDeviceList();
     void syncListSelection();
@@ -123,11 +129,14 @@ private:
     LoadingForm* loading = nullptr;
     RealTimeForm* realTime = nullptr;
     QTimer* pollTimer = nullptr;
+    QLabel* adapterDetail = nullptr;
 
     int mode = Short;
     TabletDevice* current = nullptr;
     bool busy = false;
     bool polling = false;
+    /// The list is being rebuilt or re-highlighted by the panel itself.
+    bool listSyncing = false;
     int commandDepth = 0;
     /// For each row of the list, the index of its logger in the session list.
     QList<int> rowMap;

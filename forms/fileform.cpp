@@ -25,6 +25,8 @@ FileForm::FileForm(QWidget* parent)
     curvePage = new CurveForm(this);
     histogramPage = new HistogramForm(this);
     tablePage = new TableForm(this);
+    histogramPage->setEmptyText(tr("Файл не открыт"));
+    tablePage->setEmptyText(tr("Файл не открыт"));
     processingPage = new ProcessingFileForm(this);
     checkPage = new CheckFileForm(this);
     for (QWidget* page : std::initializer_list<QWidget*> {
@@ -85,9 +87,10 @@ void FileForm::on_bt_open_clicked()
 
 bool FileForm::openFile(const QString& path)
 {
-    TabletDevice_Data* loaded = TabletDevice_Data::loadFile(path);
+    QString reason;
+    TabletDevice_Data* loaded = TabletDevice_Data::loadFile(path, &reason);
     if (!loaded) {
-        showMessage(tr("Ошибка обработки файла"), 3);
+        showMessage(tr("Файл %1 не открыт. %2").arg(QFileInfo(path).fileName(), reason), 3);
         return false;
     }
     // The view gets the new image before the old one goes, so it never

@@ -1,13 +1,17 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/histogramform.h"
 
+#include "core/unitformat.h"
 #include "core/units.h"
 #include "forms/accessibletext.h"
 #include "forms/histogramaxiscaption.h"
 #include "forms/plotframe.h"
+#include "loggers/samplehistogram.h"
 #include "loggers/tabletdevice.h"
 
 #include "ui_histogramform.h"
+
+#include <QLabel>
 
 #include <qwt_picker_machine.h>
 #include <qwt_plot.h>
@@ -37,6 +41,14 @@ HistogramForm::HistogramForm(QWidget* parent)
     caption = new HistogramAxisCaption();
     plot->setAxisScaleDraw(QwtPlot::xBottom, caption);
     ui->bt_update->hide();
+
+    // One line above the plot: where the bars come from, or why there are none.
+    note = new QLabel(this);
+    note->setObjectName(QStringLiteral("lb_note"));
+    note->setAccessibleName(tr("Пояснение к гистограмме"));
+    note->setWordWrap(true);
+    ui->vLay_main->insertWidget(0, note);
+    showNote(tr("Регистратор не выбран"));
 }
 
 HistogramForm::~HistogramForm()
@@ -49,10 +61,64 @@ HistogramForm::~HistogramForm()
 void HistogramForm::setDevice(TabletDevice* device)
 {
     logger = device;
-    if (logger && logger->hasHistogram())
-        fill();
-    else
+    if (!logger) {
         clear();
+        showNote(emptyText.isEmpty() ? tr("Регистратор не выбран") : emptyText);
+        return;
+    }
+    if (logger->hasHistogram()) {
+        if (const TabletDevice::HistogramCounts* counts = logger->histogramCounts()) {
+            const TabletDevice::HistogramBins* bins = logger->histogramBins();
+            fill(*counts, bins ? *bins : TabletDevice::HistogramBins(), logger->histogramQuantity());
+            showNote(QString());
+            return;
+        }
+    }
+    // The chip keeps no histogram: count the samples the program holds.
+    if (const TabletDevice::Series* series = histogramSeries()) {
+        const TabletDevice::Range& range
+            = series->quantity == QuantityHumidity ? logger->humidityRange() : logger->temperatureRange();
+        const SampleHistogram computed(*series, range.resolution);
+        if (!computed.counts().isEmpty()) {
+            fill(computed.counts(), computed.bins(), series->quantity);
+            const UnitFormat& format = series->quantity == QuantityHumidity ? humidityFormat : temperatureFormat;
+            showNote(tr("Построена программой по %1 замерам (регистратор не ведёт гистограмму), шаг %2 %3")
+                         .arg(series->values.size())
+                         .arg(format.differenceText(computed.binWidth()), format.symbol()));
+            return;
+        }
+    }
+    clear();
+    showNote(tr("Нечего показать: в памяти регистратора нет ни одного замера"));
+}
+
+const TabletDevice::Series* HistogramForm::histogramSeries() const
+{
+    const TabletDevice::Series* chosen = nullptr;
+    for (int i = 0; i < logger->seriesCount(); ++i) {
+        const TabletDevice::Series* series = logger->series(i);
+        if (!series || series->values.isEmpty())
+            continue;
+        // Temperature first, as the DS1921's own histogram.
+        if (series->quantity == QuantityTemperature)
+            return series;
+        if (!chosen)
+            chosen = series;
+    }
+    return chosen;
+}
+
+void HistogramForm::showNote(const QString& text)
+{
+    note->setText(text);
+    note->setVisible(!text.isEmpty());
+}
+
+void HistogramForm::setEmptyText(const QString& text)
+{
+    emptyText = text;
+    if (!logger)
+        showNote(emptyText);
 }
 
 double HistogramForm::binAxisStart() const
@@ -60,47 +126,39 @@ double HistogramForm::binAxisStart() const
     return toggle ? -1.5 : -1.55;
 }
 
-void HistogramForm::fill()
+void HistogramForm::fill(const TabletDevice::HistogramCounts& source, const TabletDevice::HistogramBins& bins,
+                         int kind)
 {
     ui->bt_update->setVisible(logger->isDevice());
     // A readout of the bins shown before would describe another logger.
     ui->ed_info_range->clear();
     ui->ed_info_value->clear();
-    const TabletDevice::HistogramCounts* source = logger->histogramCounts();
-    if (!source) {
-        counts.clear();
-        histogram->detach();
-        plot->setAccessibleDescription(tr("Гистограмма: нет данных"));
-    } else {
-        counts = *source;
-        QVector<QwtIntervalSample> samples;
-        samples.reserve(counts.size());
-        double largest = 0.0;
-        for (int i = 0; i < counts.size(); ++i) {
-            samples.append(QwtIntervalSample(counts.at(i), i - 0.5, i + 0.5));
-            largest = std::max(largest, counts.at(i));
-        }
-        histogram->setSamples(samples);
-        histogram->attach(plot);
-        plot->setAxisScale(QwtPlot::xBottom, binAxisStart(), counts.isEmpty() ? 0.5 : counts.size() + 0.5);
-        toggle = !toggle;
-        plot->setAxisScale(QwtPlot::yLeft, 0.0, largest + 10.0);
+    counts = source;
+    QVector<QwtIntervalSample> samples;
+    samples.reserve(counts.size());
+    double largest = 0.0;
+    for (int i = 0; i < counts.size(); ++i) {
+        samples.append(QwtIntervalSample(counts.at(i), i - 0.5, i + 0.5));
+        largest = std::max(largest, counts.at(i));
+    }
+    histogram->setSamples(samples);
+    histogram->attach(plot);
+    plot->setAxisScale(QwtPlot::xBottom, binAxisStart(), counts.isEmpty() ? 0.5 : counts.size() + 0.5);
+    toggle = !toggle;
+    plot->setAxisScale(QwtPlot::yLeft, 0.0, largest + 10.0);
 
-        QStringList labels, ranges;
-        if (const TabletDevice::HistogramBins* bins = logger->histogramBins()) {
-            const int kind = logger->histogramQuantity();
-            const QString unit = unitSymbol(kind);
-            for (const auto& bin : *bins) {
-                const QString from = formatValue(bin.first, kind);
-                const QString to = formatValue(bin.second, kind);
-                labels.append(tr("от %1\nдо %2").arg(from, to));
-                ranges.append(tr("от %1 до %2 %3").arg(from, to, unit));
-            }
-        }
-        caption->setLabels(labels, ranges);
+    QStringList labels, ranges;
+    const QString unit = unitSymbol(kind);
+    for (const auto& bin : bins) {
+        const QString from = formatValue(bin.first, kind);
+        const QString to = formatValue(bin.second, kind);
+        labels.append(tr("от %1\nдо %2").arg(from, to));
+        ranges.append(tr("от %1 до %2 %3").arg(from, to, unit));
+    }
+    caption->setLabels(labels, ranges);
+    if (!counts.isEmpty()) {
         const int fullest = int(std::max_element(counts.cbegin(), counts.cend()) - counts.cbegin());
-        plot->setAccessibleDescription(AccessibleText::histogram(
-            logger->histogramQuantity(), counts, ranges.value(fullest)));
+        plot->setAccessibleDescription(AccessibleText::histogram(kind, counts, ranges.value(fullest)));
     }
     plot->updateAxes();
     plot->replot();
@@ -108,11 +166,11 @@ void HistogramForm::fill()
 
 void HistogramForm::clear()
 {
+    plot->setAccessibleDescription(tr("Гистограмма: нет данных"));
     caption->setLabels(QStringList(), QStringList());
     plot->setAxisScale(QwtPlot::xBottom, binAxisStart(), 1.0);
     counts.clear();
     histogram->detach();
-    plot->setAccessibleDescription(tr("Гистограмма: нет данных"));
     plot->updateAxes();
     plot->replot();
     ui->ed_info_range->clear();

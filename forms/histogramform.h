@@ -5,11 +5,13 @@
 #include <QVector>
 #include <QWidget>
 
+#include "loggers/tabletdevice.h"
+
 class HistogramAxisCaption;
+class QLabel;
 class QwtPlot;
 class QwtPlotHistogram;
 class QwtPlotPicker;
-class TabletDevice;
 
 namespace Ui
 {
@@ -26,8 +28,12 @@ public:
     explicit HistogramForm(QWidget* parent = nullptr);
     ~HistogramForm() override;
 
-    /// Borrowed; null (or a logger without a histogram) empties the page.
+    /// Borrowed. A logger whose chip keeps no histogram gets one counted
+    /// from its samples; null (or a logger without samples) empties the page
+    /// and says why in one line.
     void setDevice(TabletDevice* logger);
+    /// What the page says while it has no logger ("Регистратор не выбран" by default).
+    void setEmptyText(const QString& text);
     TabletDevice* device() const { return logger; }
 
 signals:
@@ -42,8 +48,11 @@ private slots:
     void on_bt_update_clicked();
 
 private:
-    void fill();
+    void fill(const QVector<double>& counts, const QVector<QPair<double, double>>& bins, int kind);
     void clear();
+    void showNote(const QString& text);
+    /// The series a histogram is counted from: temperature when logged.
+    const TabletDevice::Series* histogramSeries() const;
     double binAxisStart() const;
 
     QVector<double> counts;
@@ -52,6 +61,8 @@ private:
     QwtPlotHistogram* histogram;
     HistogramAxisCaption* caption;
     TabletDevice* logger = nullptr;
+    QLabel* note = nullptr;
+    QString emptyText;
     // Alternates the axis start between fills so the scale always counts as
     // changed and lays out the new bin labels.
     bool toggle = false;

@@ -2,11 +2,29 @@
 #include "forms/messages.h"
 
 #include "forms/dialoghandler.h"
+#include "loggers/tabletdevice.h"
 
+#include <QDateTime>
 #include <QMessageBox>
 #include <QObject>
 #include <QPushButton>
 
+QString loggerTitle(const TabletDevice& logger)
+{
+    const QString model = logger.modelName().isEmpty() ? logger.familyName() : logger.modelName();
+    return model.isEmpty() ? logger.romText() : model + QLatin1Char(' ') + logger.romText();
+}
+
+QString loggerClockText(const TabletDevice& logger)
+{
+    const QString clock = logger.loggerClock().toString(dateTimeFormat());
+    const QDateTime read = logger.readTime();
+    if (!read.isValid() || clock.isEmpty())
+        return clock;
+    const QString format = read.date() == logger.loggerClock().date() ? QStringLiteral("HH:mm:ss")
+                                                                      : QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    return QObject::tr("%1 (считано в %2)").arg(clock, read.toString(format));
+}
 
 QMessageBox* createMessageBox(const QString& text, int kind)
 {

@@ -12,6 +12,14 @@
 #include <QStringList>
 
 class QMessageBox;
+class TabletDevice;
+
+/// A logger as the operator sees it in the list: model and ROM code
+/// ("DS1923 41000000000001A2"); the family stands in for a model not read yet.
+QString loggerTitle(const TabletDevice& logger);
+/// The logger's clock as read, with the time it was read: a logger chosen
+/// again is not read again, and its clock must not pass for the time now.
+QString loggerClockText(const TabletDevice& logger);
 
 /// Shows a modal box without parent with one OK button and waits for it.
 void showMessage(const QString& text, int kind);

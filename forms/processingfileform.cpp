@@ -54,11 +54,16 @@ QString ProcessingFileForm::defaultOutputPath()
 
 FileConversion::Conflict ProcessingFileForm::askConflict(const QString& target)
 {
+    // "… все" answers every later question of this run the same way.
+    if (conflictForAll)
+        return *conflictForAll;
     const int answer = askChoice(tr("Файл %1 уже существует!").arg(target),
-        { tr("Заменить"), tr("Пропустить"), tr("Прервать") }, 0, 2);
+        { tr("Заменить"), tr("Заменить все"), tr("Пропустить"), tr("Пропустить все"), tr("Прервать") }, 0, 4);
     switch (answer) {
     case 0: return FileConversion::Conflict::Replace;
-    case 1: return FileConversion::Conflict::Skip;
+    case 1: conflictForAll = FileConversion::Conflict::Replace; return *conflictForAll;
+    case 2: return FileConversion::Conflict::Skip;
+    case 3: conflictForAll = FileConversion::Conflict::Skip; return *conflictForAll;
     default: return FileConversion::Conflict::Abort;
     }
 }
@@ -142,6 +147,7 @@ void ProcessingFileForm::on_bt_procFile_clicked()
         showMessage(tr("Ошибка: Не выбран целевой формат преобразования файла."), 3);
         return;
     }
+    conflictForAll.reset();
     if (makeOutputFolder())
         convert(path, true);
 }
@@ -163,6 +169,7 @@ void ProcessingFileForm::on_bt_procFolder_clicked()
     if (!makeOutputFolder())
         return;
     setBusy(true);
+    conflictForAll.reset();
     run->start(FileConversion::plainFiles(folder), tr("Обработано файлов: %1 из %2"),
         [this](const QString& file) { return convert(file, false); });
 }
@@ -192,10 +199,15 @@ bool ProcessingFileForm::convert(const QString& path, bool reportUnrecognised)
     options.toCsv = settings.toCsv;
     options.inputPath = settings.inputPath;
     options.outputPath = settings.outputPath;
-    const FileConversion::Result result
-        = FileConversion::convert(path, options, &ProcessingFileForm::askConflict);
-    if (result.recognised || reportUnrecognised)
-        addRow(result);
+    FileConversion::Result result
+        = FileConversion::convert(path, options, [this](const QString& target) { return askConflict(target); });
+    // A file named as an LXL file that cannot be read is a failed input, not
+    // a stranger to pass over: it gets its row, with the reason.
+    if (result.foreign() && !reportUnrecognised)
+        return !result.aborted;
+    if (!result.recognised && !result.reason.isEmpty())
+        result.text += QLatin1Char(' ') + result.reason;
+    addRow(result);
     return !result.aborted;
 }
 

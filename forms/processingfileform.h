@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class FolderRun;
 
 namespace Ui
@@ -28,7 +30,9 @@ public:
     /// HOME + "/Zelkor/Autosave".
     static QString defaultOutputPath();
     /// The operator's answer for an existing target (relative to the output folder).
-    static FileConversion::Conflict askConflict(const QString& target);
+    /// Asks what to do with an existing target; "Заменить все" and
+    /// "Пропустить все" answer the rest of the run.
+    FileConversion::Conflict askConflict(const QString& target);
     /// True while a folder is being converted.
     bool isRunning() const;
 
@@ -55,4 +59,6 @@ private:
     const QString defaultOutput;
     Ui::ProcessingFileForm* ui;
     FolderRun* run;
+    /// The answer "… все" gave for the run in hand.
+    std::optional<FileConversion::Conflict> conflictForAll;
 };

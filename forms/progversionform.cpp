@@ -12,7 +12,7 @@ ProgVersionForm::ProgVersionForm(QWidget* parent)
     ui->setupUi(this);
     setWindowModality(Qt::ApplicationModal);
     ui->lb_version_value->setText(programVersion());
-    ui->lb_buildDT_value->setText(programReleaseDate());
+    ui->lb_buildDT_value->setText(programBuildDate());
 }
 
 ProgVersionForm::~ProgVersionForm()

@@ -16,6 +16,8 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QEventLoop>
+#include <QGridLayout>
+#include <QLabel>
 #include <QTimer>
 
 #include <cmath>
@@ -31,11 +33,32 @@ SequenceForm::SequenceForm(QWidget* parent)
 {
     ui->setupUi(this);
     setWindowModality(Qt::ApplicationModal);
+    addThresholdInfo(ui->grid_tAlarm, ui->sb_tAlarm_low, ui->ed_tAlarm_low, 0, false);
+    addThresholdInfo(ui->grid_tAlarm, ui->sb_tAlarm_high, ui->ed_tAlarm_high, 1, false);
+    addThresholdInfo(ui->grid_hAlarm, ui->sb_hAlarm_low, ui->ed_hAlarm_low, 0, true);
+    addThresholdInfo(ui->grid_hAlarm, ui->sb_hAlarm_high, ui->ed_hAlarm_high, 1, true);
+    startNote = new QLabel(this);
+    startNote->setObjectName(QStringLiteral("lb_measurement_startNote"));
+    startNote->setAccessibleName(tr("Почему измерения начнутся через минуту"));
+    startNote->setWordWrap(true);
+    ui->layout_pg_measurement->insertWidget(2, startNote); // under the times, above the spacer
     connect(calendar, &CalendarForm::sg_endEdit, ui->dt_delay_data, &QDateEdit::setDate);
     refreshTimer->setInterval(1000);
     refreshTimer->setTimerType(Qt::CoarseTimer);
     connect(refreshTimer, &QTimer::timeout, this, &SequenceForm::refreshPage);
     refreshTimer->start();
+}
+
+void SequenceForm::addThresholdInfo(QGridLayout* grid, QScrollBar* bar, QLineEdit* edit, int row, bool humidity)
+{
+    // Beside the field: what the logger will hold as the operator types, or
+    // why the text is not taken.
+    auto* info = new QLabel(this);
+    info->setObjectName(edit->objectName().replace(QLatin1String("ed_"), QLatin1String("lb_")) + QLatin1String("_info"));
+    info->setAccessibleName(row == 0 ? tr("Нижний порог: пояснение") : tr("Верхний порог: пояснение"));
+    info->setWordWrap(true);
+    grid->addWidget(info, row, 3);
+    connect(edit, &QLineEdit::textEdited, this, [=] { previewThreshold(bar, edit, humidity); });
 }
 
 SequenceForm::~SequenceForm()
@@ -55,6 +78,9 @@ void SequenceForm::setDevice(TabletDevice* device)
     if (busy)
         return;
     logger = device;
+    // The operator must see which logger these pages will program.
+    setWindowTitle(tr("Запуск новой миссии: %1").arg(loggerTitle(*logger)));
+    ui->lb_fin_text->setText(tr("Для запуска регистратора %1 нажмите кнопку: \"Запуск\"").arg(loggerTitle(*logger)));
     pageError.clear();
     startTime = QDateTime();
 
@@ -212,10 +238,14 @@ bool SequenceForm::checkPage()
     case PageMode:
     case PagePreview: return true;
     case PageTemperature:
+        if (!thresholdsTaken(false))
+            return false;
         pageError = logger->setNewTemperatureThresholds(
             { ui->sb_tAlarm_low->value(), ui->sb_tAlarm_high->value() });
         return pageError.isEmpty();
     case PageHumidity:
+        if (!thresholdsTaken(true))
+            return false;
         pageError
             = logger->setNewHumidityThresholds({ ui->sb_hAlarm_low->value(), ui->sb_hAlarm_high->value() });
         return pageError.isEmpty();
@@ -309,6 +339,12 @@ void SequenceForm::refreshPage()
         ui->ed_measurement_overDT->setText(
             previewOverflow(start, logger->newSampleInterval(), logger->newLogCapacity())
                 .toString(dateTimeFormat()));
+        // "At once" still means a minute on: the start delay counts whole minutes.
+        startNote->setText(start == base.addSecs(60)
+                               ? tr("Первое измерение — не раньше чем через минуту после записи: регистратор "
+                                    "отсчитывает задержку запуска целыми минутами.")
+                               : QString());
+        startNote->setVisible(!startNote->text().isEmpty());
         break;
     }
     default: break;
@@ -371,21 +407,31 @@ QString SequenceForm::thresholdText(const TabletDevice::Range& range, int code, 
 }
 
 bool SequenceForm::thresholdCode(
-    const TabletDevice::Range& range, const QString& text, int quantity, int* code)
+    const TabletDevice::Range& range, const QString& text, int quantity, int* code, QString* reason)
 {
     if (!range.convertBack)
         return false;
-    const int blank = text.indexOf(QLatin1Char(' '));
-    bool ok = false;
-    double value = (blank < 0 ? text : text.left(blank)).toDouble(&ok);
-    // "nan", "inf" and huge numbers would make the conversion to a code undefined.
-    if (!ok || !std::isfinite(value))
+    const UnitFormat& format = quantity == QuantityHumidity ? humidityFormat : temperatureFormat;
+    double value = 0;
+    if (!format.parse(text, &value, reason))
         return false;
-    if (quantity != QuantityHumidity)
-        value = temperatureFormat.toCelsius(value);
+    // Huge numbers would make the conversion to a code undefined.
     value = qBound(-1e6, value, 1e6);
     *code = range.convertBack(value) >> range.thresholdShift;
     return true;
+}
+
+QLabel* SequenceForm::thresholdInfo(QLineEdit* edit) const
+{
+    return findChild<QLabel*>(edit->objectName().replace(QLatin1String("ed_"), QLatin1String("lb_")) + QLatin1String("_info"));
+}
+
+void SequenceForm::showThresholdInfo(QLineEdit* edit, const QString& text, bool refusal)
+{
+    QLabel* info = thresholdInfo(edit);
+    info->setText(text);
+    info->setStyleSheet(refusal ? QStringLiteral("color: #b00000;") : QString());
+    info->setProperty("refusal", refusal && !text.isEmpty());
 }
 
 void SequenceForm::redrawThreshold(QScrollBar* bar, QLineEdit* edit, bool humidity)
@@ -394,17 +440,81 @@ void SequenceForm::redrawThreshold(QScrollBar* bar, QLineEdit* edit, bool humidi
         return;
     const TabletDevice::Range& range = humidity ? logger->newHumidityRange() : logger->newTemperatureRange();
     edit->setText(thresholdText(range, bar->value(), humidity ? QuantityHumidity : QuantityTemperature));
+    showThresholdInfo(edit, QString(), false);
+}
+
+SequenceForm::Typed SequenceForm::heldThreshold(QScrollBar* bar, QLineEdit* edit, bool humidity, int* code,
+                                                 QString* info) const
+{
+    const TabletDevice::Range& range = humidity ? logger->newHumidityRange() : logger->newTemperatureRange();
+    const int quantity = humidity ? QuantityHumidity : QuantityTemperature;
+    if (!thresholdCode(range, edit->text(), quantity, code, info))
+        return Typed::Refused;
+    const int held = qBound(bar->minimum(), *code, bar->maximum());
+    const bool clamped = held != *code;
+    *code = held;
+    if (clamped) {
+        *info = tr("Вне диапазона регистратора (%1 … %2); будет %3")
+                    .arg(thresholdText(range, bar->minimum(), quantity), thresholdText(range, bar->maximum(), quantity),
+                         thresholdText(range, held, quantity));
+        return Typed::Clamped;
+    }
+    // The logger holds codes, not the number typed: show what it keeps.
+    *info = tr("Регистратор запишет: %1").arg(thresholdText(range, held, quantity));
+    return Typed::Taken;
+}
+
+void SequenceForm::previewThreshold(QScrollBar* bar, QLineEdit* edit, bool humidity)
+{
+    if (!logger)
+        return;
+    int code = 0;
+    QString info;
+    const Typed typed = heldThreshold(bar, edit, humidity, &code, &info);
+    showThresholdInfo(edit, info, typed == Typed::Refused);
 }
 
 void SequenceForm::takeThreshold(QScrollBar* bar, QLineEdit* edit, bool humidity)
 {
     if (!logger)
         return;
-    const TabletDevice::Range& range = humidity ? logger->newHumidityRange() : logger->newTemperatureRange();
     int code = 0;
-    if (thresholdCode(range, edit->text(), humidity ? QuantityHumidity : QuantityTemperature, &code))
+    QString info;
+    const Typed typed = heldThreshold(bar, edit, humidity, &code, &info);
+    if (typed != Typed::Refused)
         bar->setValue(code);
     redrawThreshold(bar, edit, humidity);
+    // Back to the value the logger would get, saying why the typed text was
+    // not taken as it stood.
+    if (typed == Typed::Refused)
+        showThresholdInfo(edit, tr("%1. Оставлено %2").arg(info, edit->text()), true);
+    else if (typed == Typed::Clamped)
+        showThresholdInfo(edit, info, false);
+}
+
+bool SequenceForm::thresholdsTaken(bool humidity)
+{
+    const QList<QPair<QScrollBar*, QLineEdit*>> fields = humidity
+        ? QList<QPair<QScrollBar*, QLineEdit*>>{ { ui->sb_hAlarm_low, ui->ed_hAlarm_low },
+              { ui->sb_hAlarm_high, ui->ed_hAlarm_high } }
+        : QList<QPair<QScrollBar*, QLineEdit*>>{ { ui->sb_tAlarm_low, ui->ed_tAlarm_low },
+              { ui->sb_tAlarm_high, ui->ed_tAlarm_high } };
+    const TabletDevice::Range& range = humidity ? logger->newHumidityRange() : logger->newTemperatureRange();
+    bool taken = true;
+    for (const auto& field : fields) {
+        // Text typed but not yet taken (the edit kept its focus).
+        if (field.second->text()
+            != thresholdText(range, field.first->value(), humidity ? QuantityHumidity : QuantityTemperature))
+            takeThreshold(field.first, field.second, humidity);
+        // A refused text stops the page once, so its reason beside the field
+        // is seen before the page is left.
+        QLabel* info = thresholdInfo(field.second);
+        if (info->property("refusal").toBool()) {
+            info->setProperty("refusal", false);
+            taken = false;
+        }
+    }
+    return taken;
 }
 
 void SequenceForm::on_sb_tAlarm_low_valueChanged(int)

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class CalendarForm;
+class QGridLayout;
+class QLabel;
 class MsgForm;
 class QLineEdit;
 class QScrollBar;
@@ -64,8 +66,10 @@ public:
     bool checkPage();
     /// The text a threshold edit shows for raw threshold code `code`.
     static QString thresholdText(const TabletDevice::Range& range, int code, int quantity);
-    /// The raw threshold code an edit's text asks for; false when it is no number.
-    static bool thresholdCode(const TabletDevice::Range& range, const QString& text, int quantity, int* code);
+    /// The raw threshold code an edit's text asks for (decimal comma or
+    /// point, display unit); false with the reason when it is no number.
+    static bool thresholdCode(const TabletDevice::Range& range, const QString& text, int quantity, int* code,
+                              QString* reason = nullptr);
 
 signals:
     /// A mission was started: the panel shows the logger anew.
@@ -114,6 +118,17 @@ private:
     void recomputeInterval();
     void redrawThreshold(QScrollBar* bar, QLineEdit* edit, bool humidity);
     void takeThreshold(QScrollBar* bar, QLineEdit* edit, bool humidity);
+    enum class Typed { Refused, Clamped, Taken };
+    /// The code the logger would hold for an edit's text, and the line that
+    /// says so (or why the text is refused).
+    Typed heldThreshold(QScrollBar* bar, QLineEdit* edit, bool humidity, int* code, QString* info) const;
+    void previewThreshold(QScrollBar* bar, QLineEdit* edit, bool humidity);
+    /// Takes text still pending in the page's threshold edits; false once
+    /// after a text was refused.
+    bool thresholdsTaken(bool humidity);
+    void addThresholdInfo(QGridLayout* grid, QScrollBar* bar, QLineEdit* edit, int row, bool humidity);
+    QLabel* thresholdInfo(QLineEdit* edit) const;
+    void showThresholdInfo(QLineEdit* edit, const QString& text, bool refusal);
     QDateTime startOfEdits() const;
     /// Waits `ms` on the program's clock while the event loop runs; false
     /// when the wizard was closed or the program is quitting meanwhile.
@@ -132,6 +147,7 @@ private:
     Ui::SequenceForm* ui;
     TabletDevice* logger = nullptr;
     QTimer* refreshTimer;
+    QLabel* startNote = nullptr; ///< on the preview page: why the start is a minute on
     int firstZone = 0; ///< the zone field's value when the wizard opened
     bool busy = false; ///< the start sequence runs
 };

@@ -2,6 +2,7 @@
 #include "forms/shortform.h"
 
 #include "core/units.h"
+#include "forms/messages.h"
 #include "loggers/tabletdevice.h"
 #include "ui_shortform.h"
 
@@ -10,6 +11,8 @@ ShortForm::ShortForm(QWidget* parent)
     , ui(new Ui::ShortForm)
 {
     ui->setupUi(this);
+    ui->lb_logger->setBuddy(ui->ed_logger);
+    ui->ed_logger->setAccessibleName(tr("Регистратор"));
     connect(ui->bt_showState, &QPushButton::clicked, this, [this] { emit sg_showStateForm(false); });
     connect(ui->bt_realTime, &QPushButton::clicked, this, &ShortForm::sg_showRealTime);
     connect(ui->bt_start, &QPushButton::clicked, this, &ShortForm::sg_startSequenceNewMission);
@@ -42,11 +45,13 @@ void ShortForm::fill()
         ui->ed_state->setStyleSheet(statusStyleSheet(2));
         ui->ed_dtDevice->clear();
         ui->ed_comment->clear();
+        ui->ed_logger->clear();
         return;
     }
+    ui->ed_logger->setText(loggerTitle(*logger));
     const bool running = logger->isMissionRunning();
     ui->ed_state->setText(running ? tr("Регистратор запущен") : tr("Регистратор остановлен"));
     ui->ed_state->setStyleSheet(statusStyleSheet(running ? 1 : 2));
-    ui->ed_dtDevice->setText(logger->loggerClock().toString(dateTimeFormat()));
+    ui->ed_dtDevice->setText(loggerClockText(*logger));
     ui->ed_comment->setText(withComment ? logger->comment() : QString());
 }

@@ -108,7 +108,7 @@ void StateForm::fillFields()
     ui->ed_state_link->setText(tr("Успешно"));
     ui->ed_state_link->setStyleSheet(statusStyleSheet(1));
     ui->ed_state_caption->setText(logger->modelName());
-    ui->ed_state_dt->setText(logger->loggerClock().toString(format));
+    ui->ed_state_dt->setText(loggerClockText(*logger));
     ui->ed_state_rom->setText(logger->romText());
     ui->bt_state_showRealTime->setVisible(onLine);
     ui->bt_state_update->setVisible(onLine);
@@ -303,7 +303,8 @@ void StateForm::setClock(bool stop)
     }
     TabletDevice* target = logger;
     if (stop && target->isMissionRunning()) {
-        if (!askQuestion(tr("Для останова часов текущая миссия будет остановлена. Продолжить?")))
+        if (!askQuestion(tr("Для останова часов регистратора %1 его текущая миссия будет остановлена. Продолжить?")
+                             .arg(loggerTitle(*target))))
             return;
         target = commandHost ? commandHost->confirmLogger(target) : target;
         if (!target)
@@ -316,7 +317,7 @@ void StateForm::setClock(bool stop)
         showMessage(tr("Ошибка записи"), 3);
     else
         showMessage(stop ? tr("Часы успешно остановлены") : tr("Часы успешно запущены"), 1);
-    // The logger's state changed: it must be read again to be shown.
+    // The logger's state changed: read it again so the page shows it.
     target->clearData();
-    emit sg_unselectDevice();
+    emit sg_updateDevice();
 }

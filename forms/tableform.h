@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class TabletDevice;
 
 namespace Ui
@@ -20,8 +21,15 @@ public:
     explicit TableForm(QWidget* parent = nullptr);
     ~TableForm() override;
 
-    /// Borrowed; null (or a logger without a table) empties the page.
+    /// Borrowed; null empties the page. A logger whose chip keeps no alarm
+    /// log gets the excursions the program finds in its samples, marked so.
+    /// An empty page says why in one line.
     void setDevice(TabletDevice* logger);
+    /// What the page says while it has no logger ("Регистратор не выбран" by default).
+    void setEmptyText(const QString& text);
+    /// The excursions the program finds in a logger's samples, as table rows
+    /// (header first): quantity, side, start, end, duration, extreme value.
+    static QList<QStringList> excursionRows(const TabletDevice& logger);
     TabletDevice* device() const { return logger; }
 
 signals:
@@ -33,8 +41,13 @@ private slots:
 
 private:
     void fill();
+    void fillComputed();
+    void showRows(const QList<QStringList>& rows);
     void clear();
+    void showNote(const QString& text);
 
     Ui::TableForm* ui;
     TabletDevice* logger = nullptr;
+    QLabel* note = nullptr;
+    QString emptyText;
 };

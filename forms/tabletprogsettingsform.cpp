@@ -7,9 +7,15 @@
 #include "forms/calendarform.h"
 #include "forms/messages.h"
 #include "forms/tabletprogsettingspoolform.h"
+#include "loggers/ds1922decoder.h"
+#include "loggers/presetprogrammer.h"
 
 #include "ui_tabletprogsettingsform.h"
 
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <cmath>
@@ -68,6 +74,16 @@ TabletProgSettingsForm::TabletProgSettingsForm(QWidget* parent)
     // a unit change meanwhile would reread its thresholds in the wrong unit.
     setWindowModality(Qt::ApplicationModal);
     working.progMode = 0;
+    tInfo = addInfoLabel(ui->grid_t, 3, QStringLiteral("lb_tInfo"), tr("Температура: пояснение к порогам"));
+    hInfo = addInfoLabel(ui->grid_h, 4, QStringLiteral("lb_hInfo"), tr("Влажность: пояснение к порогам"));
+    for (QLineEdit* edit : {ui->ed_tLow, ui->ed_tHigh, ui->ed_hLow, ui->ed_hHigh})
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+            refusals.remove(edit);
+            refusalUnseen = false;
+            showThresholdInfo();
+        });
+    connect(ui->cb_hMode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &TabletProgSettingsForm::showThresholdInfo);
     connect(calendar, &CalendarForm::sg_endEdit, this, &TabletProgSettingsForm::sl_calendarAnswer);
     connect(pool, &TabletProgSettingsPoolForm::sg_done, this, &TabletProgSettingsForm::sl_settingsPoolAnswer);
     pcTimeTimer->setTimerType(Qt::CoarseTimer);
@@ -76,6 +92,16 @@ TabletProgSettingsForm::TabletProgSettingsForm(QWidget* parent)
             refreshPcTime();
     });
     pcTimeTimer->start(5000);
+}
+
+QLabel* TabletProgSettingsForm::addInfoLabel(QGridLayout* grid, int row, const QString& name, const QString& accessible)
+{
+    auto* info = new QLabel(this);
+    info->setObjectName(name);
+    info->setAccessibleName(accessible);
+    info->setWordWrap(true);
+    grid->addWidget(info, row, 0, 1, 2);
+    return info;
 }
 
 TabletProgSettingsForm::~TabletProgSettingsForm()
@@ -94,6 +120,8 @@ void TabletProgSettingsForm::open()
 void TabletProgSettingsForm::loadPreset(const TabletProgSettings& p)
 {
     presetName = p.name;
+    refusals.clear();
+    refusalUnseen = false;
     tLow = p.tLow;
     tHigh = p.tHigh;
     hLow = p.hLow;
@@ -115,6 +143,7 @@ void TabletProgSettingsForm::loadPreset(const TabletProgSettings& p)
     ui->ed_cValue->setText(p.cValue);
     applyEnabling();
     refreshPcTime();
+    showThresholdInfo();
 }
 
 TabletProgSettings TabletProgSettingsForm::readPreset() const
@@ -180,14 +209,65 @@ void TabletProgSettingsForm::redrawThresholds()
 
 void TabletProgSettingsForm::readThreshold(QLineEdit* edit, double& value, bool temperature)
 {
-    const QString text = edit->text().trimmed();
-    const QString number = text.section(QLatin1Char(' '), 0, 0);
-    bool ok = false;
-    const double typed = number.toDouble(&ok);
-    // "nan" and "inf" read as numbers too; they are no threshold.
-    if (ok && std::isfinite(typed))
-        value = temperature ? temperatureFormat.toCelsius(typed) : typed;
+    QString reason;
+    const UnitFormat& format = temperature ? temperatureFormat : humidityFormat;
+    if (format.parse(edit->text(), &value, &reason)) {
+        refusals.remove(edit);
+    } else {
+        // The old value stays; the note beside the field says why, and apply
+        // waits once so the note is seen.
+        refusals.insert(edit, reason);
+        refusalUnseen = true;
+    }
     redrawThresholds();
+    showThresholdInfo();
+}
+
+QString TabletProgSettingsForm::humidityHeld(double low, double high) const
+{
+    // Only the DS1923 measures humidity; it holds codes, not the numbers,
+    // chosen the way automatic processing chooses them.
+    const TabletDevice::Range range = DS1922Decoder::humidityRange(ui->cb_hMode->currentIndex() == 1);
+    TabletDevice::Thresholds codes;
+    const QString refusal = PresetProgrammer::thresholdCodes(range, low, high, true, &codes);
+    if (!refusal.isEmpty())
+        return tr("DS1923: %1").arg(refusal);
+    return tr("DS1923 запишет: %1 … %2 %3")
+        .arg(humidityFormat.text(range.thresholdValue(codes.first)), humidityFormat.text(range.thresholdValue(codes.second)),
+             humidityFormat.symbol());
+}
+
+QString TabletProgSettingsForm::refusalLine(QLineEdit* edit, const QString& name, const UnitFormat& format,
+                                            double* value) const
+{
+    // Typed but not yet taken counts too: the note follows the keys.
+    const QString kept = refusals.value(edit);
+    if (!kept.isEmpty())
+        return tr("%1: %2. Оставлено %3").arg(name, kept, edit->text());
+    QString reason;
+    if (!format.parse(edit->text(), value, &reason))
+        return tr("%1: %2").arg(name, reason);
+    return QString();
+}
+
+void TabletProgSettingsForm::showThresholdInfo()
+{
+    const QString low = tr("Нижний порог");
+    const QString high = tr("Верхний порог");
+    double tl = tLow, th = tHigh, hl = hLow, hh = hHigh;
+    QStringList t{refusalLine(ui->ed_tLow, low, temperatureFormat, &tl),
+                  refusalLine(ui->ed_tHigh, high, temperatureFormat, &th)};
+    t.removeAll(QString());
+    tInfo->setText(t.join(QLatin1Char('\n')));
+    tInfo->setStyleSheet(QStringLiteral("color: #b00000;"));
+    QStringList h{refusalLine(ui->ed_hLow, low, humidityFormat, &hl),
+                  refusalLine(ui->ed_hHigh, high, humidityFormat, &hh)};
+    h.removeAll(QString());
+    const bool refused = !h.isEmpty();
+    if (!refused && ui->cb_hEnable->isChecked())
+        h.append(humidityHeld(hl, hh));
+    hInfo->setText(h.join(QLatin1Char('\n')));
+    hInfo->setStyleSheet(refused ? QStringLiteral("color: #b00000;") : QString());
 }
 
 void TabletProgSettingsForm::refreshPcTime()
@@ -207,6 +287,7 @@ void TabletProgSettingsForm::on_cb_progMode_activated(int)
 void TabletProgSettingsForm::on_cb_hEnable_clicked()
 {
     applyEnabling();
+    showThresholdInfo();
 }
 
 void TabletProgSettingsForm::on_cb_mStartDtDisable_clicked()
@@ -247,6 +328,12 @@ void TabletProgSettingsForm::on_ed_hHigh_editingFinished()
 
 void TabletProgSettingsForm::on_bt_apply_clicked()
 {
+    if (refusalUnseen) {
+        // A threshold text was just refused (leaving its field for this
+        // button): stay, so its reason beside the field is read first.
+        refusalUnseen = false;
+        return;
+    }
     const TabletProgSettings p = readPreset();
     if (p.progMode == 1) {
         QString error = thresholdsError(p);

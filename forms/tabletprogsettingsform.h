@@ -3,10 +3,14 @@
 
 #include "core/tabletprogsettings.h"
 
+#include <QHash>
 #include <QWidget>
 
 class CalendarForm;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
+class UnitFormat;
 class QTimer;
 class TabletProgSettingsPoolForm;
 
@@ -64,7 +68,17 @@ private:
     void loadPreset(const TabletProgSettings& preset);
     void applyEnabling();
     void redrawThresholds();
+    /// Takes an edit's text as a threshold, or keeps the old value and notes
+    /// why the text was refused.
     void readThreshold(QLineEdit* edit, double& value, bool temperature);
+    /// The notes beside the thresholds: refusals, and the humidity band a
+    /// DS1923 will hold.
+    void showThresholdInfo();
+    QString refusalLine(QLineEdit* edit, const QString& name, const UnitFormat& format, double* value) const;
+    /// The humidity band a DS1923 holds for a preset's thresholds, or why it
+    /// cannot hold one.
+    QString humidityHeld(double low, double high) const;
+    QLabel* addInfoLabel(QGridLayout* grid, int row, const QString& name, const QString& accessible);
     int intervalSeconds() const;
 
     Ui::TabletProgSettingsForm* ui;
@@ -77,4 +91,10 @@ private:
     double hLow = 0;
     double hHigh = 0;
     QString presetName;
+    QLabel* tInfo = nullptr;
+    QLabel* hInfo = nullptr;
+    /// Edits whose last text was refused, with the reason.
+    QHash<QLineEdit*, QString> refusals;
+    /// A refusal the operator may not have seen yet (apply waits once).
+    bool refusalUnseen = false;
 };

@@ -29,12 +29,14 @@ QString DS1922Rules::applySampleInterval(int seconds, bool secondsSampling,
         *stored = seconds < limits.minSeconds ? limits.minSeconds : std::min(seconds, limits.maxSeconds);
         if (seconds >= limits.minSeconds && seconds <= limits.maxSeconds)
             return QString();
-        if (limits.lowerBoundArgument)
-            return QObject::tr("Интервал измерений должен быть в промежутке [%1..%2] секунд")
-                .arg(limits.minSeconds)
-                .arg(limits.maxSeconds);
-        return QObject::tr("Интервал измерений должен быть в промежутке [1..%1] секунд")
-            .arg(limits.maxSeconds);
+        // The operator may have meant whole minutes, which reach much further:
+        // name both ranges, not only the one of the mode in force.
+        return QObject::tr("Интервал измерений должен быть в промежутке [%1..%2] секунд "
+                           "или, в целых минутах, [%3..%4] минут")
+            .arg(limits.minSeconds)
+            .arg(limits.maxSeconds)
+            .arg(limits.minMinuteSeconds / 60)
+            .arg(limits.maxMinuteSeconds / 60);
     }
     if (seconds < limits.minMinuteSeconds)
         *stored = limits.minMinuteSeconds;

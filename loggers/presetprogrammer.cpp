@@ -69,6 +69,12 @@ QString fitThresholds(const TabletDevice::Range& range, double low, double high,
 
 }  // namespace
 
+QString PresetProgrammer::thresholdCodes(const TabletDevice::Range& range, double low, double high, bool humidity,
+                                         TabletDevice::Thresholds* codes)
+{
+    return fitThresholds(range, low, high, humidity, codes);
+}
+
 PresetProgrammer::PresetProgrammer(const TabletProgSettings& preset, int pcOffsetSeconds)
     : p(preset)
     , pcOffset(pcOffsetSeconds)

@@ -2,13 +2,13 @@
 #pragma once
 
 #include "core/tabletprogsettings.h"
+#include "loggers/tabletdevice.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <functional>
 
-class TabletDevice;
 
 /// Programs a read logger from a preset: a new mission, a mission stop or a
 /// clock stop for storage. Shared by automatic processing and the
@@ -46,6 +46,13 @@ public:
     Result startNewMission(TabletDevice& logger, const QString& comment, const Waiter& wait) const;
     Result stopMission(TabletDevice& logger) const;
     Result hibernate(TabletDevice& logger) const;
+
+    /// The threshold codes a preset's band [`low`, `high`] (°C or %RH) gets on
+    /// a logger whose new Range is `range`: the band of codes inside the
+    /// preset's. The refusal's text, empty when a band fits. Windows use it
+    /// to show what a logger will hold before anything is programmed.
+    static QString thresholdCodes(const TabletDevice::Range& range, double low, double high, bool humidity,
+                                  TabletDevice::Thresholds* codes);
 
     /// "Ошибка: Возможно, защищено паролем" for a protected logger, else
     /// "Ошибка записи в регистратор".

@@ -64,42 +64,92 @@ void TabletDevice::Series::computeStatistics()
 {
     minimum = maximum = average = 0;
     lowRuns = highRuns = longestLowRun = longestHighRun = lowSamples = highSamples = 0;
+    excursions.clear();
     if (values.isEmpty())
         return;
     minimum = maximum = values.first();
+    // Durations are counts × interval: none may exceed the span of the log.
+    const uint32_t limit = uint32_t(values.size() - 1);
     double sum = 0;
-    uint32_t lowRun = 0;
-    uint32_t highRun = 0;
-    auto endRun = [](uint32_t& run, uint32_t& longest, uint32_t& runs, uint32_t& samples) {
-        if (run == 0)
-            return;
-        longest = std::max(longest, run);
-        ++runs;
-        samples += run;
-        run = 0;
+    struct Run
+    {
+        uint32_t length = 0;
+        double extreme = 0;
     };
-    for (double v : values) {
+    Run lowRun;
+    Run highRun;
+    auto endRun = [&](Run& run, Excursion::Side side, uint32_t& longest, uint32_t& runs,
+                      uint32_t& samples, int next) {
+        if (run.length == 0)
+            return;
+        longest = std::max(longest, run.length);
+        ++runs;
+        samples += run.length;
+        Excursion e;
+        e.side = side;
+        e.firstSample = next - int(run.length);
+        e.lastSample = next - 1;
+        e.intervals = int(std::min(run.length, limit));
+        e.extreme = run.extreme;
+        excursions.append(e);
+        run = Run();
+    };
+    auto grow = [](Run& run, double v, bool low) {
+        run.extreme = run.length == 0 ? v : (low ? std::min(run.extreme, v) : std::max(run.extreme, v));
+        ++run.length;
+    };
+    for (int i = 0; i < values.size(); ++i) {
+        const double v = values.at(i);
         sum += v;
         minimum = std::min(minimum, v);
         maximum = std::max(maximum, v);
         if (v > lowThreshold)
-            endRun(lowRun, longestLowRun, lowRuns, lowSamples);
+            endRun(lowRun, Excursion::Side::Low, longestLowRun, lowRuns, lowSamples, i);
         else
-            ++lowRun;
+            grow(lowRun, v, true);
         if (v >= highThreshold)
-            ++highRun;
+            grow(highRun, v, false);
         else
-            endRun(highRun, longestHighRun, highRuns, highSamples);
+            endRun(highRun, Excursion::Side::High, longestHighRun, highRuns, highSamples, i);
     }
-    endRun(lowRun, longestLowRun, lowRuns, lowSamples);
-    endRun(highRun, longestHighRun, highRuns, highSamples);
+    const int end = values.size();
+    endRun(lowRun, Excursion::Side::Low, longestLowRun, lowRuns, lowSamples, end);
+    endRun(highRun, Excursion::Side::High, longestHighRun, highRuns, highSamples, end);
+    // Runs end in the order their samples leave the threshold; listed by start.
+    std::stable_sort(excursions.begin(), excursions.end(), [](const Excursion& a, const Excursion& b) {
+        return a.firstSample < b.firstSample;
+    });
     average = sum / values.size();
-    // Durations are counts × interval: none may exceed the span of the log.
-    const uint32_t limit = uint32_t(values.size() - 1);
     longestLowRun = std::min(longestLowRun, limit);
     longestHighRun = std::min(longestHighRun, limit);
     lowSamples = std::min(lowSamples, limit);
     highSamples = std::min(highSamples, limit);
+}
+
+double TabletDevice::Series::meanKineticTemperature(double activationEnergy) const
+{
+    if (values.isEmpty())
+        return std::numeric_limits<double>::quiet_NaN();
+    // ΔH/R in kelvin; R chosen so that the customary 83.144 kJ/mol gives 10000 K.
+    constexpr double GasConstant = 0.0083144;  // kJ/(mol·K)
+    constexpr double Kelvin = 273.15;
+    const double ratio = activationEnergy / GasConstant;
+    // ln of the mean of exp(−ratio / T) in one pass: the sum is kept scaled by
+    // exp(−top), top being the largest exponent so far, so no term underflows
+    // (exp(−10000 / 233) is about 1e-19, and a larger ΔH goes below 1e-300).
+    double top = -std::numeric_limits<double>::infinity();
+    double scaledSum = 0;
+    for (double v : values) {
+        const double exponent = -ratio / (v + Kelvin);
+        if (exponent > top) {
+            scaledSum = scaledSum * std::exp(top - exponent) + 1.0;
+            top = exponent;
+        } else {
+            scaledSum += std::exp(exponent - top);
+        }
+    }
+    const double logMean = top + std::log(scaledSum / values.size());
+    return ratio / -logMean - Kelvin;
 }
 
 double TabletDevice::Series::displayMinimum() const

@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "loggers/excursion.h"
 #include "onewire/romcode.h"
 
 #include <QByteArray>
@@ -73,9 +74,15 @@ public:
         uint32_t longestHighRun = 0;
         uint32_t lowSamples = 0;
         uint32_t highSamples = 0;
+        /// Every run beyond a threshold, in the order they started; filled with
+        /// the other statistics.
+        QVector<Excursion> excursions;
 
-        /// Fills minimum … highSamples from values and thresholds.
+        /// Fills minimum … excursions from values and thresholds.
         void computeStatistics();
+        /// Mean kinetic temperature of the values (°C) for an activation energy
+        /// in kJ/mol; NaN without values.
+        double meanKineticTemperature(double activationEnergy) const;
         double displayMinimum() const;
         double displayMaximum() const;
     };

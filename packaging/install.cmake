@@ -126,8 +126,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_ZELKOR_LIBDIR ${ZELKOR_INSTALL_LIBDIR})
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The archive's Qt SQL drivers are plug-ins, which no binary links.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5sql5-sqlite, libqt5sql5-psql")
+# Not libraries, so shlibdeps misses them: the archive's Qt SQL drivers (plug-ins
+# no binary links) and Qt's own dialogs and buttons in Russian.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5sql5-sqlite, libqt5sql5-psql, qttranslations5-l10n")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-project.cmake)

@@ -23,6 +23,7 @@ lint_status=0
 lint=$(lintian --fail-on error --display-info "$deb" 2>&1) || lint_status=$?
 grep -v "running with root privileges" <<<"$lint" || true
 [ "$lint_status" -eq 0 ] || fail "lintian reports errors"
+[[ "$depends" == *qttranslations5-l10n* ]] || fail "Depends lacks Qt's translations: '$depends'"
 dpkg -x "$deb" "$root/unpacked"
 tree="$root/unpacked/usr"
 for f in bin/zelkor bin/zelkor-cli share/zelkor/Translations/translation_en.qm \

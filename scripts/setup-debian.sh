@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev qttools5-dev qttools5-dev-tools
+  qttranslations5-l10n
   libqt5svg5-dev libqwt-qt5-dev zlib1g-dev libusb-1.0-0-dev
   fonts-liberation2 fonts-dejavu-core
   qpdf poppler-utils

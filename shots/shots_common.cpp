@@ -25,7 +25,8 @@ void commonShots(ShotContext& shots)
     shots.save(&calendar, QStringLiteral("calendar"));
 
     std::unique_ptr<QMessageBox> question(
-        createQuestionBox(QCoreApplication::translate("QObject", "Выполнение миссии будет прервано. Продолжить?")));
+        createQuestionBox(QCoreApplication::translate("DeviceForm", "Выполнение миссии регистратора %1 будет прервано. Продолжить?")
+                              .arg(QStringLiteral("DS1922L 410000000000A1B2"))));
     shots.save(question.get(), QStringLiteral("question"));
 }
 

@@ -78,6 +78,15 @@ void viewShots(ShotContext& shots)
         curve.sl_refreshView();
         curve.do_pickerClick(QPointF(100.4, 0));
         shots.save(&curve, QStringLiteral("curve-ds1923-humidity"));
+        // No histogram or alarm log of its own: both counted from the samples.
+        HistogramForm histogram;
+        histogram.resize(PageSize);
+        histogram.setDevice(logger);
+        shots.save(&histogram, QStringLiteral("histogram-ds1923"));
+        TableForm table;
+        table.resize(PageSize);
+        table.setDevice(logger);
+        shots.save(&table, QStringLiteral("table-ds1923"));
     }
 
     if (const auto image = fullDs1925(bus)) {

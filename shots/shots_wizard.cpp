@@ -52,6 +52,10 @@ void walk(ShotContext& shots, SimTestLine& bus, sim::SimDevice* chip, const QStr
             auto* high = static_cast<QScrollBar*>(find(h ? "sb_hAlarm_high" : "sb_tAlarm_high"));
             low->setValue(low->minimum() + (low->maximum() - low->minimum()) / 4);
             high->setValue(low->minimum() + (low->maximum() - low->minimum()) * 3 / 4);
+            // A value being typed, with what the logger will hold beside it.
+            auto* edit = static_cast<QLineEdit*>(find(h ? "ed_hAlarm_low" : "ed_tAlarm_low"));
+            edit->setText(h ? QStringLiteral("30") : QStringLiteral("2,3"));
+            emit edit->textEdited(edit->text());
         } else if (page == SequenceForm::PageDelay) {
             static_cast<QCheckBox*>(find("cb_delay_without"))->setChecked(false);
             const QDateTime start = bus.clock().now().addSecs(2 * 3600);

@@ -125,6 +125,19 @@ private slots:
         QVERIFY2(lines.at(1).contains(QStringLiteral(".lxl")), qPrintable(lines.at(1)));
     }
 
+    void noSaveFormatNoRunLog()
+    {
+        // Programming only: the save folder (verified later as a folder of
+        // LXL files) gets nothing, not even the run log.
+        Fixture f(false, false, 1);
+        f.panel->sl_poll();
+        auto* chip = f.bus.add(new sim::SimDS1925(sim::SimDevice::makeRom(0x53, 5)));
+        f.panel->sl_poll();
+        QCOMPARE(f.page->statusLines(), QStringList { QStringLiteral("Миссия запущена") });
+        QCOMPARE(f.files(), QStringList());
+        Q_UNUSED(chip);
+    }
+
     void failuresStopBeforeProgramming_data()
     {
         QTest::addColumn<QString>("failure");
@@ -181,7 +194,7 @@ private slots:
         QVERIFY(f.page->isIdle());
         if (failure == QLatin1String("password")) {
             // Nothing saved, the passwords and the mission as they were.
-            QCOMPARE(f.files(), QStringList { AutoProgForm::runLogName() });
+            QCOMPARE(f.files(), QStringList { AutoProgForm::runLogName() });  // the LXL format is on
             QCOMPARE(chip->fullPassword(), TabletDevice::passwordBytes(QStringLiteral("write")));
         } else if (failure != QLatin1String("removed")) {
             TabletDevice* logger = f.bus.logger(chip);

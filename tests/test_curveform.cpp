@@ -374,11 +374,12 @@ private slots:
             curve.do_pickerClick(QPointF(1, 0));
             QVERIFY(!text(curve, "ed_info_get_val").startsWith(QLatin1String("---")));
 
+            // The DS1921's own histogram and alarm table; for the others, both
+            // counted by the program from the samples.
             histogram.setDevice(logger);
-            QCOMPARE(histogram.findChild<QwtPlot*>()->itemList(QwtPlotItem::Rtti_PlotHistogram).size(),
-                ds1921 ? 1 : 0);
+            QCOMPARE(histogram.findChild<QwtPlot*>()->itemList(QwtPlotItem::Rtti_PlotHistogram).size(), 1);
             table.setDevice(logger);
-            QCOMPARE(table.findChild<QTableWidget*>()->columnCount(), ds1921 ? 3 : 0);
+            QCOMPARE(table.findChild<QTableWidget*>()->columnCount(), ds1921 ? 3 : 6);
         }
         curve.setDevice(nullptr);
         histogram.setDevice(nullptr);

@@ -8,6 +8,7 @@
 #include "data/tabletdevice_data.h"
 #include "forms/deviceform.h"
 #include "forms/loadingform.h"
+#include "forms/messages.h"
 #include "forms/msgform.h"
 #include "forms/savefilechoice.h"
 #include "forms/sequenceform.h"
@@ -23,7 +24,10 @@
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/simtestline.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -195,6 +199,8 @@ private slots:
     void init();
     void readShowsWhatTheChipHolds_data();
     void readShowsWhatTheChipHolds();
+    void highlightedLoggerIsTheSelectedOne_data();
+    void highlightedLoggerIsTheSelectedOne();
     void cancelAndSecondClickDuringRead();
     void failedReadIsReported_data();
     void failedReadIsReported();
@@ -214,6 +220,7 @@ private slots:
     void commandsNeedAReadLogger();
     void autoProcessingIgnoresLoggersFoundOnEntry();
     void lineInUseByAnotherProgram();
+    void adapterCauseShownUnderItsState();
 };
 
 void TestDeviceForm::init()
@@ -323,6 +330,83 @@ void TestDeviceForm::readShowsWhatTheChipHolds()
     QCOMPARE(panel.list()->count(), 2);
     QCOMPARE(panel.text(QStringLiteral("ed_state_link")), QStringLiteral("Регистратор не выбран"));
     QVERIFY(!panel.form->findChild<QWidget*>(QStringLiteral("group_temperature"))->isVisible());
+}
+
+void TestDeviceForm::highlightedLoggerIsTheSelectedOne_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("mouse") << "mouse";
+    QTest::newRow("arrow key") << "key";
+    QTest::newRow("accessible toggle") << "accessible";
+    QTest::newRow("other logger removed") << "removed";
+}
+
+void TestDeviceForm::highlightedLoggerIsTheSelectedOne()
+{
+    QFETCH(QString, how);
+    Panel panel({QStringLiteral("DS1921G"), QStringLiteral("DS1923"), QStringLiteral("DS1925L")});
+    auto chipOnRow = [&](int row) {
+        for (sim::SimDevice* chip : panel.chips)
+            if (panel.rowOf(chip) == row)
+                return chip;
+        return static_cast<sim::SimDevice*>(nullptr);
+    };
+    sim::SimDevice* first = chipOnRow(1);
+    panel.click(first);
+    QCOMPARE(panel.form->currentDevice(), panel.logger(first));
+
+    sim::SimDevice* target = chipOnRow(2);
+    QListWidget* list = panel.list();
+    if (how == QLatin1String("mouse")) {
+        panel.click(target);
+    } else if (how == QLatin1String("key")) {
+        QTest::keyClick(list, Qt::Key_Down);
+    } else if (how == QLatin1String("accessible")) {
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(view);
+        QAccessibleInterface* cell = view->child(2);
+        QVERIFY(cell && cell->actionInterface());
+        cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    } else {
+        // The row above goes: the highlight must stay on the selected logger.
+        target = first;
+        chipOnRow(0)->setAttached(false);
+        panel.form->sl_poll();
+        QCOMPARE(list->count(), 2);
+    }
+    TabletDevice* logger = panel.logger(target);
+    QCOMPARE(list->selectedItems().size(), 1);
+    QCOMPARE(list->row(list->selectedItems().first()), panel.rowOf(target));
+    QCOMPARE(panel.form->currentDevice(), logger);
+    QVERIFY(logger->isMemoryRead());
+
+    // The summary, every question and the wizard name the logger they act on.
+    const QString title = logger->modelName() + QLatin1Char(' ') + romTextOf(target);
+    QVERIFY(!logger->modelName().isEmpty());
+    QCOMPARE(panel.text(QStringLiteral("ed_logger")), title);
+    panel.dialogs.clear();
+    panel.dialogs.questionAnswers = {true, true};
+    panel.press(QStringLiteral("bt_start"));
+    QCOMPARE(panel.dialogs.questionTexts().size(), 2);
+    for (const QString& question : panel.dialogs.questionTexts())
+        QVERIFY2(question.contains(title), qPrintable(question));
+    QCOMPARE(panel.form->sequenceForm()->device(), logger);
+    QVERIFY2(panel.form->sequenceForm()->windowTitle().contains(title),
+             qPrintable(panel.form->sequenceForm()->windowTitle()));
+    panel.form->sequenceForm()->setDevice(nullptr);
+
+    panel.dialogs.clear();
+    panel.dialogs.questionAnswers = {false};
+    panel.press(QStringLiteral("bt_stop"));
+    QCOMPARE(panel.dialogs.questionTexts().size(), 1);
+    QVERIFY2(panel.dialogs.questionTexts().first().contains(title), qPrintable(panel.dialogs.questionTexts().first()));
+
+    // Taking the highlight off its row (Ctrl+click) unselects.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->item(panel.rowOf(target))).center());
+    QVERIFY(list->selectedItems().isEmpty());
+    QTRY_COMPARE(panel.form->currentDevice(), nullptr);
+    QCOMPARE(panel.text(QStringLiteral("ed_logger")), QString());
 }
 
 void TestDeviceForm::cancelAndSecondClickDuringRead()
@@ -461,15 +545,19 @@ void TestDeviceForm::stopMission()
     panel.click(chip);
     panel.dialogs.questionAnswers = {true};
     panel.press(QStringLiteral("bt_stop"));
-    QCOMPARE(panel.dialogs.questionTexts(), QStringList{QStringLiteral("Выполнение миссии будет прервано. Продолжить?")});
+    QCOMPARE(panel.dialogs.questionTexts(),
+             QStringList{QStringLiteral("Выполнение миссии регистратора %1 будет прервано. Продолжить?")
+                             .arg(loggerTitle(*panel.logger(chip)))});
     QCOMPARE(panel.dialogs.messageTexts(), QStringList{QStringLiteral("Миссия успешно остановлена")});
-    QCOMPARE(panel.form->currentDevice(), nullptr);
-    QVERIFY(!panel.logger(chip)->isMemoryRead());
-
-    // Read back from the chip.
-    panel.dialogs.clear();
-    panel.read(chip);
+    // Still selected, read back from the chip: the summary shows the stop.
+    QCOMPARE(panel.form->currentDevice(), panel.logger(chip));
+    QVERIFY(panel.logger(chip)->isMemoryRead());
     QVERIFY(!panel.logger(chip)->isMissionRunning());
+    QCOMPARE(panel.text(QStringLiteral("ed_state")), QStringLiteral("Регистратор остановлен"));
+    QCOMPARE(panel.list()->currentRow(), panel.rowOf(chip));
+
+    panel.dialogs.clear();
+    panel.form->sl_updateInfoDevice(DeviceForm::State);
     QCOMPARE(panel.text(QStringLiteral("ed_mission_state")), QStringLiteral("Миссия остановлена"));
     panel.form->sl_stopCurrentDevice();
     QCOMPARE(panel.dialogs.messageTexts(), QStringList{QStringLiteral("Регистратор уже остановлен")});
@@ -492,23 +580,24 @@ void TestDeviceForm::clockStopAndStart()
     panel.dialogs.questionAnswers = {true};
     panel.press(QStringLiteral("bt_hibernate_on"));
     QCOMPARE(panel.dialogs.questionTexts(),
-             QStringList{QStringLiteral("Для останова часов текущая миссия будет остановлена. Продолжить?")});
+             QStringList{QStringLiteral("Для останова часов регистратора %1 его текущая миссия будет остановлена. Продолжить?")
+                             .arg(loggerTitle(*panel.logger(chip)))});
     QCOMPARE(panel.dialogs.messageTexts(), QStringList{QStringLiteral("Часы успешно остановлены")});
-    QCOMPARE(panel.form->currentDevice(), nullptr);
     if (auto* ds1921 = dynamic_cast<sim::SimDS1921*>(chip))
         QVERIFY(!ds1921->isOscillatorRunning());
 
+    // Still selected and read again: the page shows the stopped clock.
     panel.dialogs.clear();
-    panel.read(chip);
+    QCOMPARE(panel.form->currentDevice(), panel.logger(chip));
+    QVERIFY(panel.logger(chip)->isMemoryRead());
     QVERIFY(panel.logger(chip)->isClockStopped());
     QVERIFY(!panel.logger(chip)->isMissionRunning());
     QCOMPARE(panel.text(QStringLiteral("ed_hibernate_state")), QStringLiteral("Часы остановлены"));
     panel.press(QStringLiteral("bt_hibernate_off"));
     QVERIFY(panel.dialogs.questionTexts().isEmpty());
     QCOMPARE(panel.dialogs.messageTexts(), QStringList{QStringLiteral("Часы успешно запущены")});
-    QCOMPARE(panel.form->currentDevice(), nullptr);
-
-    panel.read(chip);
+    QCOMPARE(panel.form->currentDevice(), panel.logger(chip));
+    QCOMPARE(panel.text(QStringLiteral("ed_hibernate_state")), QStringLiteral("Часы запущены"));
     QVERIFY(!panel.logger(chip)->isClockStopped());
     if (auto* ds1921 = dynamic_cast<sim::SimDS1921*>(chip))
         QVERIFY(ds1921->isOscillatorRunning());
@@ -763,10 +852,29 @@ void TestDeviceForm::commandsNeedAReadLogger()
     panel.dialogs.questionAnswers = {true, true};
     panel.press(QStringLiteral("bt_start"));
     QCOMPARE(panel.dialogs.questionTexts(),
-             (QStringList{QStringLiteral("Запуск новой миссии прервёт выполнение текущей.\nПродолжить?"),
-                          QStringLiteral("Запуск новой миссии удалит текущие замеры.\nПродолжить?")}));
+             (QStringList{QStringLiteral("Запуск новой миссии на регистраторе %1 прервёт выполнение текущей.\nПродолжить?")
+                              .arg(loggerTitle(*panel.form->currentDevice())),
+                          QStringLiteral("Запуск новой миссии удалит текущие замеры регистратора %1.\nПродолжить?")
+                              .arg(loggerTitle(*panel.form->currentDevice()))}));
     QCOMPARE(panel.form->sequenceForm()->device(), panel.form->currentDevice());
     panel.form->sequenceForm()->setDevice(nullptr);
+}
+
+void TestDeviceForm::adapterCauseShownUnderItsState()
+{
+    // No test line: the port of a serial adapter that is not there.
+    LinePortRegistry::setTestPort(nullptr);
+    LinePortRegistry::setPortName(QStringLiteral("serial:/nonexistent/ttyZ9"));
+    ScriptedDialogs dialogs;
+    DeviceForm form;
+    form.show();
+    auto* cause = form.findChild<QLabel*>(QStringLiteral("lb_adapterDetail"));
+    QVERIFY(cause);
+    const QString detail = form.adapterSession().stateDetail();
+    QVERIFY(!detail.isEmpty());
+    QCOMPARE(cause->text(), detail);
+    QVERIFY(cause->isVisible());
+    LinePortRegistry::setPortName(QString());
 }
 
 void TestDeviceForm::autoProcessingIgnoresLoggersFoundOnEntry()

@@ -414,7 +414,7 @@ void TestDS1922::setterLimitsOnTheDriver()
     hygro->setNewSecondsSampling(true);
     QCOMPARE(hygro->maxSampleInterval(), 16383);
     QCOMPARE(hygro->setNewSampleInterval(20000),
-             QStringLiteral("Интервал измерений должен быть в промежутке [1..16383] секунд"));
+             QStringLiteral("Интервал измерений должен быть в промежутке [1..16383] секунд или, в целых минутах, [1..16383] минут"));
     QCOMPARE(hygro->newSampleInterval(), 16383);
     QCOMPARE(hygro->maxStartDelay(), 1006632840);
 

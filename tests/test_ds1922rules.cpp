@@ -10,7 +10,7 @@ namespace {
 const DS1922Rules::IntervalLimits ds1925Intervals{180, 16383, 180, 982980, true};
 const DS1922Rules::DelayLimits ds1925Delay{16777214, false};
 
-const QString secondsRange = QStringLiteral("Интервал измерений должен быть в промежутке [1..16383] секунд");
+const QString secondsRange = QStringLiteral("Интервал измерений должен быть в промежутке [1..16383] секунд или, в целых минутах, [1..16383] минут");
 const QString minutesRange = QStringLiteral("Интервал измерений должен быть в промежутке [1..16383] минут");
 const QString wholeMinutes = QStringLiteral("Интервал измерений не должен содержать секунды");
 const QString delayRange = QStringLiteral("Задержка запуска миссии должна быть в промежутке [0..16777214] минут");
@@ -57,7 +57,7 @@ void TestDS1922Rules::sampleInterval_data()
     QTest::newRow("minutes max") << false << false << 982980 << 982980 << QString();
     QTest::newRow("minutes above") << false << false << 1000000 << 982980 << minutesRange;
     QTest::newRow("ds1925 seconds 100") << true << true << 100 << 180
-        << QStringLiteral("Интервал измерений должен быть в промежутке [180..16383] секунд");
+        << QStringLiteral("Интервал измерений должен быть в промежутке [180..16383] секунд или, в целых минутах, [3..16383] минут");
     QTest::newRow("ds1925 minutes 60") << true << false << 60 << 180
         << QStringLiteral("Интервал измерений должен быть в промежутке [3..16383] минут");
     QTest::newRow("ds1925 minutes 200") << true << false << 200 << 180 << wholeMinutes;

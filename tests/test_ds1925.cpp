@@ -415,7 +415,7 @@ void TestDS1925::setters_data()
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("message");
     const QString minutes = QStringLiteral("Интервал измерений должен быть в промежутке [3..16383] минут");
-    const QString secondsRange = QStringLiteral("Интервал измерений должен быть в промежутке [180..16383] секунд");
+    const QString secondsRange = QStringLiteral("Интервал измерений должен быть в промежутке [180..16383] секунд или, в целых минутах, [3..16383] минут");
     const QString delayRange = QStringLiteral("Задержка запуска миссии должна быть в промежутке [0..16777214] минут");
     QTest::newRow("minutes below range") << "interval" << false << 60 << 180 << minutes;
     QTest::newRow("minutes with seconds") << "interval" << false << 200 << 180

@@ -137,7 +137,9 @@ void TestFileForm::openKeepsThePreviousFileOnFailure()
     QCOMPARE(Settings::instance().openFilePath(), work.path());
 
     click(&form, "bt_open");
-    QCOMPARE(dialogs.messageTexts(), QStringList { QStringLiteral("Ошибка обработки файла") });
+    // Says which file and why, not only that it failed.
+    QCOMPARE(dialogs.messageTexts(),
+        QStringList { QStringLiteral("Файл damaged.lxl не открыт. Контрольная сумма не сходится: файл повреждён.") });
     QCOMPARE(dialogs.asked.last().messageKind, 3);
     QCOMPARE(form.image(), first);
     QCOMPARE(name->text(), valid);
@@ -251,6 +253,7 @@ void TestFileForm::verifiesEveryPlainFileOfAFolder()
     writeAll(dir.filePath(QStringLiteral("c-other-key.lxl")),
         LxlFile::encode(Rom::toBytes(rom), memory, QByteArray(32, '\x5a')));
     writeAll(dir.filePath(QStringLiteral("d-notes.txt")), "not a logger\n");
+    writeAll(dir.filePath(QStringLiteral("b-empty.LXL")), "");
     QVERIFY(dir.mkpath(QStringLiteral("e-sub")));
     QVERIFY(QFile::copy(valid, dir.filePath(QStringLiteral("e-sub/inside.lxl"))));
 
@@ -264,9 +267,11 @@ void TestFileForm::verifiesEveryPlainFileOfAFolder()
     QCOMPARE(headers(&form), (QStringList { QString(), QStringLiteral("Файл"), QStringLiteral("Подпись") }));
     QCOMPARE(rows(&form),
         (QStringList { QStringLiteral("1 | a-valid.lxl | Подпись подтверждена"),
-            QStringLiteral("2 | b-truncated.lxl | Подпись недействительна"),
-            QStringLiteral("3 | c-other-key.lxl | Подпись недействительна"),
-            QStringLiteral("4 | d-notes.txt | Подпись недействительна") }));
+            QStringLiteral("2 | b-empty.LXL | Подпись недействительна. Файл пуст."),
+            QStringLiteral("3 | b-truncated.lxl | Подпись недействительна. Контрольная сумма не сходится: файл повреждён."),
+            QStringLiteral("4 | c-other-key.lxl | Подпись недействительна. Контрольная сумма не сходится: файл повреждён."),
+            // A report or table beside the LXL files is no forgery.
+            QStringLiteral("5 | d-notes.txt | Не файл LXL") }));
     QCOMPARE(Settings::instance().checkFilePath(), folder);
 
     // A single file resets the table and starts again at row 1.
@@ -295,12 +300,19 @@ void TestFileForm::conflictAnswers_data()
     QTest::addColumn<QStringList>("expectedRows");
     QTest::addColumn<QStringList>("expectedFiles");
     QTest::addColumn<bool>("oldPdfKept");
-    QTest::newRow("Заменить") << 0 << QStringList { "a.b.lxl | PDF(замена) CSV", "c | PDF CSV" }
-                              << QStringList { "a.b.csv", "a.b.pdf", "c.csv", "c.pdf" } << false;
-    QTest::newRow("Пропустить") << 1 << QStringList { "a.b.lxl | PDF(пропуск) CSV", "c | PDF CSV" }
-                                << QStringList { "a.b.csv", "a.b.pdf", "c.csv", "c.pdf" } << true;
-    QTest::newRow("Прервать") << 2 << QStringList { "a.b.lxl | PDF(прервано)" } << QStringList { "a.b.pdf" }
-                              << true;
+    QTest::addColumn<bool>("secondConflict"); // c.pdf exists too
+    const QString damaged = QStringLiteral("d.lxl | Файл не распознан. Файл пуст.");
+    QTest::newRow("Заменить") << 0 << QStringList { "a.b.lxl | PDF(замена) CSV", "c | PDF CSV", damaged }
+                              << QStringList { "a.b.csv", "a.b.pdf", "c.csv", "c.pdf" } << false << false;
+    QTest::newRow("Заменить все") << 1 << QStringList { "a.b.lxl | PDF(замена) CSV", "c | PDF(замена) CSV", damaged }
+                                  << QStringList { "a.b.csv", "a.b.pdf", "c.csv", "c.pdf" } << false << true;
+    QTest::newRow("Пропустить") << 2 << QStringList { "a.b.lxl | PDF(пропуск) CSV", "c | PDF CSV", damaged }
+                                << QStringList { "a.b.csv", "a.b.pdf", "c.csv", "c.pdf" } << true << false;
+    QTest::newRow("Пропустить все") << 3
+                                    << QStringList { "a.b.lxl | PDF(пропуск) CSV", "c | PDF(пропуск) CSV", damaged }
+                                    << QStringList { "a.b.csv", "a.b.pdf", "c.csv", "c.pdf" } << true << true;
+    QTest::newRow("Прервать") << 4 << QStringList { "a.b.lxl | PDF(прервано)" } << QStringList { "a.b.pdf" }
+                              << true << false;
 }
 
 void TestFileForm::conflictAnswers()
@@ -309,6 +321,7 @@ void TestFileForm::conflictAnswers()
     QFETCH(QStringList, expectedRows);
     QFETCH(QStringList, expectedFiles);
     QFETCH(bool, oldPdfKept);
+    QFETCH(bool, secondConflict);
     const QString in = makeFolder(QStringLiteral("batch-in-%1").arg(answer));
     const QString out = makeFolder(QStringLiteral("batch-out-%1").arg(answer));
     QVERIFY(QFile::copy(valid, QDir(in).filePath(QStringLiteral("a.b.lxl"))));
@@ -316,6 +329,9 @@ void TestFileForm::conflictAnswers()
     writeAll(QDir(in).filePath(QStringLiteral("notes.txt")), "not a logger\n");
     QVERIFY(QDir(in).mkpath(QStringLiteral("sub")));
     writeAll(QDir(out).filePath(QStringLiteral("a.b.pdf")), "old");
+    if (secondConflict)
+        writeAll(QDir(out).filePath(QStringLiteral("c.pdf")), "old");
+    writeAll(QDir(in).filePath(QStringLiteral("d.lxl")), ""); // damaged: listed, with the reason
 
     ScriptedDialogs dialogs;
     ProcessingFileForm form;
@@ -331,10 +347,13 @@ void TestFileForm::conflictAnswers()
     QCOMPARE(rows(&form), expectedRows);
     QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), expectedFiles);
     QCOMPARE(readAll(QDir(out).filePath(QStringLiteral("a.b.pdf"))) == "old", oldPdfKept);
+    if (secondConflict)
+        QCOMPARE(readAll(QDir(out).filePath(QStringLiteral("c.pdf"))) == "old", oldPdfKept);
+    // "… все" answers the second conflict too: one question in every row.
     QCOMPARE(dialogs.questionTexts(), QStringList { QStringLiteral("Файл a.b.pdf уже существует!") });
     QCOMPARE(dialogs.asked.last().buttons,
-        (QStringList {
-            QStringLiteral("Заменить"), QStringLiteral("Пропустить"), QStringLiteral("Прервать") }));
+        (QStringList { QStringLiteral("Заменить"), QStringLiteral("Заменить все"), QStringLiteral("Пропустить"),
+            QStringLiteral("Пропустить все"), QStringLiteral("Прервать") }));
 
     const Settings::FileProcessing stored = Settings::instance().fileProcessing();
     QVERIFY(stored.toPdf && stored.toCsv);
@@ -429,7 +448,8 @@ void TestFileForm::singleFileRunsReportWhatTheyCannotRead()
 
     csv->setChecked(true);
     click(&form, "bt_procFile");
-    QCOMPARE(rows(&form), QStringList { QStringLiteral("damaged.lxl | Файл не распознан.") });
+    QCOMPARE(rows(&form), QStringList { QStringLiteral("damaged.lxl | Файл не распознан. Контрольная сумма не сходится: "
+                                                       "файл повреждён.") });
     QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QCOMPARE(dialogs.asked.at(0).filter, QStringLiteral("Бинарный (*.lxl);;Все файлы (*.*)"));
 }

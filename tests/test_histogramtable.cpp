@@ -6,6 +6,7 @@
 #include "forms/histogramaxiscaption.h"
 #include "forms/histogramform.h"
 #include "forms/tableform.h"
+#include "core/units.h"
 #include "tests/fakelogger.h"
 
 #include <qwt_plot.h>
@@ -13,6 +14,7 @@
 #include <qwt_text.h>
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -161,6 +163,111 @@ private slots:
             form.do_pickerClick(QPointF(1, 0));
             QCOMPARE(text(form, "ed_info_value"), QString());
         }
+    }
+
+    void histogramCountedFromTheSamples_data()
+    {
+        QTest::addColumn<QVector<double>>("values");
+        QTest::addColumn<double>("resolution");
+        QTest::addColumn<QVector<double>>("counts");
+        QTest::addColumn<QString>("firstBin");
+        QTest::addColumn<QString>("step"); // in the note
+        QTest::newRow("0.5 °C codes, one bin each")
+            << QVector<double>{ 20.0, 20.0, 20.5, 21.5, 21.5, 21.5 } << 0.5 << QVector<double>{ 2, 1, 0, 3 }
+            << "от 20.00\nдо 20.50" << "0.50 °C";
+        // 0.0625 °C would need 161 bins over 10 °C: the width doubles to 0.25.
+        QTest::newRow("fine codes, wider bins")
+            << QVector<double>{ -5.0, -4.9375, 4.9375, 5.0 } << 0.0625 << QVector<double>{ 2 } + QVector<double>(38, 0) + QVector<double>{ 1, 1 }
+            << "от -5.00\nдо -4.75" << "0.25 °C";
+        QTest::newRow("negative codes on an edge")
+            << QVector<double>{ -0.5, -0.5, 0.0 } << 0.5 << QVector<double>{ 2, 1 } << "от -0.50\nдо 0.00" << "0.50 °C";
+    }
+
+    void histogramCountedFromTheSamples()
+    {
+        QFETCH(QVector<double>, values);
+        QFETCH(double, resolution);
+        QFETCH(QVector<double>, counts);
+        QFETCH(QString, firstBin);
+        QFETCH(QString, step);
+        Logger logger; // a DS1922: no histogram of its own
+        logger.statistics = true;
+        logger.temperature = true;
+        logger.temperatureRangeValue = FakeLogger::linearRange(-40, 85, resolution, -40, 0);
+        logger.seriesList = { FakeLogger::makeSeries(2, { 50, 51 }, 0, 100),
+                              FakeLogger::makeSeries(1, values, -100, 100) };
+        HistogramForm form;
+        form.setDevice(&logger);
+        QVERIFY(barsShown(form));
+        auto* plot = child<QwtPlot>(form, "plot");
+        auto* bars = static_cast<QwtPlotHistogram*>(plot->itemList(QwtPlotItem::Rtti_PlotHistogram).first());
+        QVector<double> shown;
+        for (size_t i = 0; i < bars->dataSize(); ++i)
+            shown.append(bars->sample(int(i)).value);
+        QCOMPARE(shown, counts);
+        auto* caption = static_cast<const HistogramAxisCaption*>(plot->axisScaleDraw(QwtPlot::xBottom));
+        QCOMPARE(caption->label(0).text(), firstBin);
+        // Marked as the program's count, not the logger's.
+        const QString note = child<QLabel>(form, "lb_note")->text();
+        QVERIFY2(note.contains(QStringLiteral("Построена программой по %1 замерам").arg(values.size()))
+                     && note.contains(step),
+                 qPrintable(note));
+    }
+
+    void emptyViewsSayWhy()
+    {
+        Logger noSamples;
+        noSamples.statistics = true;
+        noSamples.temperature = true;
+        noSamples.seriesList = { FakeLogger::makeSeries(1, {}, 0, 10) };
+        HistogramForm histogram;
+        TableForm table;
+        for (QWidget* form : { static_cast<QWidget*>(&histogram), static_cast<QWidget*>(&table) })
+            QCOMPARE(child<QLabel>(*form, "lb_note")->text(), QStringLiteral("Регистратор не выбран"));
+        histogram.setDevice(&noSamples);
+        QVERIFY(!barsShown(histogram));
+        QCOMPARE(child<QLabel>(histogram, "lb_note")->text(),
+                 QStringLiteral("Нечего показать: в памяти регистратора нет ни одного замера"));
+        const auto image = ds1921Image();
+        histogram.setDevice(image.get());
+        QCOMPARE(child<QLabel>(histogram, "lb_note")->text(), QString());
+        histogram.setEmptyText(QStringLiteral("Файл не открыт"));
+        histogram.setDevice(nullptr);
+        QCOMPARE(child<QLabel>(histogram, "lb_note")->text(), QStringLiteral("Файл не открыт"));
+
+        Logger quiet;
+        quiet.alarms = true;
+        quiet.alarmTable = { { "a", "b", "c" } };
+        table.setDevice(&quiet);
+        QCOMPARE(child<QLabel>(table, "lb_note")->text(), QStringLiteral("Регистратор не записал ни одного выхода за пороги"));
+        table.setDevice(image.get());
+        QCOMPARE(child<QLabel>(table, "lb_note")->text(), QString());
+    }
+
+    void excursionsFoundInTheSamplesOfOtherLoggers()
+    {
+        Logger logger; // a DS1922: no alarm log of its own
+        logger.statistics = true;
+        logger.seriesStart = QDateTime(QDate(2026, 3, 14), QTime(9, 0));
+        logger.seriesStep = 60;
+        logger.seriesList = { FakeLogger::makeSeries(1, { 5, 5, 9, 9.5, 9, 5, 1, 0.5, 5 }, 2, 8),
+                              FakeLogger::makeSeries(2, { 50, 50, 50, 50, 50, 50, 50, 50, 50 }, 0, 100) };
+        TableForm form;
+        form.setDevice(&logger);
+        auto* table = child<QTableWidget>(form, "tb_table");
+        QCOMPARE(table->columnCount(), 6);
+        QCOMPARE(table->rowCount(), 2);
+        const QString name = logger.seriesList.first().name;
+        QCOMPARE(row(table, 0), (QStringList { name, "Верхний", "2026-03-14 09:02", "2026-03-14 09:04",
+                                               durationText(180), "9.50 °C" }));
+        QCOMPARE(row(table, 1), (QStringList { name, "Нижний", "2026-03-14 09:06", "2026-03-14 09:07",
+                                               durationText(120), "0.50 °C" }));
+        QVERIFY(child<QLabel>(form, "lb_note")->text().startsWith(QStringLiteral("Выходы за пороги найдены программой")));
+
+        logger.seriesList = { FakeLogger::makeSeries(1, { 5, 5, 5 }, 2, 8) };
+        form.setDevice(&logger);
+        QCOMPARE(table->rowCount(), 0);
+        QVERIFY(child<QLabel>(form, "lb_note")->text().startsWith(QStringLiteral("Программа не нашла")));
     }
 
     void alarmPeriodsOfAStoredDs1921()

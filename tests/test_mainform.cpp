@@ -4,11 +4,13 @@
 // choice and the window's place on screen.
 #include "app/mainform.h"
 #include "app/windowplacement.h"
+#include "core/displaysettings.h"
 #include "core/settings.h"
 #include "core/unitformat.h"
 #include "forms/compatibilityform.h"
 #include "forms/deviceform.h"
 #include "forms/fileform.h"
+#include "forms/sequenceform.h"
 #include "forms/measurementform.h"
 #include "forms/passwordform.h"
 #include "forms/progversionform.h"
@@ -25,12 +27,15 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QScreen>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTranslator>
+#include <QWindow>
 
 namespace
 {
@@ -106,6 +111,9 @@ private slots:
     void settingsChoicesSurviveARestart();
     void storedValuesOutOfRangeShowTheFirstChoice();
     void languageNoticeOnlyOnAChange();
+    void qtsOwnTextsFollowTheLanguage();
+    void wizardIsOwnedByTheMainWindow();
+    void versionShowsTheBuildDate();
     void passwordAccess();
     void informationDialogs_data();
     void informationDialogs();
@@ -317,7 +325,10 @@ void TestMainForm::languageNoticeOnlyOnAChange()
     QCOMPARE(checkedOf(window, { "a_language_en", "a_language_ru" }), QStringList { "a_language_ru" });
 
     action(window, "a_language_en")->trigger();
-    QCOMPARE(dialogs.messageTexts(), QStringList { "Restart the program for the change to take effect." });
+    // In both languages, the title being in the one still shown.
+    QCOMPARE(dialogs.messageTexts(),
+             QStringList { "Перезапустите программу, чтобы изменение вступило в силу.\n"
+                           "Restart the program for the change to take effect." });
     QCOMPARE(dialogs.asked.first().messageKind, 0);
     QCOMPARE(checkedOf(window, { "a_language_en", "a_language_ru" }), QStringList { "a_language_en" });
     action(window, "a_language_en")->trigger();
@@ -325,6 +336,44 @@ void TestMainForm::languageNoticeOnlyOnAChange()
     QCOMPARE(Settings::instance().language(), 1);
     QCOMPARE(window.windowTitle(), title);
     QCOMPARE(action(window, "a_device_short")->text(), QStringLiteral("Главное")); // until the restart
+}
+
+void TestMainForm::versionShowsTheBuildDate()
+{
+    ProgVersionForm form;
+    const QDate built = QDate::fromString(form.findChild<QLabel*>("lb_buildDT_value")->text(), Qt::ISODate);
+    QVERIFY(built.isValid());
+    const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH");
+    if (!epoch.isEmpty())
+        QCOMPARE(built, QDateTime::fromSecsSinceEpoch(epoch.toLongLong(), Qt::UTC).date());
+    else // the day the build was configured, not a date written into the source
+        QVERIFY(qAbs(built.daysTo(QDate::currentDate())) < 60);
+}
+
+void TestMainForm::wizardIsOwnedByTheMainWindow()
+{
+    MainForm window;
+    window.show();
+    SequenceForm* wizard = window.findChild<DeviceForm*>()->sequenceForm();
+    wizard->show();
+    QVERIFY(wizard->windowHandle());
+    QCOMPARE(wizard->windowHandle()->transientParent(), window.windowHandle());
+    wizard->hide();
+}
+
+void TestMainForm::qtsOwnTextsFollowTheLanguage()
+{
+    // Qt's file dialogs and standard buttons speak the interface's language.
+    QTranslator russian;
+    QVERIFY2(DisplaySettings::loadQtTranslation(russian, 0), "qttranslations5-l10n is not installed");
+    QVERIFY(QCoreApplication::installTranslator(&russian));
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    const QString lookIn = QCoreApplication::translate("QFileDialog", "Look in:");
+    QCoreApplication::removeTranslator(&russian);
+    QCOMPARE(cancel, QStringLiteral("Отмена"));
+    QVERIFY2(lookIn != QStringLiteral("Look in:"), qPrintable(lookIn));
+    QTranslator english;
+    QVERIFY(!DisplaySettings::loadQtTranslation(english, 1)); // Qt's own language
 }
 
 void TestMainForm::passwordAccess()
@@ -406,6 +455,7 @@ void TestMainForm::informationDialogs()
     QFETCH(QString, trigger);
     QFETCH(QString, className);
     MainForm window;
+    window.show();
     action(window, trigger)->trigger();
     QWidget* shown = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -416,6 +466,9 @@ void TestMainForm::informationDialogs()
     QVERIFY(shown);
     QCOMPARE(shown->metaObject()->className(), className.toLatin1().constData());
     QCOMPARE(shown->windowModality(), Qt::ApplicationModal);
+    // Owned by the main window, so a window manager keeps it above.
+    QVERIFY(shown->windowHandle() && window.windowHandle());
+    QCOMPARE(shown->windowHandle()->transientParent(), window.windowHandle());
     QTest::mouseClick(shown->findChild<QPushButton*>("bt_close"), Qt::LeftButton);
     QVERIFY(!shown->isVisible());
 }
@@ -492,6 +545,13 @@ void TestMainForm::adapterMenuChoosesThePort()
     }
     QCOMPARE(ports, (QStringList { "sim:demo", linePort }));
     QCOMPARE(checked, QStringList { "sim:demo" });
+    // A USB adapter is a choice before one is plugged in.
+    QAction* usb = nullptr;
+    for (QAction* entry : menu->actions())
+        if (entry->data().toString() == QLatin1String("usb:"))
+            usb = entry;
+    QVERIFY(usb);
+    QCOMPARE(usb->text(), QStringLiteral("USB (DS9490)"));
 
     simEntries().at(1)->trigger();
     QVERIFY(dialogs.asked.isEmpty());

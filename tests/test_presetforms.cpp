@@ -9,12 +9,15 @@
 #include "sim/simds1922.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/simtestline.h"
+#include "loggers/ds1922decoder.h"
+#include "loggers/presetprogrammer.h"
 #include "loggers/tabletdevice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -109,7 +112,7 @@ private slots:
                                  << "Нижний порог температуры должен быть ниже верхнего" << "" << false;
         QTest::newRow("equal") << "5" << "5" << 60 << "ok" << false
                                << "Нижний порог температуры должен быть ниже верхнего" << "" << false;
-        QTest::newRow("nan ignored") << "nan" << "9" << 60 << "ok" << false << "" << "" << true;
+        QTest::newRow("nan refused, said once") << "nan" << "9" << 60 << "ok" << false << "" << "" << false;
         QTest::newRow("no interval") << "1" << "9" << 0 << "ok" << false
                                      << "Интервал измерений не может быть меньше секунды" << "" << false;
         QTest::newRow("30 s, no") << "1" << "9" << 30 << "ok" << false << "" << battery << false;
@@ -151,6 +154,43 @@ private slots:
         if (applied)
             QCOMPARE(editor.workingPreset().progMode, 1);
         QVERIFY(std::isfinite(editor.readPreset().tLow));
+    }
+
+    void thresholdsTakeTheDecimalCommaAndSayWhatTheyRefuse()
+    {
+        TabletProgSettingsForm editor;
+        editor.open();
+        child<QComboBox>(&editor, "cb_progMode")->setCurrentIndex(1);
+        emit child<QComboBox>(&editor, "cb_progMode")->activated(1);
+        typeInto(&editor, "ed_tLow", QStringLiteral("3,5"));
+        typeInto(&editor, "ed_tHigh", QStringLiteral("8,25 °C"));
+        QCOMPARE(editor.readPreset().tLow, 3.5);
+        QCOMPARE(editor.readPreset().tHigh, 8.25);
+        QCOMPARE(child<QLineEdit>(&editor, "ed_tLow")->text(), QStringLiteral("3.50 °C"));
+        QCOMPARE(child<QLabel>(&editor, "lb_tInfo")->text(), QString());
+
+        typeInto(&editor, "ed_tLow", QStringLiteral("3.5.1"));
+        QCOMPARE(editor.readPreset().tLow, 3.5);
+        const QString why = child<QLabel>(&editor, "lb_tInfo")->text();
+        QVERIFY2(why.contains(QStringLiteral("«3.5.1» не число")) && why.contains(QStringLiteral("3.50 °C")),
+                 qPrintable(why));
+
+        // The humidity a DS1923 will hold, as it is typed.
+        QLineEdit* low = child<QLineEdit>(&editor, "ed_hLow");
+        low->clear();
+        QVERIFY(low->isEnabled());
+        QTest::keyClicks(low, QStringLiteral("35"));
+        // The band of codes inside the preset's: the low threshold rounds up.
+        const TabletDevice::Range range = DS1922Decoder::humidityRange(false);
+        TabletDevice::Thresholds codes;
+        QCOMPARE(PresetProgrammer::thresholdCodes(range, 35, 70, true, &codes), QString());
+        const double held = range.thresholdValue(codes.first);
+        QVERIFY(held > 35 && held < 36);
+        const QString band = child<QLabel>(&editor, "lb_hInfo")->text();
+        QVERIFY2(band.startsWith(QStringLiteral("DS1923 запишет: %1 … ").arg(held, 0, 'f', 2)), qPrintable(band));
+        QTest::keyClicks(low, QStringLiteral("x"));
+        QVERIFY2(child<QLabel>(&editor, "lb_hInfo")->text().contains(QStringLiteral("не число")),
+                 qPrintable(child<QLabel>(&editor, "lb_hInfo")->text()));
     }
 
     void delayedStartInThePast()

@@ -5,6 +5,7 @@
 // leaves before the start, and the PC's time zone.
 #include "core/settings.h"
 #include "core/unitformat.h"
+#include "core/units.h"
 #include "forms/calendarform.h"
 #include "forms/msgform.h"
 #include "forms/sequenceform.h"
@@ -22,6 +23,7 @@
 #include <QDateEdit>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -203,6 +205,9 @@ private slots:
     void cancelOnAnyPageWritesNothing();
     void thresholdEditsTakeDisplayUnits_data();
     void thresholdEditsTakeDisplayUnits();
+    void humidityShowsWhatTheLoggerHoldsAsTyped_data();
+    void humidityShowsWhatTheLoggerHoldsAsTyped();
+    void startAtOnceSaysWhyAMinuteOn();
     void clockWaitsClearOfMinuteBoundary_data();
     void clockWaitsClearOfMinuteBoundary();
     void loggerRemovedBeforeStart_data();
@@ -441,7 +446,7 @@ void TestSequenceForm::refusingPageChecks()
             QStringLiteral("Интервал измерений должен быть в промежутке [1..255] минут") },
         { "interval below 3 min", Family::DS1925, SequenceForm::PageInterval,
             [](Rig& r) { r.setInterval(0, 0, 2, 0); },
-            QStringLiteral("Интервал измерений должен быть в промежутке [180..16383] секунд") },
+            QStringLiteral("Интервал измерений должен быть в промежутке [180..16383] секунд или, в целых минутах, [3..16383] минут") },
         { "interval below a minute", Family::DS1922L, SequenceForm::PageInterval,
             [](Rig& r) { r.setInterval(0, 0, 0, 30); }, QString() },
         { "no rollover on a DS1925", Family::DS1925, SequenceForm::PageRollover,
@@ -524,14 +529,20 @@ void TestSequenceForm::thresholdEditsTakeDisplayUnits_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("shown");
-    // DS1921G: code = (°C + 40) × 2.
-    QTest::newRow("°C rounded to the step") << 0 << "25.3 °C" << 131 << "25.50 °C";
-    QTest::newRow("°F") << 1 << "77" << 130 << "77.00 °F";
-    QTest::newRow("K") << 2 << "233.15 K" << 0 << "233.15 K";
-    QTest::newRow("below the range") << 0 << "-100" << 0 << "-40.00 °C";
-    QTest::newRow("not a number") << 0 << "abc" << 60 << "-10.00 °C";
-    QTest::newRow("nan") << 0 << "nan" << 60 << "-10.00 °C";
-    QTest::newRow("huge") << 0 << "1e300" << 250 << "85.00 °C";
+    QTest::addColumn<QString>("note"); // beside the field afterwards ("" none)
+    // DS1921G: code = (°C + 40) × 2; the bar starts at 60 (-10 °C).
+    QTest::newRow("°C rounded to the step") << 0 << "25.3 °C" << 131 << "25.50 °C" << "";
+    QTest::newRow("decimal comma") << 0 << "25,5" << 131 << "25.50 °C" << "";
+    QTest::newRow("decimal comma with unit") << 0 << "-3,5 °C" << 73 << "-3.50 °C" << "";
+    QTest::newRow("°F") << 1 << "77" << 130 << "77.00 °F" << "";
+    QTest::newRow("°F, decimal comma") << 1 << "77,9" << 131 << "77.90 °F" << "";
+    QTest::newRow("K") << 2 << "233.15 K" << 0 << "233.15 K" << "";
+    QTest::newRow("below the range") << 0 << "-100" << 0 << "-40.00 °C" << "Вне диапазона регистратора";
+    QTest::newRow("huge") << 0 << "1e300" << 250 << "85.00 °C" << "Вне диапазона регистратора";
+    QTest::newRow("not a number") << 0 << "abc" << 60 << "-10.00 °C" << "«abc» не число";
+    QTest::newRow("nan") << 0 << "nan" << 60 << "-10.00 °C" << "«nan» не число";
+    QTest::newRow("comma and point") << 0 << "3,5.1" << 60 << "-10.00 °C" << "«3,5.1» не число";
+    QTest::newRow("empty") << 0 << "" << 60 << "-10.00 °C" << "Введите число";
 }
 
 void TestSequenceForm::thresholdEditsTakeDisplayUnits()
@@ -540,6 +551,7 @@ void TestSequenceForm::thresholdEditsTakeDisplayUnits()
     QFETCH(QString, text);
     QFETCH(int, code);
     QFETCH(QString, shown);
+    QFETCH(QString, note);
     Rig rig(Family::DS1921G);
     temperatureFormat.unit = unit;
     QVERIFY(rig.open());
@@ -548,6 +560,74 @@ void TestSequenceForm::thresholdEditsTakeDisplayUnits()
     rig.type("ed_tAlarm_low", text);
     QCOMPARE(rig.w<QScrollBar>("sb_tAlarm_low")->value(), code);
     QCOMPARE(rig.w<QLineEdit>("ed_tAlarm_low")->text(), shown);
+    const QString info = rig.w<QLabel>("lb_tAlarm_low_info")->text();
+    if (note.isEmpty())
+        QCOMPARE(info, QString());
+    else
+        QVERIFY2(info.contains(note) && info.contains(shown), qPrintable(info));
+
+    if (!note.contains(QLatin1String("число")))
+        return;
+    // A refused text keeps the page once, so its reason is read before leaving.
+    rig.w<QScrollBar>("sb_tAlarm_high")->setValue(250);
+    rig.w<QLineEdit>("ed_tAlarm_low")->setText(text); // still in the field when "Вперёд ->" is pressed
+    rig.next();
+    QCOMPARE(rig.form.currentPage(), int(SequenceForm::PageTemperature));
+    QVERIFY(rig.w<QLabel>("lb_tAlarm_low_info")->text().contains(note));
+    QVERIFY(rig.dialogs.messageTexts().isEmpty());
+    rig.next();
+    QCOMPARE(rig.form.currentPage(), int(SequenceForm::PageDelay));
+    QCOMPARE(rig.logger->newTemperatureThresholds().first, 60);
+}
+
+void TestSequenceForm::humidityShowsWhatTheLoggerHoldsAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("30") << "30";
+    QTest::newRow("35,5") << "35,5";
+    QTest::newRow("80.2") << "80.2";
+}
+
+void TestSequenceForm::humidityShowsWhatTheLoggerHoldsAsTyped()
+{
+    QFETCH(QString, typed);
+    Rig rig(Family::DS1923);
+    QVERIFY(rig.open());
+    QVERIFY(rig.walkTo(SequenceForm::PageMode));
+    rig.choose("cb_mMode", 0); // both quantities
+    QVERIFY(rig.walkTo(SequenceForm::PageHumidity));
+    const TabletDevice::Range& range = rig.logger->newHumidityRange();
+    int code = 0;
+    QVERIFY(SequenceForm::thresholdCode(range, typed, QuantityHumidity, &code));
+    const QString held = SequenceForm::thresholdText(range, code, QuantityHumidity);
+    QVERIFY2(held != QStringLiteral("%1 %").arg(QString(typed).replace(',', '.').toDouble(), 0, 'f', 2), qPrintable(held));
+
+    auto* edit = rig.w<QLineEdit>("ed_hAlarm_low");
+    edit->clear();
+    QTest::keyClicks(edit, typed);
+    // As it is typed, before the field is left.
+    QCOMPARE(rig.w<QLabel>("lb_hAlarm_low_info")->text(), QStringLiteral("Регистратор запишет: %1").arg(held));
+    emit edit->editingFinished();
+    QCOMPARE(edit->text(), held);
+    QCOMPARE(rig.w<QScrollBar>("sb_hAlarm_low")->value(), code);
+    QCOMPARE(rig.w<QLabel>("lb_hAlarm_low_info")->text(), QString());
+}
+
+void TestSequenceForm::startAtOnceSaysWhyAMinuteOn()
+{
+    Rig rig(Family::DS1922L);
+    QVERIFY(rig.open());
+    QVERIFY(rig.walkTo(SequenceForm::PagePreview));
+    auto* note = rig.w<QLabel>("lb_measurement_startNote");
+    QVERIFY(note->isVisible());
+    QVERIFY2(note->text().contains(QStringLiteral("целыми минутами")), qPrintable(note->text()));
+
+    rig.back();
+    while (rig.form.currentPage() > SequenceForm::PageDelay)
+        rig.back();
+    rig.setStart(rig.form.baseTime().addSecs(7200));
+    QVERIFY(rig.walkTo(SequenceForm::PagePreview));
+    QVERIFY(!note->isVisible());
 }
 
 void TestSequenceForm::clockWaitsClearOfMinuteBoundary_data()

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -216,12 +217,15 @@ private slots:
     void presetEquality_data();
     void presetEquality();
     void twoProgramsShareTheFile();
+    void activationEnergy_data();
+    void activationEnergy();
 };
 
 // Each test starts from no file and the defaults.
 void TestSettings::init()
 {
     QFile::remove(settingsPath());
+    QFile::remove(QDir::homePath() + QStringLiteral("/Zelkor/Statistics.ini"));
     Settings::instance().load();
     Settings::instance().setPassword(nullptr);
     Settings::instance().setPasswordEnabled(false);
@@ -230,6 +234,40 @@ void TestSettings::init()
 void TestSettings::cleanupTestCase()
 {
     QFile::remove(settingsPath());
+}
+
+void TestSettings::activationEnergy_data()
+{
+    QTest::addColumn<double>("given");
+    QTest::addColumn<double>("kept");
+    QTest::newRow("inside") << 100.5 << 100.5;
+    QTest::newRow("lowest") << 40.0 << 40.0;
+    QTest::newRow("below") << 12.0 << 40.0;
+    QTest::newRow("above") << 1000.0 << 150.0;
+    QTest::newRow("not a number") << std::nan("") << 83.144;
+}
+
+// Kept apart from Settings.bin, whose layout stays as other programs read it.
+void TestSettings::activationEnergy()
+{
+    QFETCH(double, given);
+    QFETCH(double, kept);
+    Settings& s = Settings::instance();
+    QCOMPARE(s.activationEnergy(), 83.144);
+    s.save();
+    QFile file(settingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QCOMPARE(s.setActivationEnergy(given), kept);
+    QCOMPARE(s.activationEnergy(), kept);
+    s.load();
+    QCOMPARE(s.activationEnergy(), kept);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QFile::remove(QDir::homePath() + QStringLiteral("/Zelkor/Statistics.ini"));
+    s.load();
+    QCOMPARE(s.activationEnergy(), 83.144);
 }
 
 void TestSettings::missingFileGivesDefaults()

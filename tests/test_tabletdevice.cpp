@@ -8,6 +8,8 @@
 #include <climits>
 #include <cmath>
 
+Q_DECLARE_METATYPE(Excursion)
+
 namespace {
 
 // The smallest logger: what the base class leaves pure, plus threshold
@@ -78,6 +80,11 @@ class TestTabletDevice : public QObject
 private slots:
     void statistics_data();
     void statistics();
+    void excursions_data();
+    void excursions();
+    void excursionTimes();
+    void meanKineticTemperature_data();
+    void meanKineticTemperature();
     void displayRange_data();
     void displayRange();
     void thresholdSetters_data();
@@ -146,6 +153,110 @@ void TestTabletDevice::statistics()
     QTEST(s.average, "average");
     const Counts actual{s.lowRuns, s.highRuns, s.longestLowRun, s.longestHighRun, s.lowSamples, s.highSamples};
     QCOMPARE(actual, counts);
+
+    // The excursion list is the same runs: per side as many, the longest and
+    // the sum giving the longest and total violation.
+    Counts fromExcursions(6, 0);
+    for (const Excursion& e : s.excursions) {
+        const bool low = e.side == Excursion::Side::Low;
+        fromExcursions[low ? 0 : 1] += 1;
+        fromExcursions[low ? 2 : 3] = std::max(fromExcursions[low ? 2 : 3], uint32_t(e.intervals));
+        fromExcursions[low ? 4 : 5] += uint32_t(e.intervals);
+    }
+    QCOMPARE(fromExcursions, counts);
+}
+
+void TestTabletDevice::excursions_data()
+{
+    using Side = Excursion::Side;
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<QVector<Excursion>>("expected");
+    auto e = [](Side side, int first, int last, int intervals, double extreme) {
+        Excursion x;
+        x.side = side;
+        x.firstSample = first;
+        x.lastSample = last;
+        x.intervals = intervals;
+        x.extreme = extreme;
+        return x;
+    };
+    // Thresholds 2 and 8 in every row.
+    QTest::newRow("runs at the start, the end, touching the thresholds")
+        << Values{1, 2, 5, 8, 9, 7.9, 5, 2, 2.1, 8, 8.5, 9}
+        << QVector<Excursion>{e(Side::Low, 0, 1, 2, 1), e(Side::High, 3, 4, 2, 9), e(Side::Low, 7, 7, 1, 2),
+                              e(Side::High, 9, 11, 3, 9)};
+    QTest::newRow("just inside both thresholds") << Values{2.01, 7.99, 5} << QVector<Excursion>{};
+    // A run over the whole log counts for its span, as the statistics do.
+    QTest::newRow("whole log beyond high")
+        << Values{8, 12, 9, 8} << QVector<Excursion>{e(Side::High, 0, 3, 3, 12)};
+    QTest::newRow("one sample") << Values{-5} << QVector<Excursion>{e(Side::Low, 0, 0, 0, -5)};
+    QTest::newRow("low then high without a sample between")
+        << Values{5, 0, 10, 5} << QVector<Excursion>{e(Side::Low, 1, 1, 1, 0), e(Side::High, 2, 2, 1, 10)};
+    QTest::newRow("empty") << Values{} << QVector<Excursion>{};
+}
+
+void TestTabletDevice::excursions()
+{
+    QFETCH(Values, values);
+    QFETCH(QVector<Excursion>, expected);
+    TabletDevice::Series s;
+    s.values = values;
+    s.lowThreshold = 2;
+    s.highThreshold = 8;
+    s.excursions = {Excursion()};  // left over from an earlier decode
+    s.computeStatistics();
+    QCOMPARE(s.excursions.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const Excursion& a = s.excursions.at(i);
+        const Excursion& b = expected.at(i);
+        QVERIFY2(a == b, qPrintable(QStringLiteral("excursion %1: side %2, samples %3..%4, %5 intervals, extreme %6")
+                                        .arg(i).arg(int(a.side)).arg(a.firstSample).arg(a.lastSample)
+                                        .arg(a.intervals).arg(a.extreme)));
+    }
+}
+
+void TestTabletDevice::excursionTimes()
+{
+    Excursion e;
+    e.firstSample = 3;
+    e.lastSample = 5;
+    e.intervals = 3;
+    const QDateTime start(QDate(2024, 2, 29), QTime(23, 30));
+    QCOMPARE(e.start(start, 600), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    QCOMPARE(e.end(start, 600), QDateTime(QDate(2024, 3, 1), QTime(0, 20)));
+    QCOMPARE(e.seconds(600), qint64(1800));
+    QCOMPARE(e.sampleCount(), 3);
+}
+
+// Reference values worked out apart from the code (ΔH/R = ΔH / 0.0083144 K).
+void TestTabletDevice::meanKineticTemperature_data()
+{
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<double>("activationEnergy");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("constant series is its value") << Values{5, 5, 5, 5} << 83.144 << 5.0;
+    QTest::newRow("two values") << Values{0, 20} << 83.144 << 14.81608657617977;
+    QTest::newRow("logger extremes -40 and +85") << Values{-40, 85} << 83.144 << 76.32428174252851;
+    QTest::newRow("extremes, lowest activation energy") << Values{-40, 85} << 40.0 << 67.44377973534739;
+    QTest::newRow("extremes, highest activation energy") << Values{-40, 85} << 150.0 << 80.13861834210331;
+    QTest::newRow("cold chain day") << Values{2, 8, 25} << 83.144 << 17.01633858370576;
+    QTest::newRow("cold chain day, 60 kJ/mol") << Values{2, 8, 25} << 60.0 << 15.594106187729494;
+    QTest::newRow("largest value last") << Values{25, 25, 25, 40} << 83.144 << 31.275137127789037;
+    // exp(−ΔH/RT) of every sample is below the smallest double here: only the
+    // shifted sum keeps the answer.
+    QTest::newRow("terms below the double range") << Values{-40, -40} << 150.0 * 80 << -40.0;
+}
+
+void TestTabletDevice::meanKineticTemperature()
+{
+    QFETCH(Values, values);
+    QFETCH(double, activationEnergy);
+    QFETCH(double, expected);
+    TabletDevice::Series s;
+    s.values = values;
+    const double mkt = s.meanKineticTemperature(activationEnergy);
+    QVERIFY2(std::abs(mkt - expected) < 1e-9, qPrintable(QString::number(mkt, 'g', 17)));
+    QVERIFY(std::isnan(TabletDevice::Series().meanKineticTemperature(83.144)));
 }
 
 void TestTabletDevice::displayRange_data()

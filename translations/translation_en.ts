@@ -543,7 +543,7 @@
     </message>
     <message>
         <source>Очистить список</source>
-        <translation>Clear the list</translation>
+        <translation>Clear list</translation>
     </message>
     <message>
         <source>Сохранение в формате:</source>
@@ -559,7 +559,7 @@
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation>Stop the mission</translation>
+        <translation>Stop mission</translation>
     </message>
     <message>
         <source>Консервация</source>
@@ -579,7 +579,7 @@
     </message>
     <message>
         <source>Номер</source>
-        <translation>Number</translation>
+        <translation>Serial number</translation>
     </message>
     <message>
         <source>Статус</source>
@@ -621,7 +621,7 @@ Process it again?</translation>
     </message>
     <message>
         <source>Ошибка программирования: Возможно, защищено паролем</source>
-        <translation>Programming error: the logger may be password-protected</translation>
+        <translation>Could not program the logger: it may be password-protected</translation>
     </message>
     <message>
         <source>Прервано пользователем</source>
@@ -708,6 +708,14 @@ Process it again?</translation>
     <message>
         <source>Проверенные файлы</source>
         <translation>Verified files</translation>
+    </message>
+    <message>
+        <source>Не файл LXL</source>
+        <translation>Not an LXL file</translation>
+    </message>
+    <message>
+        <source>Подпись недействительна. %1</source>
+        <translation>Signature invalid. %1</translation>
     </message>
 </context>
 <context>
@@ -804,7 +812,7 @@ Process it again?</translation>
     </message>
     <message>
         <source>Ошибочное поле %1</source>
-        <translation>Faulty field %1</translation>
+        <translation>Invalid value in %1</translation>
     </message>
     <message>
         <source>Показываемый ряд</source>
@@ -866,28 +874,12 @@ Process it again?</translation>
         <translation>Read the logger before starting a mission</translation>
     </message>
     <message>
-        <source>Запуск новой миссии прервёт выполнение текущей.
-Продолжить?</source>
-        <translation>Starting a new mission ends the current one.
-Continue?</translation>
-    </message>
-    <message>
-        <source>Запуск новой миссии удалит текущие замеры.
-Продолжить?</source>
-        <translation>Starting a new mission erases the current samples.
-Continue?</translation>
-    </message>
-    <message>
         <source>Перед остановкой необходимо считать данные регистратора</source>
         <translation>Read the logger before stopping its mission</translation>
     </message>
     <message>
         <source>Регистратор уже остановлен</source>
         <translation>The logger is already stopped</translation>
-    </message>
-    <message>
-        <source>Выполнение миссии будет прервано. Продолжить?</source>
-        <translation>The mission will be stopped. Continue?</translation>
     </message>
     <message>
         <source>Миссия успешно остановлена</source>
@@ -947,6 +939,26 @@ Replace it?</translation>
         <source>Регистраторы на линии</source>
         <translation>Loggers on the line</translation>
     </message>
+    <message>
+        <source>Причина состояния адаптера</source>
+        <translation>Cause of the adapter state</translation>
+    </message>
+    <message>
+        <source>Запуск новой миссии на регистраторе %1 прервёт выполнение текущей.
+Продолжить?</source>
+        <translation>Starting a new mission on logger %1 ends the one running.
+Continue?</translation>
+    </message>
+    <message>
+        <source>Запуск новой миссии удалит текущие замеры регистратора %1.
+Продолжить?</source>
+        <translation>Starting a new mission erases the samples of logger %1.
+Continue?</translation>
+    </message>
+    <message>
+        <source>Выполнение миссии регистратора %1 будет прервано. Продолжить?</source>
+        <translation>The mission of logger %1 will be stopped. Continue?</translation>
+    </message>
 </context>
 <context>
     <name>FileConversion</name>
@@ -964,7 +976,7 @@ Replace it?</translation>
     </message>
     <message>
         <source>файл уже существует</source>
-        <translation>the file exists already</translation>
+        <translation>the file already exists</translation>
     </message>
     <message>
         <source>(замена)</source>
@@ -990,10 +1002,6 @@ Replace it?</translation>
         <translation>Active file:</translation>
     </message>
     <message>
-        <source>Ошибка обработки файла</source>
-        <translation>Error processing the file</translation>
-    </message>
-    <message>
         <source>Файл не выбран. Необходимо открыть файл регистратора.</source>
         <translation>No file selected. Open a logger file first.</translation>
     </message>
@@ -1008,12 +1016,20 @@ Replace it?</translation>
     <message>
         <source>Файл %1 уже существует.
 Заменить?</source>
-        <translation>The file %1 exists already.
+        <translation>The file %1 already exists.
 Replace it?</translation>
     </message>
     <message>
         <source>Сохранение завершено</source>
-        <translation>Saving complete</translation>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>Файл не открыт</source>
+        <translation>No file open</translation>
+    </message>
+    <message>
+        <source>Файл %1 не открыт. %2</source>
+        <translation>The file %1 was not opened. %2</translation>
     </message>
 </context>
 <context>
@@ -1047,6 +1063,22 @@ to %2</translation>
     <message>
         <source>Гистограмма: нет данных</source>
         <translation>Histogram: no data</translation>
+    </message>
+    <message>
+        <source>Пояснение к гистограмме</source>
+        <translation>Histogram note</translation>
+    </message>
+    <message>
+        <source>Регистратор не выбран</source>
+        <translation>No logger selected</translation>
+    </message>
+    <message>
+        <source>Построена программой по %1 замерам (регистратор не ведёт гистограмму), шаг %2 %3</source>
+        <translation>Counted by the program from %1 samples (the logger keeps no histogram), bins of %2 %3</translation>
+    </message>
+    <message>
+        <source>Нечего показать: в памяти регистратора нет ни одного замера</source>
+        <translation>Nothing to show: the logger holds no samples</translation>
     </message>
 </context>
 <context>
@@ -1156,7 +1188,7 @@ to %2</translation>
     </message>
     <message>
         <source>Экспорт текущего</source>
-        <translation>Export current</translation>
+        <translation>Export this file</translation>
     </message>
     <message>
         <source>Преобразование файлов</source>
@@ -1270,6 +1302,18 @@ to %2</translation>
         <source>Состояние архива</source>
         <translation>Archive state</translation>
     </message>
+    <message>
+        <source>USB (DS9490)</source>
+        <translation>USB (DS9490)</translation>
+    </message>
+    <message>
+        <source>USB (DS9490): %1</source>
+        <translation>USB (DS9490): %1</translation>
+    </message>
+    <message>
+        <source>DS9097U (DS2480B) на %1</source>
+        <translation>DS9097U (DS2480B) on %1</translation>
+    </message>
 </context>
 <context>
     <name>MeasurementForm</name>
@@ -1378,7 +1422,7 @@ to %2</translation>
     </message>
     <message>
         <source>Файл %1 уже существует!</source>
-        <translation>The file %1 exists already!</translation>
+        <translation>The file %1 already exists!</translation>
     </message>
     <message>
         <source>Заменить</source>
@@ -1402,7 +1446,7 @@ Create it?</translation>
         <source>Не удалось создать путь!
 Вернуть путь по умолчанию?</source>
         <translation>The folder could not be created!
-Go back to the default folder?</translation>
+Use the default folder?</translation>
     </message>
     <message>
         <source>Ошибка: Путь `%1` недоступен!</source>
@@ -1447,6 +1491,14 @@ Go back to the default folder?</translation>
     <message>
         <source>Обработанные файлы</source>
         <translation>Processed files</translation>
+    </message>
+    <message>
+        <source>Заменить все</source>
+        <translation>Replace all</translation>
+    </message>
+    <message>
+        <source>Пропустить все</source>
+        <translation>Skip all</translation>
     </message>
 </context>
 <context>
@@ -1568,7 +1620,7 @@ Go back to the default folder?</translation>
     </message>
     <message>
         <source>Ошибка программирования: Возможно, защищено паролем</source>
-        <translation>Programming error: the logger may be password-protected</translation>
+        <translation>Could not program the logger: it may be password-protected</translation>
     </message>
     <message>
         <source>Идёт запись в регистратор...
@@ -1715,14 +1767,6 @@ Please wait</translation>
     <message>
         <source>Нет</source>
         <translation>No</translation>
-    </message>
-    <message>
-        <source>Интервал измерений должен быть в промежутке [%1..%2] секунд</source>
-        <translation>The sampling interval must be within [%1..%2] seconds</translation>
-    </message>
-    <message>
-        <source>Интервал измерений должен быть в промежутке [1..%1] секунд</source>
-        <translation>The sampling interval must be within [1..%1] seconds</translation>
     </message>
     <message>
         <source>Интервал измерений должен быть в промежутке [%1..%2] минут</source>
@@ -2020,6 +2064,14 @@ The memory is probably damaged</translation>
         <source>Контрольная сумма не сходится: файл повреждён.</source>
         <translation>The checksum does not match: the file is damaged.</translation>
     </message>
+    <message>
+        <source>Интервал измерений должен быть в промежутке [%1..%2] секунд или, в целых минутах, [%3..%4] минут</source>
+        <translation>The sampling interval must be within [%1..%2] seconds or, in whole minutes, [%3..%4] minutes</translation>
+    </message>
+    <message>
+        <source>%1 (считано в %2)</source>
+        <translation>%1 (read at %2)</translation>
+    </message>
 </context>
 <context>
     <name>RealTimeForm</name>
@@ -2033,7 +2085,7 @@ The memory is probably damaged</translation>
     </message>
     <message>
         <source>Время на компьютере:</source>
-        <translation>Computer time:</translation>
+        <translation>PC time:</translation>
     </message>
     <message>
         <source>Расхождение времени:</source>
@@ -2184,7 +2236,7 @@ The memory is probably damaged</translation>
     </message>
     <message>
         <source>Время регистратора:</source>
-        <translation>Logger time:</translation>
+        <translation>Logger clock:</translation>
     </message>
     <message>
         <source>Время переполнения буфера:</source>
@@ -2258,7 +2310,7 @@ Start logging at once?</translation>
 Данный случай не может считаться гарантийным.
 
 Продолжить?</source>
-        <translation>An interval below one minute wears the logger&apos;s battery fast and may soon put the logger out of service.
+        <translation>An interval of less than one minute drains the logger&apos;s battery faster and may make it fail early.
 
 Such a failure is not covered by the warranty.
 
@@ -2318,7 +2370,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Максимально допустимый размер пароля: %1</source>
-        <translation>The longest password allowed: %1 characters</translation>
+        <translation>The password may be at most %1 characters long</translation>
     </message>
     <message>
         <source>Введённые пароли не совпадают</source>
@@ -2326,7 +2378,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Максимально допустимый размер комментария: %1</source>
-        <translation>The longest comment allowed: %1 characters</translation>
+        <translation>The comment may be at most %1 characters long</translation>
     </message>
     <message>
         <source>Нижний порог, ползунок</source>
@@ -2363,6 +2415,42 @@ Enjoy your work!</translation>
     <message>
         <source>Длительность измерений, минуты</source>
         <translation>Sampling duration, minutes</translation>
+    </message>
+    <message>
+        <source>Почему измерения начнутся через минуту</source>
+        <translation>Why sampling starts a minute on</translation>
+    </message>
+    <message>
+        <source>Нижний порог: пояснение</source>
+        <translation>Low threshold: note</translation>
+    </message>
+    <message>
+        <source>Верхний порог: пояснение</source>
+        <translation>High threshold: note</translation>
+    </message>
+    <message>
+        <source>Запуск новой миссии: %1</source>
+        <translation>New mission: %1</translation>
+    </message>
+    <message>
+        <source>Для запуска регистратора %1 нажмите кнопку: &quot;Запуск&quot;</source>
+        <translation>To start logger %1, press &quot;Start&quot;</translation>
+    </message>
+    <message>
+        <source>Первое измерение — не раньше чем через минуту после записи: регистратор отсчитывает задержку запуска целыми минутами.</source>
+        <translation>The first sample comes no sooner than a minute after writing: the logger counts its start delay in whole minutes.</translation>
+    </message>
+    <message>
+        <source>Вне диапазона регистратора (%1 … %2); будет %3</source>
+        <translation>Outside the logger&apos;s range (%1 … %2); it will hold %3</translation>
+    </message>
+    <message>
+        <source>Регистратор запишет: %1</source>
+        <translation>The logger will hold: %1</translation>
+    </message>
+    <message>
+        <source>%1. Оставлено %2</source>
+        <translation>%1. Kept %2</translation>
     </message>
 </context>
 <context>
@@ -2459,7 +2547,15 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation>Stop the mission</translation>
+        <translation>Stop mission</translation>
+    </message>
+    <message>
+        <source>Регистратор:</source>
+        <translation>Logger:</translation>
+    </message>
+    <message>
+        <source>Регистратор</source>
+        <translation>Logger</translation>
     </message>
 </context>
 <context>
@@ -2621,7 +2717,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Успешно</source>
-        <translation>Successful</translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source>Защита не установлена</source>
@@ -2629,7 +2725,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Редактирование защищено паролем, чтение разрешено</source>
-        <translation>Changes need a password, reading is free</translation>
+        <translation>Changes need a password; reading does not</translation>
     </message>
     <message>
         <source>Редактирование и чтение защищено паролем</source>
@@ -2664,10 +2760,6 @@ Enjoy your work!</translation>
         <translation>Supply voltage: %1 V</translation>
     </message>
     <message>
-        <source>Для останова часов текущая миссия будет остановлена. Продолжить?</source>
-        <translation>Stopping the clock stops the current mission. Continue?</translation>
-    </message>
-    <message>
         <source>Ошибка записи</source>
         <translation>Write error</translation>
     </message>
@@ -2693,7 +2785,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation>Stop the mission</translation>
+        <translation>Stop mission</translation>
     </message>
     <message>
         <source>Интервал измерений:</source>
@@ -2716,6 +2808,10 @@ Enjoy your work!</translation>
 Пожалуйста, подождите</source>
         <translation>Writing to the logger...
 Please wait</translation>
+    </message>
+    <message>
+        <source>Для останова часов регистратора %1 его текущая миссия будет остановлена. Продолжить?</source>
+        <translation>To stop the clock of logger %1, its mission will be stopped. Continue?</translation>
     </message>
 </context>
 <context>
@@ -2774,6 +2870,62 @@ Please wait</translation>
         <source>Периоды тревог</source>
         <translation>Alarm periods</translation>
     </message>
+    <message>
+        <source>Пояснение к таблице</source>
+        <translation>Table note</translation>
+    </message>
+    <message>
+        <source>Регистратор не выбран</source>
+        <translation>No logger selected</translation>
+    </message>
+    <message>
+        <source>Регистратор не записал ни одного выхода за пороги</source>
+        <translation>The logger recorded no threshold excursion</translation>
+    </message>
+    <message>
+        <source>Величина</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Выход за порог</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>Начало</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Конец</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Длительность</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Крайнее значение</source>
+        <translation>Extreme value</translation>
+    </message>
+    <message>
+        <source>Нижний</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>Верхний</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>Нечего показать: в памяти регистратора нет ни одного замера</source>
+        <translation>Nothing to show: the logger holds no samples</translation>
+    </message>
+    <message>
+        <source>Выходы за пороги найдены программой по замерам (регистратор не ведёт журнала тревог)</source>
+        <translation>Excursions found by the program in the samples (the logger keeps no alarm log)</translation>
+    </message>
+    <message>
+        <source>Программа не нашла в замерах ни одного выхода за пороги (регистратор не ведёт журнала тревог)</source>
+        <translation>The program found no excursion in the samples (the logger keeps no alarm log)</translation>
+    </message>
 </context>
 <context>
     <name>TabletProgSettingsForm</name>
@@ -2795,7 +2947,7 @@ Please wait</translation>
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation>Stop the mission</translation>
+        <translation>Stop mission</translation>
     </message>
     <message>
         <source>Консервация</source>
@@ -2891,7 +3043,7 @@ Please wait</translation>
     </message>
     <message>
         <source>Способ установки комментария:</source>
-        <translation>Comment:</translation>
+        <translation>How the comment is set:</translation>
     </message>
     <message>
         <source>Оставить без изменений</source>
@@ -2988,6 +3140,38 @@ Continue?</translation>
     <message>
         <source>Установить время с ПК</source>
         <translation>Set the clock from the PC</translation>
+    </message>
+    <message>
+        <source>Температура: пояснение к порогам</source>
+        <translation>Temperature: threshold note</translation>
+    </message>
+    <message>
+        <source>Влажность: пояснение к порогам</source>
+        <translation>Humidity: threshold note</translation>
+    </message>
+    <message>
+        <source>%1: %2. Оставлено %3</source>
+        <translation>%1: %2. Kept %3</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Нижний порог</source>
+        <translation>Low threshold</translation>
+    </message>
+    <message>
+        <source>Верхний порог</source>
+        <translation>High threshold</translation>
+    </message>
+    <message>
+        <source>DS1923 запишет: %1 … %2 %3</source>
+        <translation>A DS1923 will hold: %1 … %2 %3</translation>
+    </message>
+    <message>
+        <source>DS1923: %1</source>
+        <translation>DS1923: %1</translation>
     </message>
 </context>
 <context>
@@ -3125,6 +3309,17 @@ Use the default folder?</translation>
     </message>
 </context>
 <context>
+    <name>UnitFormat</name>
+    <message>
+        <source>Введите число, например 3,5</source>
+        <translation>Enter a number, such as 3.5</translation>
+    </message>
+    <message>
+        <source>«%1» не число; введите, например, 3,5</source>
+        <translation>&quot;%1&quot; is not a number; enter one such as 3.5</translation>
+    </message>
+</context>
+<context>
     <name>UsbLinePort</name>
     <message>
         <source>шина USB %1, устройство %2</source>
@@ -3191,7 +3386,7 @@ Use the default folder?</translation>
     </message>
     <message>
         <source>Почта:</source>
-        <translation>Mail:</translation>
+        <translation>E-mail:</translation>
     </message>
     <message>
         <source>Закрыть</source>
