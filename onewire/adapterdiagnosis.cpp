@@ -612,7 +612,7 @@ QString AdapterDiagnosis::report(const QString& portName) const
     text += QStringLiteral("Zelkor adapter self-test (zelkor-cli diagnose)\n");
     text += QStringLiteral("Date: %1\n").arg(Clock::instance().now().toString(Qt::ISODate));
     text += QStringLiteral("Program: zelkor-cli %1 (%2), Qt %3, %4, %5\n")
-                .arg(programVersion(), programReleaseDate(), QString::fromLatin1(qVersion()),
+                .arg(programVersion(), programBuildDate(), QString::fromLatin1(qVersion()),
                     QSysInfo::prettyProductName(), QSysInfo::kernelVersion());
     text += QStringLiteral("Port: %1\nAdapter: %2\n").arg(portName, adapter);
     text += QStringLiteral("Result: %1 of %2 steps failed\n\n").arg(failures()).arg(done.size());

@@ -329,6 +329,8 @@ void TestLinePorts::damagedSavedMemoryStartsBlank()
     QCOMPARE(chip->memory(), sim::SimDS1925(rom).memory());
     QCOMPARE(messages,
         QStringList { "Warning: SimDS1925: the saved memory does not unpack; the logger starts blank" });
+}
+
 void TestLinePorts::lineFileBelongsToOneProgram()
 {
     QTemporaryDir dir;
