@@ -130,6 +130,7 @@ private:
     /// Runs the settings slots with the stored values, so checks, stored
     /// values and display units follow one path.
     void applyStoredSettings();
+    void addActivationEnergyField();
 
     Ui::MainForm* ui;
     DeviceForm* devicePanel = nullptr;

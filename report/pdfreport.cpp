@@ -69,6 +69,25 @@ const TabletDevice::Series* seriesOf(const TabletDevice& logger, int index, int 
     return s && s->quantity == quantity ? s : nullptr;
 }
 
+// The series a quantity's results page reports: temperature first; humidity
+// second when temperature is logged too.
+const TabletDevice::Series* resultsSeries(const TabletDevice& logger, int quantity)
+{
+    const int index = quantity == 1 || !logger.isTemperatureLogged() ? 0 : 1;
+    return seriesOf(logger, index, quantity);
+}
+
+// A quantity gets a page listing its excursions after its results page.
+const TabletDevice::Series* excursionSeries(const TabletDevice& logger, int quantity)
+{
+    const bool logged = quantity == 1 ? logger.isTemperatureLogged() : logger.isHumidityLogged();
+    const TabletDevice::Series* s = logged ? resultsSeries(logger, quantity) : nullptr;
+    return s && !s->excursions.isEmpty() ? s : nullptr;
+}
+
+// The excursion page's table ends here, leaving a line for "and N more".
+constexpr int ExcursionBottom = 7900;
+
 qint64 ceilDiv(qint64 a, qint64 b)
 {
     return (a + b - 1) / b;
@@ -81,6 +100,7 @@ PdfReport::Options PdfReport::Options::fromSettings()
     Options o;
     o.english = Settings::englishReports();
     o.colour = Settings::instance().pdfColour() == 1;
+    o.activationEnergy = Settings::instance().activationEnergy();
     return o;
 }
 
@@ -124,10 +144,11 @@ int PdfReport::pageTotal(const TabletDevice& logger)
     const qint64 n = qMax(0, qMin(logger.logCapacity(), logger.missionSampleCount()));
     const bool temperature = logger.isTemperatureLogged();
     const bool humidity = logger.isHumidityLogged();
+    const int excursionPages = (excursionSeries(logger, 1) ? 1 : 0) + (excursionSeries(logger, 2) ? 1 : 0);
     if (temperature && humidity)
-        return int(ceilDiv(n, RowsPerPageTwoSeries) + 2);
+        return int(ceilDiv(n, RowsPerPageTwoSeries) + 2) + excursionPages;
     if (temperature || humidity)
-        return int(ceilDiv(n, RowsPerPageOneSeries) + 1);
+        return int(ceilDiv(n, RowsPerPageOneSeries) + 1) + excursionPages;
     return int(ceilDiv(n, RowsPerPageOneSeries));
 }
 
@@ -168,10 +189,13 @@ void PdfReport::build()
 {
     m_doc.reportPage = 0;
     m_doc.reportPageTotal = pageTotal(m_logger);
-    if (m_logger.isTemperatureLogged())
-        resultsPage(1);
-    if (m_logger.isHumidityLogged())
-        resultsPage(2);
+    for (const int quantity : { 1, 2 }) {
+        if (!(quantity == 1 ? m_logger.isTemperatureLogged() : m_logger.isHumidityLogged()))
+            continue;
+        resultsPage(quantity);
+        if (const TabletDevice::Series* s = excursionSeries(m_logger, quantity))
+            excursionPage(quantity, *s);
+    }
     if (m_logger.missionSampleCount() > 0)
         sampleTables();
     if (m_doc.reportPageTotal == 0) {
@@ -317,8 +341,7 @@ void PdfReport::resultsPage(int quantity)
     const TabletDevice::Range& range = temperature ? m_logger.temperatureRange() : m_logger.humidityRange();
     const TabletDevice::Thresholds thresholds
         = temperature ? m_logger.temperatureThresholds() : m_logger.humidityThresholds();
-    const int index = temperature || !m_logger.isTemperatureLogged() ? 0 : 1;
-    const TabletDevice::Series* s = seriesOf(m_logger, index, quantity);
+    const TabletDevice::Series* s = resultsSeries(m_logger, quantity);
     const MyPdf::VT_Double value4
         = temperature ? MyPdf::VT_Double(MyPdf::VT_Temperature4()) : MyPdf::VT_Double(MyPdf::VT_Humidity4());
 
@@ -367,6 +390,12 @@ void PdfReport::resultsPage(int quantity)
         };
         row(t("Общая длительность нарушений:", "Alarm total time:"), total(s->lowSamples),
             total(s->highSamples));
+        if (temperature && hasValues) {
+            const QByteArray energy = QByteArray::number(m_options.activationEnergy, 'f', 3);
+            row(t("Средняя кинетическая температура:", "Mean kinetic temperature:"),
+                value4.valueTextWithSuffix(s->meanKineticTemperature(m_options.activationEnergy)),
+                "Ea " + energy + t(" кДж/моль", " kJ/mol"));
+        }
         if (hasValues)
             m_doc.text(Left, table.y() + 30,
                 (temperature ? t("Средняя температура:", "Average temperature:")
@@ -426,6 +455,52 @@ void PdfReport::chart(int top, int quantity, const TabletDevice::Series& s)
     c.beginLine(10, highRed, 0, 0, 42, c.x(t0), c.y(high));
     c.lineTo(c.x(t1), c.y(high));
     c.endLine();
+}
+
+void PdfReport::excursionPage(int quantity, const TabletDevice::Series& s)
+{
+    const bool temperature = quantity == 1;
+    const MyPdf::VT_Double value4
+        = temperature ? MyPdf::VT_Double(MyPdf::VT_Temperature4()) : MyPdf::VT_Double(MyPdf::VT_Humidity4());
+    const QDateTime start = m_logger.firstSampleTime();
+    const int interval = m_logger.sampleInterval();
+
+    pageStart();
+    versionLine();
+    const int y = title(300);
+    m_doc.setBold(true);
+    m_doc.text(Left, y,
+        temperature ? t("Выходы температуры за пороги", "Temperature excursions")
+                    : t("Выходы влажности за пороги", "Humidity excursions"));
+    m_doc.setBold(false);
+
+    DynamicPdf::Table table(m_doc, 6, 0, { 400, 1300, 2400, 3500, 4500, ChartWidth });
+    table.begin(Left, y + 130);
+    table.cell(0, encode(QStringLiteral("№")));
+    table.cell(1, t("Порог", "Limit"));
+    table.cell(2, t("Начало", "Start"));
+    table.cell(3, t("Конец", "End"));
+    table.cell(4, t("Длительность", "Duration"));
+    table.cell(5, t("Предельное\nзначение", "Extreme\nvalue"));
+    table.endRow();
+    const int rowHeight = m_doc.fontSize() + 2 * m_doc.padding();
+    const int count = s.excursions.size();
+    const int fit = qMax(0, (ExcursionBottom - table.y()) / rowHeight);
+    const int shown = qMin(count, fit);
+    const VTDec integer(0, VTDec::MinusOnly, 1);
+    for (int i = 0; i < shown; ++i) {
+        const Excursion& e = s.excursions.at(i);
+        table.cell(0, integer.text(i + 1));
+        table.cell(1, e.side == Excursion::Side::Low ? t("Нижний", "Down") : t("Верхний", "Up"));
+        table.cell(2, encode(e.start(start, interval).toString(DateTimePattern)));
+        table.cell(3, encode(e.end(start, interval).toString(DateTimePattern)));
+        table.cell(4, durationText(e.seconds(interval), m_options.english));
+        table.cell(5, value4.valueTextWithSuffix(e.extreme));
+        table.endRow();
+    }
+    table.end();
+    if (shown < count)
+        m_doc.text(Left, table.y() + 30, t("и ещё ", "and ") + integer.text(count - shown) + t("", " more"));
 }
 
 void PdfReport::sampleTables()
