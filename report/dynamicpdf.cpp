@@ -1,6 +1,7 @@
 // Zelkor: single-pass PDF 1.4 writer. SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/dynamicpdf.h"
 
+#include "report/pdfnumber.h"
 #include "report/wostream.h"
 
 #include <zlib.h>
@@ -405,9 +406,68 @@ void Document::endText()
 
 void Document::text(int x, int y, const QByteArray& text)
 {
-    beginText(x, y);
-    writeText(text);
-    endText();
+    this->text(x, y, text.constData(), text.size());
+}
+
+// Text objects are most of a report's content (four per sample row): each is
+// laid out on the stack and goes to the buffer in one write.
+void Document::text(int x, int y, const char* data, int length)
+{
+    if (!m_buffer)
+        return;
+    // Every byte may grow into ") Tj T*\n"; longer texts take the general path.
+    constexpr int MaxLength = 200;
+    if (length > MaxLength) {
+        beginText(x, y);
+        writeText(QByteArray::fromRawData(data, length));
+        endText();
+        return;
+    }
+    char s[MaxLength * 8 + 200];
+    char* p = PdfNumber::put(s, "BT\n");
+    if (m_font) {
+        p = PdfNumber::put(p, "/F");
+        p = PdfNumber::put(p, m_font->index);
+        *p++ = ' ';
+        p = PdfNumber::put(p, m_fontSize);
+        p = PdfNumber::put(p, " Tf\n");
+        p = PdfNumber::put(p, m_fontSize);
+        p = PdfNumber::put(p, " TL\n");
+        if (m_bold)
+            p = PdfNumber::put(p, "110 Tz 4 Tc 2 Tr 3 w\n");
+    }
+    p = PdfNumber::put(p, rotationMatrix[((m_rotation % 4) + 4) % 4]);
+    p = PdfNumber::put(p, x);
+    *p++ = ' ';
+    p = PdfNumber::put(p, -qint64(m_fontSize) - qint64(y));
+    p = PdfNumber::put(p, " Tm\n");
+    bool open = false;
+    for (const char* c = data; c != data + length; ++c) {
+        if (*c == '\r')
+            continue;
+        if (!open) {
+            *p++ = '(';
+            open = true;
+        }
+        switch (*c) {
+        case '\n':
+            p = PdfNumber::put(p, ") Tj T*\n");
+            open = false;
+            break;
+        case '\\': p = PdfNumber::put(p, "\\\\"); break;
+        case '\t': p = PdfNumber::put(p, "\\t"); break;
+        case '\b': p = PdfNumber::put(p, "\\b"); break;
+        case '(': p = PdfNumber::put(p, "\\("); break;
+        case ')': p = PdfNumber::put(p, "\\)"); break;
+        default: *p++ = *c;
+        }
+    }
+    if (open)
+        p = PdfNumber::put(p, ") Tj\n");
+    if (m_bold)
+        p = PdfNumber::put(p, "100 Tz 0 Tc 0 Tr\n");
+    p = PdfNumber::put(p, "ET\n");
+    m_buffer->write(s, p - s);
 }
 
 void Document::put(const char* s)

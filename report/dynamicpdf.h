@@ -75,6 +75,8 @@ public:
     void writeText(const QByteArray& text);
     void endText();
     void text(int x, int y, const QByteArray& text);
+    // The same as beginText, writeText and endText, in one write to the buffer.
+    void text(int x, int y, const char* data, int length);
 
     // Raw content operators.
     void put(const char* s);

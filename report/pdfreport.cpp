@@ -555,11 +555,15 @@ void PdfReport::sampleTables()
             }
             head();
         }
-        table.cell(0, integer.text(k));
-        table.cell(1, timeFormat.text(t0 + (k - 1) * interval));
-        table.cell(2, value4.valueText(s0->values.at(k - 1)));
+        // Formatted on the stack: these rows are most of a long report.
+        char number[VTDec::MaxText];
+        char time[VTDateTime::MaxText];
+        char value[VTDec::MaxText];
+        table.cell(0, number, integer.write(number, k));
+        table.cell(1, time, timeFormat.write(time, t0 + (k - 1) * interval));
+        table.cell(2, value, value4.valueWrite(value, s0->values.at(k - 1)));
         if (two)
-            table.cell(3, value4.valueText(s1->values.at(k - 1)));
+            table.cell(3, value, value4.valueWrite(value, s1->values.at(k - 1)));
         table.endRow();
     }
     table.end();
