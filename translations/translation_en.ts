@@ -499,6 +499,13 @@ to %2</translation>
     </message>
 </context>
 <context>
+    <name>JsonExport</name>
+    <message>
+        <source>Ошибка при записи файла: %1</source>
+        <translation>Could not write the file: %1</translation>
+    </message>
+</context>
+<context>
     <name>LoadingForm</name>
     <message>
         <source>Загрузка</source>
@@ -706,6 +713,22 @@ to %2</translation>
     <message>
         <source>Не удалось сохранить выбор адаптера в файл %1</source>
         <translation>Could not save the adapter choice to %1</translation>
+    </message>
+    <message>
+        <source>Средняя кинетическая температура</source>
+        <translation>Mean kinetic temperature</translation>
+    </message>
+    <message>
+        <source>Энергия активации: </source>
+        <translation>Activation energy: </translation>
+    </message>
+    <message>
+        <source> кДж/моль</source>
+        <translation> kJ/mol</translation>
+    </message>
+    <message>
+        <source>Энергия активации, кДж/моль</source>
+        <translation>Activation energy, kJ/mol</translation>
     </message>
 </context>
 <context>
@@ -2039,6 +2062,62 @@ Enjoy your work!</translation>
 Пожалуйста, подождите</source>
         <translation>Writing to the logger...
 Please wait</translation>
+    </message>
+    <message>
+        <source>Средняя кинетическая температура:</source>
+        <translation>Mean kinetic temperature:</translation>
+    </message>
+    <message>
+        <source>Средняя кинетическая температура</source>
+        <translation>Mean kinetic temperature</translation>
+    </message>
+    <message>
+        <source>Выходы за пороги:</source>
+        <translation>Excursions:</translation>
+    </message>
+    <message>
+        <source>Выходы за пороги</source>
+        <translation>Excursions</translation>
+    </message>
+    <message>
+        <source>%1 %2 (энергия активации %3 кДж/моль)</source>
+        <translation>%1 %2 (activation energy %3 kJ/mol)</translation>
+    </message>
+    <message>
+        <source>Нижний</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>Верхний</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>Порог</source>
+        <translation>Threshold</translation>
+    </message>
+    <message>
+        <source>Начало</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Конец</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Длительность</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Предельное значение</source>
+        <translation>Extreme value</translation>
+    </message>
+    <message>
+        <source>Выходов за пороги нет</source>
+        <translation>No excursions</translation>
+    </message>
+    <message>
+        <source>Выходы за пороги: %1</source>
+        <translation>Excursions: %1</translation>
     </message>
 </context>
 <context>
