@@ -482,6 +482,12 @@ void Document::put(const QByteArray& s)
         m_buffer->write(s.constData(), s.size());
 }
 
+void Document::put(const char* data, qint64 n)
+{
+    if (m_buffer)
+        m_buffer->write(data, n);
+}
+
 void Document::putInt(qint64 v)
 {
     put(number(v));

@@ -81,6 +81,7 @@ public:
     // Raw content operators.
     void put(const char* s);
     void put(const QByteArray& s);
+    void put(const char* data, qint64 n);
     void putInt(qint64 v);
     // Three components on the 0..100 scale, then the operator (" RG\n", " rg\n").
     void putColour(int r, int g, int b, const char* op);

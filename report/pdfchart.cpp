@@ -131,7 +131,7 @@ void PdfChart::bar(int x, int y, int w, int h)
     *p++ = ' ';
     p = PdfNumber::put(p, -qint64(h));
     p = PdfNumber::put(p, " re\n f\n");
-    m_doc.put(QByteArray::fromRawData(s, int(p - s)));
+    m_doc.put(s, p - s);
 }
 
 void PdfChart::drawFrame()
@@ -228,7 +228,7 @@ void PdfChart::lineTo(int px, int py)
     *p++ = ' ';
     p = PdfNumber::put(p, -qint64(py));
     p = PdfNumber::put(p, " l\n");
-    m_doc.put(QByteArray::fromRawData(s, int(p - s)));
+    m_doc.put(s, p - s);
 }
 
 void PdfChart::endLine()

@@ -37,7 +37,7 @@ void Table::horizontalRule()
     *p++ = ' ';
     p = PdfNumber::put(p, -qint64(m_y));
     p = PdfNumber::put(p, " l S\n");
-    m_doc.put(QByteArray::fromRawData(s, int(p - s)));
+    m_doc.put(s, p - s);
 }
 
 void Table::begin(int x, int y)
