@@ -226,6 +226,8 @@ void Document::newPage(int width, int height)
     m_buffer->flush();
     m_inPage = true;
     m_firstContent = m_nextContent;
+    if (m_unitsPerPoint == 10)
+        put("0.1 0 0 0.1 0 0 cm\n");
 }
 
 void Document::endPage()
@@ -242,9 +244,9 @@ void Document::endPage()
     put("<<\n/Type /Page\n/Parent ");
     putRef(PagesNumber);
     put("\n/MediaBox [0 0 ");
-    putInt(m_pageWidth);
+    putPoints(m_pageWidth);
     put(" ");
-    putInt(-qint64(m_pageHeight));
+    putPoints(-qint64(m_pageHeight));
     put("]\n/Resources ");
     putRef(ResourcesNumber);
     put("\n/Contents [");
@@ -491,6 +493,21 @@ void Document::put(const char* data, qint64 n)
 void Document::putInt(qint64 v)
 {
     put(number(v));
+}
+
+void Document::putPoints(qint64 v)
+{
+    if (m_unitsPerPoint != 10) {
+        putInt(v);
+        return;
+    }
+    // Tenths of a point: 5953 is written 595.3, 5940 is written 594.
+    QByteArray s = number(v / 10);
+    if (v < 0 && v > -10)
+        s.prepend('-');
+    if (v % 10 != 0)
+        s += '.' + number(qAbs(v % 10));
+    put(s);
 }
 
 void Document::putColour(int r, int g, int b, const char* op)

@@ -20,9 +20,9 @@
 namespace
 {
 
-// Layout in document units (1/10 pt), y down.
-constexpr int PageWidth = 5940;
-constexpr int PageHeight = 8410;
+// Layout in document units (1/10 pt), y down, on A4 (595.3 x 841.9 pt).
+constexpr int PageWidth = 5953;
+constexpr int PageHeight = 8419;
 constexpr int Left = 300;
 constexpr int BottomLine = 8140;
 constexpr int PageNumberX = 5340;
@@ -210,6 +210,7 @@ void PdfReport::pageStart()
     m_doc.setRotation(0);
     m_doc.setFontSize(100);
     m_doc.setPadding(30);
+    m_doc.setUnitsPerPoint(10);
     m_doc.newPage(PageWidth, PageHeight);
     // Black lines, black text and bars: components inside 0..1, so strict
     // readers need not clamp anything.
@@ -300,7 +301,7 @@ int PdfReport::missionSection(int y)
     const QByteArray status = !running ? t("Остановлена", "Stop")
         : waiting                      ? t("Ожидание", "Wait")
                                        : t("Выполняется", "Run");
-    row(t("Состояние миссия:", "Mission status:"), status, t("Интервал измерений:", "Interval:"),
+    row(t("Состояние миссии:", "Mission status:"), status, t("Интервал измерений:", "Interval:"),
         durationText(interval, m_options.english));
     row(t("Режим измерений:", "Measurement mode:"),
         m_logger.isRollover() ? t("Циклический", "Cycle") : t("Однократный", "No cycle"),
@@ -309,7 +310,7 @@ int PdfReport::missionSection(int y)
     const VTDec integer(0, VTDec::MinusOnly, 1);
     row(t("Количество измерений:", "Measurement count:"),
         integer.text(n) + t(" из ", " of ") + integer.text(m_logger.logCapacity()),
-        t("Начало изммерений:", "Start time:"), encode(start.toString(DateTimePattern)));
+        t("Начало измерений:", "Start time:"), encode(start.toString(DateTimePattern)));
     row(t("Переполнение:", "Overflow:"), m_logger.isLogOverflowed() ? t("Да", "Yes") : t("Нет", "No"),
         t("Конец измерений:", "Finish time:"), encode(m_logger.lastSampleTime().toString(DateTimePattern)));
     if (m_logger.isTemperatureLogged()) {

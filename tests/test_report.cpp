@@ -119,6 +119,7 @@ private slots:
     void chartColours();
     void chartGeometry();
     void seriesWithoutValues();
+    void pagesAreA4();
     void sameBytesAsSaved_data();
     void sameBytesAsSaved();
     void excursionPage_data();
@@ -189,7 +190,7 @@ void TestReport::familyReports()
               QStringLiteral("Mission status:"), QStringLiteral("Comment: Склад №3 (холод)"),
               QStringLiteral("Alarm total time:") }
         : QStringList { QStringLiteral("Информация по регистратору"), QStringLiteral("Серийный номер:"),
-              QStringLiteral("Состояние миссия:"), QStringLiteral("Комментарий: Склад №3 (холод)"),
+              QStringLiteral("Состояние миссии:"), QStringLiteral("Комментарий: Склад №3 (холод)"),
               QStringLiteral("Общая длительность нарушений:") };
     for (const QString& label : labels)
         QVERIFY2(r.pages.first().contains(label), qPrintable(label));
@@ -254,7 +255,7 @@ void TestReport::chartColours()
     }
     // Every page starts with a valid black stroke and fill.
     for (int p = 1; p <= colour.pageCount; ++p)
-        QVERIFY(pageContent(colour.pdf, p).startsWith("0.00 0.00 0.00 RG\n0.00 0.00 0.00 rg\n4 w\n"));
+        QVERIFY(pageContent(colour.pdf, p).startsWith("0.1 0 0 0.1 0 0 cm\n0.00 0.00 0.00 RG\n0.00 0.00 0.00 rg\n4 w\n"));
 }
 
 void TestReport::chartGeometry()
@@ -288,6 +289,31 @@ void TestReport::seriesWithoutValues()
     const int peak = page.indexOf(QStringLiteral("Measured peak:"));
     QVERIFY(peak >= 0);
     QVERIFY(!page.mid(peak, page.indexOf(QLatin1Char('\n'), peak) - peak).contains(QLatin1Char('%')));
+}
+
+// Tenths of a point on an A4 page: one scale opens each page's content and
+// viewers show the page at its real size.
+void TestReport::pagesAreA4()
+{
+    const auto logger = makeLogger(2, 300);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("a4.pdf"));
+    QCOMPARE(PdfReport::save(*logger, name, options(false)), QString());
+    const auto info = pdfcheck::run(QStringLiteral("pdfinfo"), { QStringLiteral("-f"), QStringLiteral("1"),
+        QStringLiteral("-l"), QStringLiteral("99"), name });
+    const int pages = info.out.count(QStringLiteral(" 595.3 x 841.9 pts (A4)"));
+    QVERIFY2(pages == PdfReport::pageTotal(*logger), qPrintable(info.out));
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    QCOMPARE(pdf.count("/MediaBox [0 0 595.3 -841.9]"), pages);
+    for (int p = 1; p <= pages; ++p)
+        QCOMPARE(pageContent(pdf, p).count("0.1 0 0 0.1 0 0 cm\n"), 1);
+    // The texts read as they should.
+    const QString first = render(*logger, options(false)).pages.first();
+    QVERIFY(first.contains(QStringLiteral("Состояние миссии:")));
+    QVERIFY(first.contains(QStringLiteral("Начало измерений:")));
+    QVERIFY(!first.contains(QStringLiteral("изммерений")));
 }
 
 void TestReport::sameBytesAsSaved_data()
