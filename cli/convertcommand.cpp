@@ -103,11 +103,13 @@ int Commands::convert(const QStringList& arguments)
         QStringLiteral("Converts LXL files to PDF reports, CSV tables and/or JSON documents in\n"
                        "OUTDIR, named after each source without its last extension. A folder\n"
                        "stands for every plain file directly in it; its files that are not LXL\n"
-                       "files are left out. One line '<source>: <result>' per file, in the order\n"
-                       "given; progress on stderr. Without --replace or --skip an existing target\n"
-                       "is left alone and counts as an error. Targets are written aside and\n"
-                       "renamed into place, never half written. With SOURCE_DATE_EPOCH set, files\n"
-                       "carry that time as their save time. Exit 1 when any file failed."));
+                       "files are left out, but a '.lxl' file that cannot be read fails. One line\n"
+                       "'<source>: <result>' per file (with the reason for a file that cannot be\n"
+                       "read), in the order given; progress on stderr.\n"
+                       "Without --replace or --skip an existing target is left alone and counts as\n"
+                       "an error. Targets are written aside and renamed into place, never half\n"
+                       "written. With SOURCE_DATE_EPOCH set, files carry that time as their save\n"
+                       "time. Exit 1 when any file failed."));
     args.addPositional(
         QStringLiteral("PATH"), QStringLiteral("LXL file or folder."), QStringLiteral("PATH..."));
     args.addOption({ QStringLiteral("pdf"), QStringLiteral("Write the PDF report.") });
@@ -208,11 +210,13 @@ int Commands::convert(const QStringList& arguments)
         lock.unlock();
         Console::progress(QStringLiteral("convert: %1/%2 files").arg(i + 1).arg(sources.size()),
             100 * (i + 1) / int(sources.size()));
-        if (!result.recognised && sources.at(i).fromFolder) {
+        if (result.foreign() && sources.at(i).fromFolder) {
             ++leftOut;
             continue;
         }
-        Console::out(QStringLiteral("%1: %2").arg(sources.at(i).shown, result.text));
+        const QString line
+            = result.reason.isEmpty() ? result.text : result.text + QLatin1Char(' ') + result.reason;
+        Console::out(QStringLiteral("%1: %2").arg(sources.at(i).shown, line));
         for (const QString& error : result.errors)
             Console::err(QStringLiteral("convert: %1").arg(error));
         failed = failed || result.failed();

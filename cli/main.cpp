@@ -6,7 +6,8 @@
 #include "core/version.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
+
+#include <algorithm>
 
 namespace
 {
@@ -14,9 +15,12 @@ namespace
 QString overview()
 {
     QString text = QStringLiteral("Usage: zelkor-cli <command> [arguments]\n\nCommands:\n");
+    int width = 0;
+    for (const CliCommand& c : CliCommand::all())
+        width = std::max(width, int(qstrlen(c.name)));
     for (const CliCommand& c : CliCommand::all())
         text += QStringLiteral("  %1  %2\n")
-                    .arg(QString::fromLatin1(c.name).leftJustified(8), QString::fromLatin1(c.summary));
+                    .arg(QString::fromLatin1(c.name).leftJustified(width), QString::fromLatin1(c.summary));
     return text + QStringLiteral("\n'zelkor-cli <command> --help' describes a command; "
                                  "'zelkor-cli --version' prints the version.");
 }
@@ -27,9 +31,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zelkor-cli"));
-    // The line layer and the drivers trace through Qt's debug output; a shell
-    // user wants the results. QT_LOGGING_RULES="default.debug=true" shows it.
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    // The line layer and the drivers trace through their own logging category,
+    // silent unless QT_LOGGING_RULES="zelkor=true" asks for it.
     DisplaySettings::installTranslation();
     DisplaySettings::apply();
 

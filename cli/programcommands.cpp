@@ -141,7 +141,8 @@ int run(const QStringList& arguments, Action action)
     if (!session)
         return Console::Failure;
     const PresetProgrammer programmer(preset, pcOffsetSeconds());
-    const QString comment = args.value(QStringLiteral("comment"));
+    // Only `program` defines the option; asking the parser for it elsewhere makes Qt warn.
+    const QString comment = action == Action::Program ? args.value(QStringLiteral("comment")) : QString();
     if (watching)
         return watch(*session, action, programmer, comment, args.value(QStringLiteral("max")).toInt())
             ? Console::Success

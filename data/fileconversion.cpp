@@ -54,7 +54,8 @@ FileConversion::Result FileConversion::convert(
 {
     Result result;
     result.source = relativePath(path, options.inputPath);
-    const std::unique_ptr<TabletDevice_Data> image(TabletDevice_Data::loadFile(path));
+    result.namedLxl = QFileInfo(path).suffix().compare(QLatin1String("lxl"), Qt::CaseInsensitive) == 0;
+    const std::unique_ptr<TabletDevice_Data> image(TabletDevice_Data::loadFile(path, &result.reason));
     if (!image) {
         result.recognised = false;
         result.text = unrecognisedText();

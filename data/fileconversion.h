@@ -41,9 +41,16 @@ public:
         QString source; ///< relative to the input folder
         QString text; ///< "PDF CSV", "PDF(ошибка)", or unrecognisedText()
         bool recognised = true; ///< false: not an LXL file this program can read
+        QString reason; ///< why the source could not be read (a sentence); empty when it was
+        /// The source's name ends in ".lxl": when it cannot be read it is a
+        /// damaged file and a failure, never a stranger a folder run leaves out.
+        bool namedLxl = false;
         bool aborted = false; ///< the operator chose to stop the whole run
         QStringList errors; ///< the writers' reasons, one per failed target
         bool failed() const { return !recognised || !errors.isEmpty(); }
+        /// A file of a folder that a folder run may pass over with a note:
+        /// unreadable and not named as an LXL file.
+        bool foreign() const { return !recognised && !namedLxl; }
     };
 
     /// Loads `path` and writes the chosen formats into the output folder.

@@ -27,8 +27,9 @@ public:
     /// -1 the file cannot be opened, 0 not a valid LXL file (or no usable file
     /// key), 1 valid. The outputs are set only for 1.
     static int readFile(const QString& path, RomCode* rom = nullptr, QByteArray* memory = nullptr);
-    /// readFile, then fromImage; null on any failure. Owned by the caller.
-    static TabletDevice_Data* loadFile(const QString& path);
+    /// readFile, then fromImage; null on any failure, with its reason in
+    /// `reason` (a translated sentence) when given. Owned by the caller.
+    static TabletDevice_Data* loadFile(const QString& path, QString* reason = nullptr);
 
     /// Writers: an empty text on success, otherwise a translated reason.
     QString saveFile(const QString& path) const;

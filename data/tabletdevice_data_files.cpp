@@ -2,6 +2,7 @@
 // The LXL reader and writer of the logger image.
 #include "data/tabletdevice_data.h"
 
+#include "core/logging.h"
 #include "data/lxlfile.h"
 #include "data/lxlkey.h"
 #include "report/csvexport.h"
@@ -10,41 +11,80 @@
 #include <QObject>
 #include <QtDebug>
 
-int TabletDevice_Data::readFile(const QString& path, RomCode* rom, QByteArray* memory)
+#include <algorithm>
+
+namespace
+{
+
+enum class ReadFailure { None, Open, Size, Key, Check };
+
+ReadFailure readLxl(const QString& path, RomCode* rom, QByteArray* memory, qint64* size)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    if (file.size() > LxlFile::MaxFileSize)
-        return 0;
+        return ReadFailure::Open;
     // Read one byte past the limit instead of trusting size(): a device or a
     // pipe reports 0 and would otherwise be read without end.
     const QByteArray bytes = file.read(LxlFile::MaxFileSize + 1);
+    // For the message: what was read, or the whole size of a file too large to read.
+    *size = std::max<qint64>(file.size(), bytes.size());
     file.close();
+    if (!LxlFile::isAcceptedSize(bytes.size()))
+        return ReadFailure::Size;
 
     QByteArray key;
     QString keyError;
     if (!LxlKey::load(&key, &keyError)) {
-        qWarning().noquote() << "Warning: TabletDevice_Data::readFile:" << keyError;
-        return 0;
+        qCWarning(zelkorLog).noquote() << "Warning: TabletDevice_Data::readFile:" << keyError;
+        return ReadFailure::Key;
     }
     QByteArray romBytes, plain;
     if (!LxlFile::decode(bytes, key, &romBytes, &plain))
-        return 0;
+        return ReadFailure::Check;
     if (rom)
         *rom = Rom::fromBytes(romBytes);
     if (memory)
         *memory = plain;
-    return 1;
+    return ReadFailure::None;
 }
 
-TabletDevice_Data* TabletDevice_Data::loadFile(const QString& path)
+} // namespace
+
+int TabletDevice_Data::readFile(const QString& path, RomCode* rom, QByteArray* memory)
+{
+    qint64 size = 0;
+    switch (readLxl(path, rom, memory, &size)) {
+    case ReadFailure::None: return 1;
+    case ReadFailure::Open: return -1;
+    default: return 0;
+    }
+}
+
+TabletDevice_Data* TabletDevice_Data::loadFile(const QString& path, QString* reason)
 {
     RomCode rom;
     QByteArray memory;
-    if (readFile(path, &rom, &memory) <= 0)
-        return nullptr;
-    return fromImage(rom, memory);
+    qint64 size = 0;
+    QString why;
+    switch (readLxl(path, &rom, &memory, &size)) {
+    case ReadFailure::None:
+        if (TabletDevice_Data* image = fromImage(rom, memory))
+            return image;
+        why = QObject::tr("Тип регистратора не поддерживается.");
+        break;
+    case ReadFailure::Open: why = QObject::tr("Файл не открывается."); break;
+    case ReadFailure::Size:
+        // An LXL file is whole cipher blocks: any other size is a file cut
+        // short or added to, or no LXL file at all.
+        why = size == 0 ? QObject::tr("Файл пуст.")
+                        : QObject::tr("Размер файла (%1 байт) не подходит для файла LXL.").arg(size);
+        break;
+    case ReadFailure::Key: why = QObject::tr("Файл ключа LXL повреждён."); break;
+    case ReadFailure::Check: why = QObject::tr("Контрольная сумма не сходится: файл повреждён."); break;
+    }
+    if (reason)
+        *reason = why;
+    return nullptr;
 }
 
 QString TabletDevice_Data::saveFile(const QString& path) const
@@ -52,7 +92,7 @@ QString TabletDevice_Data::saveFile(const QString& path) const
     QByteArray key;
     QString keyError;
     if (!LxlKey::load(&key, &keyError)) {
-        qWarning().noquote() << "Warning: TabletDevice_Data::saveFile:" << keyError;
+        qCWarning(zelkorLog).noquote() << "Warning: TabletDevice_Data::saveFile:" << keyError;
         return QObject::tr("Ошибка при записи файла: файл ключа LXL повреждён");
     }
     const QByteArray bytes = LxlFile::encode(Rom::toBytes(rom), image, key);

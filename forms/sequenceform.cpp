@@ -2,6 +2,7 @@
 #include "forms/sequenceform.h"
 
 #include "core/clock.h"
+#include "core/logging.h"
 #include "core/settings.h"
 #include "core/unitformat.h"
 #include "core/units.h"
@@ -268,7 +269,7 @@ bool SequenceForm::checkPage()
         return pageError.isEmpty();
     case PageFinish: pageError = tr("Ошибка: достигнута последняя страница"); return false;
     default:
-        qDebug() << "Programming error: SequenceForm num of stacked widget < _currentPage";
+        qCDebug(zelkorLog) << "Programming error: SequenceForm num of stacked widget < _currentPage";
         pageError = tr("Ошибка в работе программы № 428. Перезагрузите программу.");
         return false;
     }
@@ -636,7 +637,7 @@ void SequenceForm::writeMission()
 {
     TabletDevice* device = logger;
     if (device->hasComment()) {
-        const QString error = device->setComment(ui->ed_comment_text->text());
+        const QString error = device->setMissionComment(ui->ed_comment_text->text());
         if (!error.isEmpty()) {
             failWrite(device, error);
             return;

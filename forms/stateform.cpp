@@ -7,6 +7,7 @@
 #include "forms/messages.h"
 #include "forms/msgform.h"
 #include "forms/stateform_setcomment.h"
+#include "loggers/logextent.h"
 #include "loggers/tabletdevice.h"
 #include "ui_stateform.h"
 
@@ -22,13 +23,6 @@
 namespace {
 
 const char* const StatisticsFields[] = {"minMax", "average", "alarmFlag", "continuousTime", "commonTime", "mkt"};
-
-/// Share of `samples` in a log of `count` samples, in percent with 1 decimal.
-QString shareText(uint32_t samples, int count)
-{
-    const double share = count > 1 ? double(samples) * 100.0 / double(count - 1) : 0.0;
-    return QString::number(share, 'f', 1);
-}
 
 }  // namespace
 
@@ -166,17 +160,16 @@ void StateForm::fillLog()
     ui->group_measurement->setVisible(logger->hasLogInfo());
     if (!logger->hasLogInfo())
         return;
-    const int count = std::min(logger->missionSampleCount(), logger->logCapacity());
+    const LogExtent extent(*logger);
     const int interval = logger->sampleInterval();
-    const qint64 span = count > 0 ? qint64(count - 1) * interval : 0;
     const QString format = dateTimeFormat();
     ui->ed_measurement_delay->setText(durationText(logger->startDelay()));
     ui->ed_measurement_rollover->setText(logger->isRollover() ? tr("Кольцевой") : tr("Однократный"));
     ui->ed_measurement_commonSamples->setText(QString::number(logger->totalSampleCount()));
     ui->ed_measurement_missionSamples->setText(QString::number(logger->missionSampleCount()));
-    ui->ed_measurement_logSamples->setText(tr("%1 из %2").arg(count).arg(logger->logCapacity()));
+    ui->ed_measurement_logSamples->setText(tr("%1 из %2").arg(extent.samples()).arg(logger->logCapacity()));
     ui->ed_measurement_interval->setText(durationText(interval));
-    ui->ed_measurement_timeLen->setText(durationText(int(std::min<qint64>(span, INT_MAX))));
+    ui->ed_measurement_timeLen->setText(durationText(int(std::min<qint64>(extent.seconds(), INT_MAX))));
     ui->ed_measurement_opDT->setText(logger->firstSampleTime().toString(format));
     ui->ed_measurement_edDT->setText(logger->lastSampleTime().toString(format));
 }
@@ -218,8 +211,7 @@ void StateForm::fillQuantity(const QString& prefix, int kind)
                                QString::number(energy, 'f', 3)));
     }
     const int interval = logger->seriesInterval();
-    const int count = logger->hasLogInfo() ? std::min(logger->missionSampleCount(), logger->logCapacity())
-                                           : series->values.size();
+    const LogExtent extent(*logger);
     const QString yes = tr("Да");
     const QString no = tr("Нет");
     field(prefix, QStringLiteral("minMax"))
@@ -233,8 +225,8 @@ void StateForm::fillQuantity(const QString& prefix, int kind)
     field(prefix, QStringLiteral("commonTime"))
         ->setText(QStringLiteral("%1 (%3 %)/ %2 (%4 %)")
                       .arg(durationText(int(series->lowSamples) * interval),
-                           durationText(int(series->highSamples) * interval), shareText(series->lowSamples, count),
-                           shareText(series->highSamples, count)));
+                          durationText(int(series->highSamples) * interval),
+                          extent.shareText(series->lowSamples), extent.shareText(series->highSamples)));
 }
 
 QList<QStringList> StateForm::excursionRows(const TabletDevice& logger, const TabletDevice::Series& series,

@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "loggers/ds1922rules.h"
 
+#include "core/logging.h"
 #include "core/settings.h"
 #include "loggers/tabletdevice.h"
 
@@ -122,7 +123,7 @@ bool DS1922Rules::writePasswords(TabletDevice* device, const Passwords& password
 {
     const bool written = write(0x0227, passwords.registerBytes());
     if (!overwriteScratchpad(device))
-        qDebug() << "Warning: DS1922Rules::writePasswords: scratchpad overwrite failed;";
+        qCDebug(zelkorLog) << "Warning: DS1922Rules::writePasswords: scratchpad overwrite failed;";
     return written;
 }
 

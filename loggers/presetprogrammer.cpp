@@ -5,8 +5,11 @@
 #include "loggers/tabletdevice.h"
 
 #include <QObject>
+#include <QStringList>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -17,9 +20,51 @@ QDateTime wholeMinute(const QDateTime& time)
     return cut;
 }
 
-TabletDevice::Thresholds thresholdCodes(const TabletDevice::Range& range, double low, double high)
+/// A threshold as the status line shows it: at most two decimals.
+QString valueText(double value)
 {
-    return {range.convertBack(low) >> range.thresholdShift, range.convertBack(high) >> range.thresholdShift};
+    return QString::number(std::round(value * 100) / 100);
+}
+
+/// Values closer than this to a preset's value are that value.
+constexpr double Slack = 1e-9;
+
+/// The threshold codes whose band lies inside the preset's: the lowest code
+/// not below `low` and the highest not above `high`, so a logger never alarms
+/// later than the preset says. The codes rarely hold a round value (humidity
+/// codes almost never do): the nearest code could widen the band. The first
+/// refusal's text, empty when a band fits.
+QString fitThresholds(const TabletDevice::Range& range, double low, double high, bool humidity,
+                      TabletDevice::Thresholds* codes)
+{
+    auto outside = [&range](double value) {
+        return !(value >= range.minValue - Slack && value <= range.maxValue + Slack);
+    };
+    if (outside(low))
+        return humidity ? QObject::tr("Нижний порог влажности за пределами измерения")
+                        : QObject::tr("Нижний температурный порог за пределами измерения");
+    if (outside(high))
+        return humidity ? QObject::tr("Верхний порог влажности за пределами измерения")
+                        : QObject::tr("Верхний температурный порог за пределами измерения");
+    if (low >= high)
+        return humidity ? QObject::tr("Нижний порог влажности должен быть меньше верхнего порога")
+                        : QObject::tr("Нижний температурный порог должен быть меньше верхнего порога");
+    int lowCode = range.maxRaw + 1;
+    int highCode = range.minRaw - 1;
+    for (int code = range.minRaw; code <= range.maxRaw; ++code) {
+        const double value = range.thresholdValue(code);
+        if (value >= low - Slack)
+            lowCode = std::min(lowCode, code);
+        if (value <= high + Slack)
+            highCode = std::max(highCode, code);
+    }
+    if (lowCode >= highCode) {
+        const QString band = valueText(low) + QStringLiteral("…") + valueText(high);
+        return humidity ? QObject::tr("Регистратор не может задать пороги влажности внутри %1 %").arg(band)
+                        : QObject::tr("Регистратор не может задать температурные пороги внутри %1 °C").arg(band);
+    }
+    *codes = {lowCode, highCode};
+    return QString();
 }
 
 }  // namespace
@@ -58,15 +103,19 @@ QString PresetProgrammer::prepareMission(TabletDevice& logger) const
 
     if (logger.newTemperatureLogged()) {
         logger.setNewTemperatureHighResolution(p.tMode > 1);
-        const QString error = logger.setNewTemperatureThresholds(
-            thresholdCodes(logger.newTemperatureRange(), p.tLow, p.tHigh));
+        TabletDevice::Thresholds codes;
+        QString error = fitThresholds(logger.newTemperatureRange(), p.tLow, p.tHigh, false, &codes);
+        if (error.isEmpty())
+            error = logger.setNewTemperatureThresholds(codes);
         if (!error.isEmpty())
             return error;
     }
     if (logger.newHumidityLogged()) {
         logger.setNewHumidityHighResolution(p.hMode > 1);
-        const QString error =
-            logger.setNewHumidityThresholds(thresholdCodes(logger.newHumidityRange(), p.hLow, p.hHigh));
+        TabletDevice::Thresholds codes;
+        QString error = fitThresholds(logger.newHumidityRange(), p.hLow, p.hHigh, true, &codes);
+        if (error.isEmpty())
+            error = logger.setNewHumidityThresholds(codes);
         if (!error.isEmpty())
             return error;
     }
@@ -90,11 +139,17 @@ PresetProgrammer::Result PresetProgrammer::startNewMission(TabletDevice& logger,
     if (!refused.isEmpty())
         return {false, refused};
 
+    // A start that has passed is refused before anything is written: the
+    // comment may end the running mission.
+    if (logger.hasLogInfo() && !p.mStartDtDisable
+        && clockTimeToSet(logger).secsTo(wholeMinute(p.mStartDt)) + 1 < 0)
+        return {false, QObject::tr("Время отложенного запуска уже прошло")};
+
     if (p.cMode >= 1 && logger.hasComment()) {
         QString text = p.cMode == 1 ? p.cValue : (p.cMode == 2 ? comment : QString());
         text.truncate(logger.maxCommentLength());
-        if (!logger.setComment(text).isEmpty())
-            return {false, QObject::tr("Ошибка записи в регистратор")};
+        if (!logger.setMissionComment(text).isEmpty())
+            return {false, writeFailureStatus(logger)};
     }
 
     const int pause = minuteBoundaryWait(clockTimeToSet(logger).time().second());
@@ -123,7 +178,28 @@ PresetProgrammer::Result PresetProgrammer::startNewMission(TabletDevice& logger,
         return {false, writeFailureStatus(logger)};
     if (!logger.isMissionRunning())
         return {false, QObject::tr("Неизвестная ошибка при работе с регистратором")};
-    return {true, QObject::tr("Миссия запущена")};
+    const QString held = heldThresholds(logger);
+    return {true, held.isEmpty() ? QObject::tr("Миссия запущена")
+                                 : QObject::tr("Миссия запущена") + QStringLiteral(" (") + held + QLatin1Char(')')};
+}
+
+QString PresetProgrammer::heldThresholds(const TabletDevice& logger) const
+{
+    QStringList notes;
+    auto note = [&](const TabletDevice::Range& range, const TabletDevice::Thresholds& codes, double low,
+                    double high, const QString& text) {
+        const double heldLow = range.thresholdValue(codes.first);
+        const double heldHigh = range.thresholdValue(codes.second);
+        if (std::abs(heldLow - low) > Slack || std::abs(heldHigh - high) > Slack)
+            notes << text.arg(valueText(heldLow) + QStringLiteral("…") + valueText(heldHigh));
+    };
+    if (logger.newTemperatureLogged())
+        note(logger.newTemperatureRange(), logger.newTemperatureThresholds(), p.tLow, p.tHigh,
+             QObject::tr("температурные пороги в регистраторе %1 °C"));
+    if (logger.newHumidityLogged())
+        note(logger.newHumidityRange(), logger.newHumidityThresholds(), p.hLow, p.hHigh,
+             QObject::tr("пороги влажности в регистраторе %1 %"));
+    return notes.join(QStringLiteral("; "));
 }
 
 PresetProgrammer::Result PresetProgrammer::stopMission(TabletDevice& logger) const

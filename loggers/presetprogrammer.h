@@ -15,9 +15,12 @@ class TabletDevice;
 /// command-line tool; shows nothing and answers with one status text.
 ///
 /// A mission is started only when the logger takes every setting of the
-/// preset as given: thresholds, interval, buffer mode and start delay that the
-/// logger would clamp or refuse fail the start instead of programming a
-/// different mission than the preset says.
+/// preset as given: an interval, buffer mode and start delay that the logger
+/// would clamp or refuse fail the start instead of programming a different
+/// mission than the preset says. Thresholds take the codes that keep the
+/// alarm band inside the preset's (low rounded up, high rounded down); the
+/// status names the values the logger then holds where they differ, and a
+/// preset no band of codes fits inside is refused.
 class PresetProgrammer
 {
 public:
@@ -54,6 +57,10 @@ public:
     static Waiter blockingWaiter();
 
 private:
+    /// "…пороги в регистраторе …" for thresholds the logger holds other than
+    /// the preset's; empty when it holds the preset's own.
+    QString heldThresholds(const TabletDevice& logger) const;
+
     TabletProgSettings p;
     int pcOffset;
 };

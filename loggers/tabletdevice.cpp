@@ -4,6 +4,7 @@
 #include "core/checksum.h"
 #include "core/clock.h"
 #include "core/lineoptions.h"
+#include "core/logging.h"
 #include "core/settings.h"
 #include "onewire/adaptersession.h"
 #include "onewire/tmex.h"
@@ -27,7 +28,7 @@ TabletDevice::Range::Range(double minV, double maxV, double res, int32_t minR, i
       thresholdShift(shift)
 {
     if (!func_convert || !convertBack)
-        qDebug() << "ProgError: TabletDevice::Range: func_convert is nullptr";
+        qCDebug(zelkorLog) << "ProgError: TabletDevice::Range: func_convert is nullptr";
 }
 
 double TabletDevice::Range::convert(int raw) const
@@ -257,6 +258,14 @@ bool TabletDevice::hasComment() const { return false; }
 int TabletDevice::maxCommentLength() const { return 0; }
 QString TabletDevice::comment() const { return QString(); }
 QString TabletDevice::setComment(const QString&) { return QString(); }
+
+QString TabletDevice::setMissionComment(const QString& text)
+{
+    if (hasComment() && text != comment() && isMissionRunning() && !stopMission())
+        return supportsPasswords() && isPasswordProtected() ? QObject::tr("Ошибка: Возможно, защищено паролем")
+                                                            : QObject::tr("Ошибка записи в регистратор");
+    return setComment(text);
+}
 bool TabletDevice::supportsPasswords() const { return false; }
 bool TabletDevice::isPasswordProtected() const { return false; }
 bool TabletDevice::isReadPasswordRequired() const { return false; }
@@ -350,20 +359,20 @@ QString TabletDevice::applyThresholds(const Range& range, const Thresholds& give
 bool TabletDevice::select()
 {
     if (!session) {
-        qDebug() << "Warning: TabletDevice::select: session nullptr;";
+        qCDebug(zelkorLog) << "Warning: TabletDevice::select: session nullptr;";
         return false;
     }
     if (TMValidSession(session->handle()) <= 0) {
-        qDebug() << "Warning: TabletDevice::select: session invalid;";
+        qCDebug(zelkorLog) << "Warning: TabletDevice::select: session invalid;";
         return false;
     }
     RomCode copy = rom;
     if (copy.size() != 8 || TMRom(session->handle(), session->stateBuffer(), copy.data()) <= 0) {
-        qDebug() << "Warning: TabletDevice::select: write self ROM fail;";
+        qCDebug(zelkorLog) << "Warning: TabletDevice::select: write self ROM fail;";
         return false;
     }
     if (TMStrongAccess(session->handle(), session->stateBuffer()) <= 0) {
-        qDebug() << "Warning: TabletDevice::select: StrongAccess fail;";
+        qCDebug(zelkorLog) << "Warning: TabletDevice::select: StrongAccess fail;";
         return false;
     }
     if (atOverdrive() && TMOverdriveAccess(session->handle(), session->stateBuffer()) <= 0) {
@@ -406,8 +415,8 @@ void TabletDevice::transferFailed()
 void TabletDevice::fallBackToStandard(const char* why)
 {
     overdriveFellBack = true;
-    qWarning().noquote() << "TabletDevice:" << romText() << why
-                         << "- the rest of the read runs at standard speed";
+    qCWarning(zelkorLog).noquote() << "TabletDevice:" << romText() << why
+                                   << "- the rest of the read runs at standard speed";
     if (session)
         TMOneWireCom(session->handle(), TMLevelSet, TMTimeNormal);
 }
@@ -425,7 +434,7 @@ bool TabletDevice::selectRetry()
 bool TabletDevice::reselect()
 {
     if (!session) {
-        qDebug() << "Warning: TabletDevice::reselect: session nullptr;";
+        qCDebug(zelkorLog) << "Warning: TabletDevice::reselect: session nullptr;";
         return false;
     }
     const TMHandle handle = session->handle();
@@ -444,12 +453,12 @@ bool TabletDevice::reselect()
     TMOneWireCom(handle, TMLevelSet, TMTimeNormal);
     const int16_t reset = TMTouchReset(handle);
     if (reset != 1 && reset != 2) {
-        qDebug() << "Warning: TabletDevice::reselect: reset fail";
+        qCDebug(zelkorLog) << "Warning: TabletDevice::reselect: reset fail";
         return false;
     }
     if (TMAccess(session->handle(), session->stateBuffer()) > 0)
         return true;
-    qDebug() << "Warning: TabletDevice::reselect: select fail";
+    qCDebug(zelkorLog) << "Warning: TabletDevice::reselect: select fail";
     return false;
 }
 

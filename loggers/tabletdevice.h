@@ -213,6 +213,11 @@ public:
     virtual int maxCommentLength() const;
     virtual QString comment() const;
     virtual QString setComment(const QString& text);
+    /// The comment of a new mission, written before startMission(). Where the
+    /// text changes, a running mission ends first: the new mission ends it
+    /// anyway, and a DS1925 keeps its comment in flash that cannot be erased
+    /// while a mission runs. Empty on success, else the failure's text.
+    QString setMissionComment(const QString& text);
     virtual bool supportsPasswords() const;
     virtual bool isPasswordProtected() const;
     virtual bool isReadPasswordRequired() const;

@@ -2,6 +2,7 @@
 #include "loggers/tabletdevice_ds1925.h"
 
 #include "core/clock.h"
+#include "core/logging.h"
 #include "loggers/ds1925.h"
 #include "onewire/tabletdevicefactory.h"
 
@@ -68,8 +69,8 @@ void TabletDevice_DS1925::fixModel(uint8_t configuration)
     // still gives a usable DS1925; the value is kept for diagnostics.
     configurationByte = configuration;
     if (configuration != ds1925::ConfigDS1925L)
-        qDebug() << "Note: TabletDevice_DS1925: configuration byte"
-                 << QString::number(configuration, 16).toUpper();
+        qCDebug(zelkorLog) << "Note: TabletDevice_DS1925: configuration byte"
+                           << QString::number(configuration, 16).toUpper();
     chipFamily = QStringLiteral("DS1925");
     loggerFamily = QStringLiteral("LX-5");
     chipModel = configuration == ds1925::ConfigDS1925L ? QStringLiteral("DS1925L-F5")

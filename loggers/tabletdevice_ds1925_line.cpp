@@ -4,6 +4,7 @@
 
 #include "core/checksum.h"
 #include "core/clock.h"
+#include "core/logging.h"
 #include "loggers/ds1925.h"
 
 #include <QVector>
@@ -43,7 +44,7 @@ bool TabletDevice_DS1925::sendPacket(const QByteArray& body)
         return false;
     if (crcMatches(packet, uint8_t(bytes.at(packet.size())), uint8_t(bytes.at(packet.size() + 1))))
         return true;
-    qDebug() << "Warning: TabletDevice_DS1925::sendPacket: CRC fail;";
+    qCDebug(zelkorLog) << "Warning: TabletDevice_DS1925::sendPacket: CRC fail;";
     transferFailed();
     return false;
 }
@@ -67,13 +68,13 @@ bool TabletDevice_DS1925::readResult()
             return true;
         for (uint8_t code : ds1925::ErrorCodes) {
             if (answer == code) {
-                qDebug() << "Warning: TabletDevice_DS1925::readResult: error code"
-                         << QString::number(code, 16).toUpper();
+                qCDebug(zelkorLog) << "Warning: TabletDevice_DS1925::readResult: error code"
+                                   << QString::number(code, 16).toUpper();
                 return false;
             }
         }
     }
-    qDebug() << "Warning: TabletDevice_DS1925::readResult: no answer;";
+    qCDebug(zelkorLog) << "Warning: TabletDevice_DS1925::readResult: no answer;";
     return false;
 }
 
@@ -182,7 +183,7 @@ bool TabletDevice_DS1925::readBlockRetry(int address, int count, QByteArray* buf
             return true;
         delayMs(RetryPauseMs);
     }
-    qDebug() << "Warning: TabletDevice_DS1925::readBlockRetry: failed at" << address;
+    qCDebug(zelkorLog) << "Warning: TabletDevice_DS1925::readBlockRetry: failed at" << address;
     return false;
 }
 
@@ -219,7 +220,7 @@ bool TabletDevice_DS1925::writeScratchpadRetry(int address, const QByteArray& by
             return true;
         delayMs(RetryPauseMs);
     }
-    qDebug() << "Warning: TabletDevice_DS1925::writeScratchpadRetry: failed at" << address;
+    qCDebug(zelkorLog) << "Warning: TabletDevice_DS1925::writeScratchpadRetry: failed at" << address;
     return false;
 }
 
@@ -279,7 +280,7 @@ bool TabletDevice_DS1925::readMemoryStep(bool* finished, int* percent)
             }
         }
         if (!ok) {
-            qDebug() << "Warning: TabletDevice_DS1925::readMemoryStep: failed at" << length;
+            qCDebug(zelkorLog) << "Warning: TabletDevice_DS1925::readMemoryStep: failed at" << length;
             return false;
         }
     } else {

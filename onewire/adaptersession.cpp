@@ -1,9 +1,10 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "onewire/adaptersession.h"
 
+#include "core/logging.h"
 #include "loggers/tabletdevice.h"
-#include "onewire/lineportregistry.h"
 #include "onewire/lineport.h"
+#include "onewire/lineportregistry.h"
 #include "onewire/tabletdevicefactory.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,7 @@ bool AdapterSession::poll()
         adapterState = LineShort;
         detail = port && port->fault() == LinePort::Fault::LineShort ? port->faultText() : QString();
         endSession();
-        qDebug() << "Device not found";
+        qCDebug(zelkorLog) << "Device not found";
         return portChanged;
     }
 
@@ -72,7 +73,7 @@ bool AdapterSession::poll()
     RomCode rom(8, 0);
     bool haveRom = TMRom(sessionHandle, buffer, rom.data()) > 0;
     if (!haveRom) {
-        qDebug() << "Fail on read ROM";
+        qCDebug(zelkorLog) << "Fail on read ROM";
     } else {
         for (int passes = 1;; ++passes) {
             // Codes with a bad CRC-8 are noise on the line, never loggers.
@@ -108,22 +109,22 @@ void AdapterSession::openSession()
         sessionHandle = 0;
         detail = failureCause();
         if (detail.isEmpty())
-            qDebug() << "Error setup driver port";
+            qCDebug(zelkorLog) << "Error setup driver port";
         else
-            qDebug().noquote() << "Error setup driver port:" << detail;
+            qCDebug(zelkorLog).noquote() << "Error setup driver port:" << detail;
         return;
     }
     const int16_t setup = TMSetup(sessionHandle);
     if (setup == 1 || setup == 2) {
         TMAutoOverDrive(sessionHandle, buffer, 0);
-        qDebug() << "Info: OverDrive off";
+        qCDebug(zelkorLog) << "Info: OverDrive off";
     } else {
         endSession();
         detail = failureCause();
         if (detail.isEmpty())
-            qDebug() << "Adapter not found";
+            qCDebug(zelkorLog) << "Adapter not found";
         else
-            qDebug().noquote() << "Adapter not found:" << detail;
+            qCDebug(zelkorLog).noquote() << "Adapter not found:" << detail;
     }
 }
 
@@ -132,7 +133,7 @@ bool AdapterSession::adapterLost(const QString& cause)
     detail = cause;
     endSession();
     adapterState = NotFound;
-    qDebug().noquote() << "Adapter not found:" << cause;
+    qCDebug(zelkorLog).noquote() << "Adapter not found:" << cause;
     QList<RomCode> none;
     return reconcile(none);
 }

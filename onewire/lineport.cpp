@@ -2,6 +2,7 @@
 #include "onewire/lineport.h"
 
 #include "core/clock.h"
+#include "core/logging.h"
 
 #include <QtDebug>
 
@@ -99,5 +100,5 @@ void LinePort::setFault(Fault fault, const QString& text)
 {
     lastFault = fault;
     lastFaultText = text;
-    qDebug().noquote() << "Warning: line port:" << text;
+    qCDebug(zelkorLog).noquote() << "Warning: line port:" << text;
 }

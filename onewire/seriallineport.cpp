@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "onewire/seriallineport.h"
 
+#include "core/logging.h"
 #include "onewire/serialtransport.h"
 
 #include <QCoreApplication>
@@ -161,8 +162,14 @@ bool SerialLinePort::open()
         return false;
     case SerialTransport::OpenResult::Failed: break;
     }
+    // Opened but refused the terminal settings: /dev/null, a plain file or
+    // some other device named where a serial port belongs, far more often
+    // than a serial port that cannot take 9600 8N1.
     setFault(Fault::NoAdapter,
-        QCoreApplication::translate("SerialLinePort", "Последовательный порт %1 не открывается.").arg(path));
+        QCoreApplication::translate("SerialLinePort",
+            "%1 не является последовательным портом (или не принимает его настройки): здесь "
+            "ожидается последовательный адаптер DS9097U (DS2480B), например /dev/ttyUSB0.")
+            .arg(path));
     return false;
 }
 
@@ -246,7 +253,7 @@ void SerialLinePort::toDataMode(QByteArray* out)
 
 void SerialLinePort::failed(const char* what)
 {
-    qDebug().noquote()
+    qCDebug(zelkorLog).noquote()
         << QStringLiteral("Warning: SerialLinePort: %1 failed on %2").arg(QLatin1String(what), path);
     if (QLatin1String(what) == QLatin1String("write")) {
         lost = true;
@@ -336,10 +343,11 @@ bool SerialLinePort::changeBaud(int newBaud)
     }
     if (ok)
         return true;
-    qDebug().noquote() << QStringLiteral("Warning: SerialLinePort: %1 cannot change to %2 baud; staying at %3")
-                              .arg(path)
-                              .arg(newBaud)
-                              .arg(StandardBaud);
+    qCDebug(zelkorLog).noquote() << QStringLiteral(
+        "Warning: SerialLinePort: %1 cannot change to %2 baud; staying at %3")
+                                        .arg(path)
+                                        .arg(newBaud)
+                                        .arg(StandardBaud);
     baudStuck = true;
     // Without the start-up's bit slot: a device may be waiting for the rest
     // of its Overdrive Match ROM, which the switch that follows still sends.

@@ -1,6 +1,8 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "onewire/tabletdevicefactory.h"
 
+#include "core/logging.h"
+
 #include <QtDebug>
 
 TabletDeviceFactory& TabletDeviceFactory::instance()
@@ -12,7 +14,7 @@ TabletDeviceFactory& TabletDeviceFactory::instance()
 void TabletDeviceFactory::addFactory(int familyId, Factory* creator)
 {
     if (creators.contains(familyId)) {
-        qDebug() << "Warning: TabletDeviceFactory::addFactory: familyID already exists;";
+        qCDebug(zelkorLog) << "Warning: TabletDeviceFactory::addFactory: familyID already exists;";
         return;
     }
     creators.insert(familyId, creator);
@@ -21,7 +23,7 @@ void TabletDeviceFactory::addFactory(int familyId, Factory* creator)
 const TabletDeviceFactory::Factory* TabletDeviceFactory::creatorFor(const RomCode& rom) const
 {
     if (rom.size() != 8) {
-        qDebug() << "Warning: TabletDeviceFactory::create: rom.size() != 8;";
+        qCDebug(zelkorLog) << "Warning: TabletDeviceFactory::create: rom.size() != 8;";
         return nullptr;
     }
     return creators.value(rom[0] & 0xFF, nullptr);

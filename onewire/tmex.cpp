@@ -4,6 +4,7 @@
 // expect, so two sessions never share a search.
 #include "onewire/tmex.h"
 
+#include "core/logging.h"
 #include "onewire/lineport.h"
 #include "onewire/lineportregistry.h"
 
@@ -257,7 +258,7 @@ TMHandle TMExtendedStartSession(int16_t portNum, int16_t portType, void*)
         const QString name = knownPorts().value(portNum);
         port = name.isEmpty() ? nullptr : LinePortRegistry::create(name);
         if (!port) {
-            qDebug() << "Warning: TMExtendedStartSession: no such port" << name;
+            qCDebug(zelkorLog) << "Warning: TMExtendedStartSession: no such port" << name;
             return 0;
         }
     }

@@ -7,6 +7,7 @@
 #include "onewire/usbtransport.h"
 
 #include "core/clock.h"
+#include "core/logging.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -372,7 +373,7 @@ bool UsbLinePort::dropSpareOnes()
 
 void UsbLinePort::transferFailed(int code, const char* what)
 {
-    qDebug().noquote()
+    qCDebug(zelkorLog).noquote()
         << QStringLiteral("Warning: UsbLinePort: %1 transfer failed (%2)").arg(QLatin1String(what)).arg(code);
     if (code == UsbTransport::ErrorNoDevice) {
         lost = true;

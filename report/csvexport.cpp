@@ -5,6 +5,7 @@
 #include "core/units.h"
 #include "core/version.h"
 #include "data/tabletdevice_data.h"
+#include "loggers/logextent.h"
 #include "report/csvformat.h"
 
 #include <QDateTime>
@@ -34,25 +35,15 @@ public:
 // A count of samples times an interval, as seconds for durationText. The
 // product can pass the int range for values decoded from a damaged or forged
 // image; it saturates instead of overflowing.
-int spanSeconds(qint64 samples, int interval)
+int clampedSeconds(qint64 seconds)
 {
-    const qint64 seconds = samples * qint64(interval);
     return int(
         std::clamp<qint64>(seconds, -std::numeric_limits<int>::max(), std::numeric_limits<int>::max()));
 }
 
-// The number of samples the log holds, and their span.
-struct Extent {
-    int samples = 0;
-    int seconds = 0;
-};
-
-Extent extentOf(const TabletDevice& data)
+int spanSeconds(qint64 samples, int interval)
 {
-    Extent e;
-    e.samples = std::min(data.missionSampleCount(), data.logCapacity());
-    e.seconds = e.samples > 0 ? spanSeconds(e.samples - 1, data.sampleInterval()) : 0;
-    return e;
+    return clampedSeconds(samples * qint64(interval));
 }
 
 void fileSection(Table& t, const QDateTime& now)
@@ -84,7 +75,7 @@ void missionSection(Table& t, const TabletDevice& data)
     t.end();
 }
 
-void logSection(Table& t, const TabletDevice& data, const Extent& extent)
+void logSection(Table& t, const TabletDevice& data, const LogExtent& extent)
 {
     t.title(QObject::tr("// Информация о журнале \\"));
     t.row(QObject::tr("Задержка запуска;"), durationText(data.startDelay()));
@@ -94,19 +85,13 @@ void logSection(Table& t, const TabletDevice& data, const Extent& extent)
     t.row(QObject::tr("Ёмкость буфера измерений;"), QString::number(data.logCapacity()));
     t.row(QObject::tr("Количество замеров в миссии;"), QString::number(data.missionSampleCount()));
     t.row(QObject::tr("Интервал измерений;"), durationText(data.sampleInterval()));
-    t.row(QObject::tr("Продолжительность измерений;"), durationText(extent.seconds));
+    t.row(QObject::tr("Продолжительность измерений;"), durationText(clampedSeconds(extent.seconds())));
     t.row(QObject::tr("Начало измерений;"), CsvFormat::dateTime(data.firstSampleTime()));
     t.row(QObject::tr("Конец измерений;"), CsvFormat::dateTime(data.lastSampleTime()));
     t.end();
 }
 
-QString percentOf(uint32_t samples, const Extent& extent)
-{
-    const float percent = extent.samples < 2 ? 0.0f : float(samples) * 100.0f / float(extent.samples - 1);
-    return QString::number(double(percent), 'f', 1);
-}
-
-void statisticsRows(Table& t, const TabletDevice& data, const Series& s, int kind, const Extent& extent)
+void statisticsRows(Table& t, const TabletDevice& data, const Series& s, int kind, const LogExtent& extent)
 {
     const QString unit = unitSymbol(kind);
     const QString averageLabel
@@ -131,11 +116,11 @@ void statisticsRows(Table& t, const TabletDevice& data, const Series& s, int kin
     t.row(QObject::tr("Общее время нарушений;"),
         QStringLiteral("%1 (%3 %)/ %2 (%4 %)")
             .arg(durationText(spanSeconds(s.lowSamples, step)),
-                durationText(spanSeconds(s.highSamples, step)), percentOf(s.lowSamples, extent),
-                percentOf(s.highSamples, extent)));
+                durationText(spanSeconds(s.highSamples, step)), extent.shareText(s.lowSamples),
+                extent.shareText(s.highSamples)));
 }
 
-void resultsSection(Table& t, const TabletDevice& data, int kind, int seriesIndex, const Extent& extent)
+void resultsSection(Table& t, const TabletDevice& data, int kind, int seriesIndex, const LogExtent& extent)
 {
     const bool temperature = kind == 1;
     const TabletDevice::Range& range = temperature ? data.temperatureRange() : data.humidityRange();
@@ -180,7 +165,7 @@ void seriesSection(Table& t, const TabletDevice& data, const Series& s)
 
 QString CsvExport::text(const TabletDevice_Data& data, const QDateTime& now)
 {
-    const Extent extent = extentOf(data);
+    const LogExtent extent(data);
     Table t;
     fileSection(t, now);
     loggerSection(t, data);

@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 #include "core/settings.h"
+#include "loggers/logextent.h"
 #include "report/cp1251.h"
 #include "report/dynamicpdf.h"
 #include "report/mypdf.h"
@@ -141,7 +142,7 @@ QString PdfReport::save(const TabletDevice& logger, const QString& fileName, Opt
 
 int PdfReport::pageTotal(const TabletDevice& logger)
 {
-    const qint64 n = qMax(0, qMin(logger.logCapacity(), logger.missionSampleCount()));
+    const qint64 n = LogExtent(logger).samples();
     const bool temperature = logger.isTemperatureLogged();
     const bool humidity = logger.isHumidityLogged();
     const int excursionPages = (excursionSeries(logger, 1) ? 1 : 0) + (excursionSeries(logger, 2) ? 1 : 0);
@@ -182,7 +183,7 @@ QByteArray PdfReport::encode(const QString& text) const
 
 int PdfReport::sampleCount() const
 {
-    return qMax(0, qMin(m_logger.logCapacity(), m_logger.missionSampleCount()));
+    return LogExtent(m_logger).samples();
 }
 
 void PdfReport::build()
@@ -196,7 +197,7 @@ void PdfReport::build()
         if (const TabletDevice::Series* s = excursionSeries(m_logger, quantity))
             excursionPage(quantity, *s);
     }
-    if (m_logger.missionSampleCount() > 0)
+    if (sampleCount() > 0)
         sampleTables();
     if (m_doc.reportPageTotal == 0) {
         m_doc.reportPageTotal = 1;
@@ -273,7 +274,8 @@ int PdfReport::loggerSection(int y)
 
 int PdfReport::missionSection(int y)
 {
-    const int n = sampleCount();
+    const LogExtent extent(m_logger);
+    const int n = extent.samples();
     const int interval = m_logger.sampleInterval();
     const bool running = m_logger.isMissionRunning();
     const bool waiting = running && m_logger.missionSampleCount() == 0;
@@ -305,8 +307,7 @@ int PdfReport::missionSection(int y)
         durationText(interval, m_options.english));
     row(t("Режим измерений:", "Measurement mode:"),
         m_logger.isRollover() ? t("Циклический", "Cycle") : t("Однократный", "No cycle"),
-        t("Длительность измерений:", "Duration time:"),
-        durationText(n > 0 ? qint64(n - 1) * interval : 0, m_options.english));
+        t("Длительность измерений:", "Duration time:"), durationText(extent.seconds(), m_options.english));
     const VTDec integer(0, VTDec::MinusOnly, 1);
     row(t("Количество измерений:", "Measurement count:"),
         integer.text(n) + t(" из ", " of ") + integer.text(m_logger.logCapacity()),
@@ -374,7 +375,6 @@ void PdfReport::resultsPage(int quantity)
     if (s) {
         const bool hasValues = !s->values.isEmpty();
         const int interval = m_logger.sampleInterval();
-        const int n = sampleCount();
         const bool english = m_options.english;
         row(t("Предельное зафиксированное значение:", "Measured peak:"),
             hasValues ? value4.valueTextWithSuffix(s->minimum) : QByteArray(),
@@ -384,10 +384,10 @@ void PdfReport::resultsPage(int quantity)
         row(t("Максимальная длительность нарушения:", "Alarm max time:"),
             durationText(qint64(s->longestLowRun) * interval, english),
             durationText(qint64(s->longestHighRun) * interval, english));
+        const LogExtent extent(m_logger);
         auto total = [&](quint32 samples) -> QByteArray {
-            const float percent = n < 2 ? 0.0f : float(samples) * 100.0f / float(n - 1);
             return durationText(qint64(samples) * interval, english) + " ("
-                + QByteArray::number(double(percent), 'f', 1) + "%)";
+                + extent.shareText(samples).toLatin1() + "%)";
         };
         row(t("Общая длительность нарушений:", "Alarm total time:"), total(s->lowSamples),
             total(s->highSamples));

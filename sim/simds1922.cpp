@@ -269,6 +269,19 @@ void SimDS1922::advance()
     while (nextSampleMs <= now && (uint8_t(mem.at(kGeneralStatus)) & MIP)) {
         takeSample(nextSampleMs);
         nextSampleMs += period;
+        // A long catch-up (a line file loaded months later) of a rollover
+        // mission: only the last log-full of samples can still be read, the
+        // ones before count without being converted.
+        const uint8_t mc = uint8_t(mem.at(kMissionControl));
+        const bool waiting = (mc & SUTA) && (uint8_t(mem.at(kGeneralStatus)) & WFTA);
+        const qint64 due = nextSampleMs <= now ? (now - nextSampleMs) / period + 1 : 0;
+        const int entries = ((mc & ETL) ? temperatureRegion() : humidityRegion()).entries;
+        if ((mc & RO) && stampSet && !waiting && due > 2 * qint64(entries)) {
+            const qint64 skipped = due - entries;
+            put24(mem, kMissionCount, int((get24(mem, kMissionCount) + skipped) & 0xFFFFFF));
+            put24(mem, kDeviceCount, int((get24(mem, kDeviceCount) + skipped) & 0xFFFFFF));
+            nextSampleMs += skipped * period;
+        }
     }
 }
 
@@ -788,6 +801,7 @@ QJsonObject SimDS1922::saveState() const
     o[QStringLiteral("firstLogged")] = firstLogged;
     o[QStringLiteral("stampSet")] = stampSet;
     o[QStringLiteral("delayTickInMs")] = running ? double(delayTickMs - nowMs()) : 0.0;
+    o[QStringLiteral("savedAt")] = Clock::instance().now().toString(Qt::ISODateWithMs);
     return o;
 }
 
@@ -802,13 +816,24 @@ void SimDS1922::loadState(const QJsonObject& o)
         pw->append(QByteArray(8, '\0'));  // a damaged file: zeros, not undefined bytes
         pw->truncate(8);
     }
+    // A running oscillator kept counting while the line file lay on disk:
+    // the clock, the delay countdown and the samples are as far on as the
+    // time away, and the next access catches up on what fell due meanwhile.
+    const QDateTime savedAt =
+        QDateTime::fromString(o.value(QStringLiteral("savedAt")).toString(), Qt::ISODateWithMs);
+    const qint64 away = oscillatorOn() && savedAt.isValid()
+        ? std::max<qint64>(0, savedAt.msecsTo(Clock::instance().now()))
+        : 0;
+    const qint64 savedMs = nowMs() - away;
     const QDateTime clock = QDateTime::fromString(o.value(QStringLiteral("clock")).toString(), Qt::ISODate);
-    if (clock.isValid())
-        rebaseClock(clock);
-    nextSampleMs = nowMs() + qint64(o.value(QStringLiteral("nextSampleInMs")).toDouble());
+    if (clock.isValid()) {
+        clockBase = clock;
+        clockBaseMs = savedMs;
+    }
+    nextSampleMs = savedMs + qint64(o.value(QStringLiteral("nextSampleInMs")).toDouble());
     firstLogged = o.value(QStringLiteral("firstLogged")).toBool();
     stampSet = o.value(QStringLiteral("stampSet")).toBool(firstLogged);
-    delayTickMs = nowMs() + qint64(o.value(QStringLiteral("delayTickInMs")).toDouble());
+    delayTickMs = savedMs + qint64(o.value(QStringLiteral("delayTickInMs")).toDouble());
 }
 
 }  // namespace sim

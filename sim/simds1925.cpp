@@ -3,12 +3,16 @@
 
 #include "core/checksum.h"
 #include "core/clock.h"
+#include "core/logging.h"
 #include "sim/simdeviceregistry.h"
 
 #include <QJsonArray>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+
+#include <zlib.h>
 
 namespace sim {
 
@@ -42,6 +46,21 @@ constexpr int kReservedStart = 0x02A0;
 constexpr int kLog = 0x1000;
 constexpr int kLogBytes = kMemoryEnd - kLog;  // 125440
 constexpr qint64 kMaxCatchUp = 10000;
+
+/// The memory of a saved state, packed as qCompress does (a big-endian length,
+/// then a zlib stream); empty when it does not unpack to the whole memory.
+/// Unpacked here rather than by qUncompress, which prints its complaint about
+/// a damaged stream on the program's standard error.
+QByteArray unpackMemory(const QByteArray& packed)
+{
+    if (packed.size() < 4 || qFromBigEndian<quint32>(packed.constData()) != quint32(kMemoryEnd))
+        return QByteArray();
+    QByteArray memory(kMemoryEnd, '\0');
+    uLongf length = uLongf(kMemoryEnd);
+    const int result = ::uncompress(reinterpret_cast<Bytef*>(memory.data()), &length,
+        reinterpret_cast<const Bytef*>(packed.constData() + 4), uLong(packed.size() - 4));
+    return result == Z_OK && length == uLongf(kMemoryEnd) ? memory : QByteArray();
+}
 
 constexpr uint8_t kEosc = 0x01;
 constexpr uint8_t kEhss = 0x02;
@@ -663,10 +682,13 @@ QJsonObject SimDS1925::saveState() const
 
 void SimDS1925::loadState(const QJsonObject& state)
 {
-    const QByteArray stored =
-        qUncompress(QByteArray::fromBase64(state.value(QStringLiteral("memory")).toString().toLatin1()));
+    const QJsonValue packed = state.value(QStringLiteral("memory"));
+    const QByteArray stored = unpackMemory(QByteArray::fromBase64(packed.toString().toLatin1()));
     if (stored.size() == kMemoryEnd)
         mem = stored;
+    else if (!packed.isUndefined())
+        qCWarning(zelkorLog)
+            << "Warning: SimDS1925: the saved memory does not unpack; the logger starts blank";
     const QByteArray storedPad =
         QByteArray::fromHex(state.value(QStringLiteral("scratchpad")).toString().toLatin1());
     if (storedPad.size() == 32)

@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/simfileline.h"
 
+#include "core/logging.h"
 #include "onewire/romcode.h"
 #include "sim/simadapterid.h"
 #include "sim/simdevice.h"
@@ -41,7 +42,7 @@ bool SimFileLine::load(QString* error)
     auto fail = [&](const QString& why) {
         if (error)
             *error = why;
-        qDebug() << "Warning: SimFileLine:" << filePath << why;
+        qCDebug(zelkorLog) << "Warning: SimFileLine:" << filePath << why;
         return false;
     };
     QFile file(filePath);
@@ -81,7 +82,7 @@ bool SimFileLine::load(QString* error)
             device.reset(SimDeviceRegistry::create(type, Rom::toBytes(Rom::fromHex(romText))));
         }
         if (!device) {
-            qDebug() << "Warning: SimFileLine: entry kept but not simulated:" << type << romText;
+            qCDebug(zelkorLog) << "Warning: SimFileLine: entry kept but not simulated:" << type << romText;
             foreign.append(entry);
             continue;
         }
@@ -124,7 +125,7 @@ bool SimFileLine::save(QString* error)
     if (!file.open(QIODevice::WriteOnly) || file.write(data) < 0 || !file.flush() || !file.commit()) {
         if (error)
             *error = file.errorString();
-        qDebug() << "Warning: SimFileLine: cannot write" << filePath << file.errorString();
+        qCDebug(zelkorLog) << "Warning: SimFileLine: cannot write" << filePath << file.errorString();
         return false;
     }
     noteFileTime();

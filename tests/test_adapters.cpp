@@ -126,6 +126,7 @@ private slots:
     void serialDataByteE3IsDoubled();
     void serialSpeedSwitchByteForByte();
     void usbPortsListedAndChosen();
+    void serialPathThatIsNoSerialPort();
     void endlessSearchDoesNotHoldThePoll();
 };
 
@@ -478,6 +479,20 @@ void TestAdapters::usbPortsListedAndChosen()
     QVERIFY(LinePortRegistry::hasScheme(QStringLiteral("usb")));
     QVERIFY(LinePortRegistry::hasScheme(QStringLiteral("serial")));
     QVERIFY(!LinePortRegistry::create(QStringLiteral("serial:relative/path")));
+}
+
+void TestAdapters::serialPathThatIsNoSerialPort()
+{
+    // /dev/null opens but is no tty: the message says so and names the adapter
+    // that belongs on a serial port, as the USB one names the DS9490.
+    const std::shared_ptr<LinePort> port = LinePortRegistry::create(QStringLiteral("serial:/dev/null"));
+    QVERIFY(port);
+    QVERIFY(!port->open());
+    QCOMPARE(port->fault(), LinePort::Fault::NoAdapter);
+    const QString text = port->faultText();
+    QVERIFY2(
+        text.contains(QStringLiteral("/dev/null не является последовательным портом")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("DS9097U (DS2480B)")), qPrintable(text));
 }
 
 void TestAdapters::endlessSearchDoesNotHoldThePoll()

@@ -2,6 +2,7 @@
 // The adapter session end to end on the simulated line: adapter states and
 // their transitions, the logger list as loggers come and go, selection with
 // retries in virtual time, the driver factory and the ROM text.
+#include "core/logging.h"
 #include "core/settings.h"
 #include "loggers/tabletdevice.h"
 #include "onewire/adaptersession.h"
@@ -61,6 +62,7 @@ private slots:
     void unconfiguredPortIsNoAdapter();
     void adapterStates_data();
     void adapterStates();
+    void traceIsSilentUnlessEnabled();
     void stateTransitions();
     void loggersComeAndGo();
     void newLoggersInSearchOrder();
@@ -126,6 +128,26 @@ void TestAdapterSession::adapterStates()
     // Only a working line keeps its session open between polls.
     QCOMPARE(session.handle() > 0, fault == NoFault || fault == NoAdapterId);
     QCOMPARE(session.adapterRom().isEmpty(), fault != NoFault);
+}
+
+void TestAdapterSession::traceIsSilentUnlessEnabled()
+{
+    // The programs set no rules: the libraries' lines ("Info: OverDrive off")
+    // must not reach their standard output or error.
+    static QStringList caught;
+    caught.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { caught.append(text); });
+    for (const bool enabled : { false, true }) {
+        QLoggingCategory::setFilterRules(enabled ? QStringLiteral("zelkor=true") : QString());
+        SimTestLine bus;
+        bus.add(new sim::SimIdChip(loggerRom(1)));
+        AdapterSession session;
+        session.poll();
+    }
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QStringLiteral("zelkor=true"));
+    QCOMPARE(caught, QStringList { QStringLiteral("Info: OverDrive off") });
 }
 
 void TestAdapterSession::stateTransitions()

@@ -47,7 +47,8 @@ private slots:
     void programStopAndStorageOnALineFile();
 
 private:
-    Run run(const QStringList& arguments);
+    /// `trace`: with the libraries' trace lines on stderr.
+    Run run(const QStringList& arguments, bool trace = false);
     QString path(const QString& name) const { return work.filePath(name); }
     void writeFile(const QString& name, const QByteArray& bytes);
 
@@ -55,12 +56,15 @@ private:
     QTemporaryDir work;
 };
 
-Run TestCli::run(const QStringList& arguments)
+Run TestCli::run(const QStringList& arguments, bool trace)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("ZELKOR_PORT"), QString());
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    if (trace)
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("zelkor=true"));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(work.path());
     process.start(QStringLiteral(ZELKOR_BIN_DIR "/zelkor-cli"), arguments);
@@ -149,7 +153,16 @@ void TestCli::everyCommandHasHelp()
         QVERIFY2(r.out.startsWith(QStringLiteral("Usage: zelkor-cli %1").arg(QLatin1String(command))),
             qPrintable(r.out));
     }
-    QCOMPARE(run({ QStringLiteral("--help") }).exitCode, 0);
+    const Run overview = run({ QStringLiteral("--help") });
+    QCOMPARE(overview.exitCode, 0);
+    // Every summary starts in one column, whatever the length of its command's name.
+    const QRegularExpression commandLine(
+        QStringLiteral("^  [a-z]+ +(?=[a-z])"), QRegularExpression::MultilineOption);
+    QSet<int> columns;
+    for (auto it = commandLine.globalMatch(overview.out); it.hasNext();)
+        columns.insert(it.next().capturedLength());
+    QVERIFY2(columns.size() == 1, qPrintable(overview.out));
+    QVERIFY2(overview.out.contains(QStringLiteral("  hibernate  ")), qPrintable(overview.out));
 }
 
 void TestCli::verifyReportsEachFile()
@@ -299,8 +312,10 @@ void TestCli::readAtOverdrive()
 {
     const int loggers
         = run({ QStringLiteral("list"), QStringLiteral("--port"), DemoPort }).out.count(QLatin1Char('\n'));
-    const Run r = run({ QStringLiteral("read"), QStringLiteral("--all"), QStringLiteral("--overdrive"),
-        QStringLiteral("--port"), DemoPort, QStringLiteral("--lxl"), QStringLiteral("fast") });
+    const Run r
+        = run({ QStringLiteral("read"), QStringLiteral("--all"), QStringLiteral("--overdrive"),
+                  QStringLiteral("--port"), DemoPort, QStringLiteral("--lxl"), QStringLiteral("fast") },
+            true);
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out.count(QStringLiteral(".lxl\n")), loggers);
     // Every family of the demo line keeps up: none falls back to standard speed.
@@ -430,6 +445,7 @@ void TestCli::programStopAndStorageOnALineFile()
 
     r = run({ QStringLiteral("stop"), QStringLiteral("--all"), QStringLiteral("--port"), port });
     QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err, QString()); // no Qt or trace noise
     QCOMPARE(r.out.count(QStringLiteral("Миссия остановлена")), 3);
     missions = missionsOn(path(QStringLiteral("line.json")));
     for (const QPair<bool, int>& mission : missions)
@@ -438,6 +454,7 @@ void TestCli::programStopAndStorageOnALineFile()
     // Not every logger can stop its clock: those fail, and so does the command.
     r = run({ QStringLiteral("hibernate"), QStringLiteral("--all"), QStringLiteral("--port"), port });
     QVERIFY2(r.out.contains(QStringLiteral("Консервация выполнена")), qPrintable(r.out));
+    QCOMPARE(r.err, QString());
     QCOMPARE(r.exitCode, r.out.contains(QStringLiteral("не поддерживает консервацию")) ? 1 : 0);
 }
 

@@ -36,6 +36,8 @@ private slots:
     void existingTargets_data();
     void existingTargets();
     void jsonBesideTheOthers();
+    void damagedLxlFails_data();
+    void damagedLxlFails();
 
 private:
     Run run(const QStringList& arguments);
@@ -116,9 +118,11 @@ void TestConvert::usageAndFailures_data()
         << "exclude each other";
     QTest::newRow("jobs 0") << QStringList { "in", "--csv", "-o", "o", "--jobs", "0" } << 2 << ""
                             << "--jobs takes";
-    QTest::newRow("named file that is no LXL") << QStringList { "in/notes.txt", "--csv", "-o", "o-notes" }
-                                               << 1 << "in/notes.txt: Файл не распознан.\n"
-                                               << "";
+    QTest::newRow("named file that is no LXL")
+        << QStringList { "in/notes.txt", "--csv", "-o", "o-notes" } << 1
+        << "in/notes.txt: Файл не распознан. Размер файла (13 байт) не "
+           "подходит для файла LXL.\n"
+        << "";
     QTest::newRow("output cannot be made")
         << QStringList { "in/logger1.lxl", "--csv", "-o", "plain-file/o" } << 1 << ""
         << "cannot create the folder plain-file/o";
@@ -199,6 +203,56 @@ void TestConvert::existingTargets()
     QVERIFY(QFile::exists(path(out + QStringLiteral("/logger1.pdf"))));
     if (flag.isEmpty())
         QVERIFY2(r.err.contains(QStringLiteral("give --replace or --skip")), qPrintable(r.err));
+}
+
+void TestConvert::damagedLxlFails_data()
+{
+    QTest::addColumn<int>("keep"); // bytes of the good file kept, -1 all, -2 padded to 200000
+    QTest::addColumn<int>("flip"); // offset of a byte turned over, -1 none
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("truncated") << 1000 << -1 << "Размер файла (1000 байт) не подходит для файла LXL.";
+    QTest::newRow("cut at a block boundary")
+        << 1024 << -1 << "Контрольная сумма не сходится: файл повреждён.";
+    QTest::newRow("byte flipped") << -1 << 100 << "Контрольная сумма не сходится: файл повреждён.";
+    QTest::newRow("empty") << 0 << -1 << "Файл пуст.";
+    QTest::newRow("too large") << -2 << -1 << "Размер файла (200000 байт) не подходит для файла LXL.";
+}
+
+void TestConvert::damagedLxlFails()
+{
+    // A file named .lxl that cannot be read is a failed input with its own
+    // line; only files of other names are left out with the note.
+    QFETCH(int, keep);
+    QFETCH(int, flip);
+    QFETCH(QString, reason);
+    const QString folder = QStringLiteral("damaged-%1")
+                               .arg(QTest::currentDataTag())
+                               .replace(QLatin1Char(' '), QLatin1Char('-'));
+    QVERIFY(QDir(work.path()).mkpath(folder));
+    QByteArray bytes = readAll(path(QStringLiteral("in/logger1.lxl")));
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY(QFile::copy(path(QStringLiteral("in/logger1.lxl")), path(folder + QStringLiteral("/good.lxl"))));
+    QVERIFY(QFile::copy(path(QStringLiteral("in/notes.txt")), path(folder + QStringLiteral("/notes.txt"))));
+    if (keep >= 0)
+        bytes.truncate(keep);
+    if (keep == -2)
+        bytes.append(QByteArray(200000 - bytes.size(), '\0'));
+    if (flip >= 0)
+        bytes[flip] = char(~bytes.at(flip));
+    QFile damaged(path(folder + QStringLiteral("/damaged.lxl")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(bytes);
+    damaged.close();
+
+    const Run r = run({ folder, QStringLiteral("--csv"), QStringLiteral("--pdf"), QStringLiteral("-o"),
+        folder + QStringLiteral("-out") });
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.out,
+        QStringLiteral("%1/damaged.lxl: Файл не распознан. %2\n%1/good.lxl: PDF CSV\n").arg(folder, reason));
+    QVERIFY2(r.err.contains(QStringLiteral("1 file(s) in the folders given are not LXL files")),
+        qPrintable(r.err));
+    QCOMPARE(QDir(path(folder + QStringLiteral("-out"))).entryList(QDir::Files),
+        QStringList({ QStringLiteral("good.csv"), QStringLiteral("good.pdf") }));
 }
 
 QTEST_GUILESS_MAIN(TestConvert)

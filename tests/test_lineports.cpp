@@ -8,8 +8,13 @@
 #include "onewire/tmex.h"
 #include "sim/simdevice.h"
 #include "sim/simdeviceregistry.h"
+#include "sim/simds1925.h"
 #include "sim/simfileline.h"
+#include "sim/simds1921.h"
+#include "sim/simds1922.h"
+#include "sim/simds1925.h"
 #include "sim/simports.h"
+#include "tests/support/simtestline.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +41,8 @@ public:
 };
 
 sim::RegisterSimDevice<CountingChip> registration(QStringLiteral("CountingChip"), 0x7E);
+
+QStringList messages; ///< what a test's message handler caught
 
 void writeFile(const QString& path, const QByteArray& text)
 {
@@ -84,7 +91,11 @@ private slots:
     void demoLine();
     void fileLineCreatedAndEdited();
     void fileLineStateSurvivesRestart();
+    void reloadedLoggerCatchesUp_data();
+    void reloadedLoggerCatchesUp();
     void brokenFileIsLeftAlone();
+    void damagedSavedMemoryStartsBlank_data();
+    void damagedSavedMemoryStartsBlank();
     void choiceIsKeptInThePortFile();
     void sessionFollowsTheChosenPort();
 };
@@ -208,6 +219,56 @@ void TestLinePorts::fileLineStateSurvivesRestart()
     QCOMPARE(chip->count, 42);
 }
 
+namespace {
+
+/// The clock bytes and the mission samples counter as the chip holds them now.
+QByteArray clockAndCount(sim::SimDevice* chip)
+{
+    if (auto* ds1921 = dynamic_cast<sim::SimDS1921*>(chip)) {
+        QByteArray bytes;
+        for (int address : {0x0200, 0x0201, 0x0202, 0x0203, 0x0204, 0x0205, 0x0206, 0x021A, 0x021B, 0x021C})
+            bytes.append(char(ds1921->peek(address)));
+        return bytes;
+    }
+    const QByteArray memory = dynamic_cast<sim::SimDS1922*>(chip)
+        ? static_cast<sim::SimDS1922*>(chip)->memory()
+        : static_cast<sim::SimDS1925*>(chip)->memory();
+    return memory.mid(0x0200, 6) + memory.mid(0x0220, 3);
+}
+
+}  // namespace
+
+void TestLinePorts::reloadedLoggerCatchesUp_data()
+{
+    QTest::addColumn<QString>("type");
+    for (const char* type : {"DS1921G", "DS1922L", "DS1923", "DS1925L"})
+        QTest::newRow(type) << QString::fromLatin1(type);
+}
+
+// A logger's clock and mission go on while its line file lies on disk: loaded
+// again an hour later it holds what a logger that stayed on the line holds.
+void TestLinePorts::reloadedLoggerCatchesUp()
+{
+    QFETCH(QString, type);
+    SimTestLine bus;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("line.json"));
+    sim::SimFileLine line(path);
+    sim::SimDevice* stayed = line.addDevice(sim::SimDeviceRegistry::createNew(type, 0x60));
+    stayed->startDemoMission();
+    QVERIFY(line.save());
+    const QByteArray before = clockAndCount(stayed);
+
+    bus.advanceMs(3600 * 1000);
+    sim::SimFileLine reloaded(path);
+    QVERIFY(reloaded.load());
+    sim::SimDevice* chip = reloaded.deviceByRom(stayed->rom());
+    QVERIFY(chip);
+    const QByteArray now = clockAndCount(stayed);
+    QVERIFY(now != before);
+    QCOMPARE(clockAndCount(chip).toHex(' '), now.toHex(' '));
+}
+
 void TestLinePorts::brokenFileIsLeftAlone()
 {
     QTemporaryDir dir;
@@ -223,6 +284,44 @@ void TestLinePorts::brokenFileIsLeftAlone()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), broken);
+}
+
+void TestLinePorts::damagedSavedMemoryStartsBlank_data()
+{
+    const QByteArray saved = QByteArray::fromBase64(
+        sim::SimDS1925(sim::SimDevice::makeRom(0x53, 7)).saveState().value("memory").toString().toLatin1());
+    QTest::addColumn<QByteArray>("packed");
+    QTest::newRow("cut short") << saved.left(saved.size() / 2);
+    QTest::newRow("not deflated") << QByteArray::fromHex("0001FA00") + QByteArray(64, 'x');
+    QTest::newRow("wrong length") << QByteArray::fromHex("00000010") + saved.mid(4);
+}
+
+void TestLinePorts::damagedSavedMemoryStartsBlank()
+{
+    // A line file's DS1925 memory that does not unpack is taken as absent:
+    // the logger starts blank, and the program says so once, in its own words.
+    QFETCH(QByteArray, packed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("line.json"));
+    const QByteArray rom = sim::SimDevice::makeRom(0x53, 7);
+    writeFile(path,
+        QJsonDocument(
+            QJsonObject { { "devices",
+                QJsonArray { QJsonObject { { "type", "DS1925L" }, { "rom", Rom::toHex(Rom::fromBytes(rom)) },
+                    { "state", QJsonObject { { "memory", QString::fromLatin1(packed.toBase64()) } } } } } } })
+            .toJson());
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { messages.append(text); });
+    sim::SimFileLine line(path);
+    const bool loaded = line.load();
+    qInstallMessageHandler(previous);
+    QVERIFY(loaded);
+    auto* chip = dynamic_cast<sim::SimDS1925*>(line.deviceByRom(rom));
+    QVERIFY(chip);
+    QCOMPARE(chip->memory(), sim::SimDS1925(rom).memory());
+    QCOMPARE(messages,
+        QStringList { "Warning: SimDS1925: the saved memory does not unpack; the logger starts blank" });
 }
 
 void TestLinePorts::choiceIsKeptInThePortFile()

@@ -5,6 +5,7 @@
 #include "sim/simds1921.h"
 #include "sim/simds1922.h"
 #include "sim/simds1925.h"
+#include "sim/simdeviceregistry.h"
 #include "tests/support/simtestline.h"
 
 #include <QTest>
@@ -21,6 +22,9 @@ TabletProgSettings preset()
     p.mPcTz = QDateTime::currentDateTime().offsetFromUtc() / 3600;
     return p;
 }
+
+/// Threshold codes as the chip holds them, (low, high).
+using Codes = QPair<int, int>;
 
 int pcOffset()
 {
@@ -153,6 +157,71 @@ private slots:
         QVERIFY(!result.status.isEmpty());
         QVERIFY(SimTestLine::readAll(logger));
         QVERIFY2(!logger->isMissionRunning(), qPrintable(result.status));
+    }
+
+    // Codes rarely hold a preset's value: the band the logger keeps lies inside
+    // the preset's, and the status names what the logger holds.
+    void thresholdsStayInsideThePresetBand_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("humidity");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<Codes>("codes");  // the chip's; (0, 0): refused
+        QTest::addColumn<QString>("note");            // in the status after "Миссия запущена"
+        // %RH = (code × 5.02 / 256 − 0.958) / 0.0307: code 80 is 19.89 %, 81 is 20.53 %.
+        QTest::newRow("DS1923 20…80 %") << "DS1923" << true << 20.0 << 80.0 << qMakePair(81, 174)
+                                        << " (пороги влажности в регистраторе 20.53…79.94 %)";
+        QTest::newRow("DS1923 no code inside 50…50.5 %")
+            << "DS1923" << true << 50.0 << 50.5 << qMakePair(0, 0) << QString();
+        // DS1921H: code / 8 + 14.5 °C; DS1921G: code / 2 − 40 °C; DS1922L: code / 2 − 41 °C.
+        QTest::newRow("DS1921H 20.06…30 °C") << "DS1921H" << false << 20.06 << 30.0 << qMakePair(45, 124)
+                                             << " (температурные пороги в регистраторе 20.13…30 °C)";
+        QTest::newRow("DS1921G 2.2…7.8 °C") << "DS1921G" << false << 2.2 << 7.8 << qMakePair(85, 95)
+                                            << " (температурные пороги в регистраторе 2.5…7.5 °C)";
+        QTest::newRow("DS1922L 2…8 °C held as given")
+            << "DS1922L" << false << 2.0 << 8.0 << qMakePair(86, 98) << QString();
+    }
+
+    void thresholdsStayInsideThePresetBand()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, humidity);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(Codes, codes);
+        QFETCH(QString, note);
+        SimTestLine bus;
+        sim::SimDevice* chip = bus.add(sim::SimDeviceRegistry::createNew(type, 41));
+        TabletDevice* logger = bus.logger(chip);
+        QVERIFY(logger);
+        QVERIFY(SimTestLine::readAll(logger));
+        TabletProgSettings p = preset();
+        if (humidity) {
+            p.hMode = 1;
+            p.hLow = low;
+            p.hHigh = high;
+        } else {
+            p.tLow = low;
+            p.tHigh = high;
+        }
+        const PresetProgrammer::Result result =
+            PresetProgrammer(p, pcOffset()).startNewMission(*logger, QString(), PresetProgrammer::blockingWaiter());
+        const bool fits = codes.first != 0;
+        QVERIFY2(result.good == fits, qPrintable(result.status));
+        if (fits)
+            QCOMPARE(result.status, QStringLiteral("Миссия запущена") + note);
+        QVERIFY(SimTestLine::readAll(logger));
+        QCOMPARE(logger->isMissionRunning(), fits);
+        if (!fits)
+            return;
+        QByteArray memory;
+        if (auto* ds1921 = dynamic_cast<sim::SimDS1921*>(chip)) {
+            memory.append(char(ds1921->peek(0x020B))).append(char(ds1921->peek(0x020C)));
+        } else {
+            memory = static_cast<sim::SimDS1922*>(chip)->memory().mid(humidity ? 0x020A : 0x0208, 2);
+        }
+        QCOMPARE(qMakePair(int(uint8_t(memory.at(0))), int(uint8_t(memory.at(1)))), codes);
     }
 
     void stopAndStorage()

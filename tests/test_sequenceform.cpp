@@ -78,6 +78,7 @@ QByteArray chipState(const sim::SimDevice* chip)
     QJsonObject state = chip->saveState();
     state.remove(QStringLiteral("clock"));
     state.remove(QStringLiteral("nextSampleInMs"));
+    state.remove(QStringLiteral("savedAt"));
     return QJsonDocument(state).toJson(QJsonDocument::Compact);
 }
 

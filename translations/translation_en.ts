@@ -1417,6 +1417,46 @@ The memory is probably damaged</translation>
         <source>---Время---;---Значение[%1]---</source>
         <translation>---Time---;---Value[%1]---</translation>
     </message>
+    <message>
+        <source>Регистратор не может задать пороги влажности внутри %1 %</source>
+        <translation>The logger cannot hold humidity thresholds within %1 %</translation>
+    </message>
+    <message>
+        <source>Регистратор не может задать температурные пороги внутри %1 °C</source>
+        <translation>The logger cannot hold temperature thresholds within %1 °C</translation>
+    </message>
+    <message>
+        <source>температурные пороги в регистраторе %1 °C</source>
+        <translation>temperature thresholds on the logger %1 °C</translation>
+    </message>
+    <message>
+        <source>пороги влажности в регистраторе %1 %</source>
+        <translation>humidity thresholds on the logger %1 %</translation>
+    </message>
+    <message>
+        <source>Тип регистратора не поддерживается.</source>
+        <translation>The logger type is not supported.</translation>
+    </message>
+    <message>
+        <source>Файл не открывается.</source>
+        <translation>The file cannot be opened.</translation>
+    </message>
+    <message>
+        <source>Файл пуст.</source>
+        <translation>The file is empty.</translation>
+    </message>
+    <message>
+        <source>Размер файла (%1 байт) не подходит для файла LXL.</source>
+        <translation>The file size (%1 bytes) does not fit an LXL file.</translation>
+    </message>
+    <message>
+        <source>Файл ключа LXL повреждён.</source>
+        <translation>The LXL key file is damaged.</translation>
+    </message>
+    <message>
+        <source>Контрольная сумма не сходится: файл повреждён.</source>
+        <translation>The checksum does not match: the file is damaged.</translation>
+    </message>
 </context>
 <context>
     <name>RealTimeForm</name>
@@ -1741,10 +1781,6 @@ Enjoy your work!</translation>
         <translation>Port %1 is in use by another program. Close it and retry.</translation>
     </message>
     <message>
-        <source>Последовательный порт %1 не открывается.</source>
-        <translation>The serial port %1 cannot be opened.</translation>
-    </message>
-    <message>
         <source>Адаптер DS9097U (DS2480B) не ответил на %1. Проверьте кабель и имя порта.</source>
         <translation>No DS9097U (DS2480B) answered on %1. Check the cable and the port name.</translation>
     </message>
@@ -1759,6 +1795,10 @@ Enjoy your work!</translation>
     <message>
         <source>Линия 1-Wire замкнута. Проверьте зонд и кабель.</source>
         <translation>The 1-Wire line is short-circuited. Check probe and cable.</translation>
+    </message>
+    <message>
+        <source>%1 не является последовательным портом (или не принимает его настройки): здесь ожидается последовательный адаптер DS9097U (DS2480B), например /dev/ttyUSB0.</source>
+        <translation>%1 is not a serial port (or does not take serial settings): a DS9097U (DS2480B) serial adapter is expected here, e.g. /dev/ttyUSB0.</translation>
     </message>
 </context>
 <context>
