@@ -27,6 +27,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QStatusBar>
+#include <QDoubleSpinBox>
+#include <QWidgetAction>
 #include <QFileInfo>
 
 const QList<MainForm::View>& MainForm::views()
@@ -72,6 +74,7 @@ MainForm::MainForm(QWidget* parent)
     setUpArchive();
 
     showView("a_device_short");
+    addActivationEnergyField();
     applyStoredSettings();
 
     connect(devicePanel, &DeviceForm::sg_showStateForm, this, [this] { on_a_device_state_triggered(true); });
@@ -468,6 +471,29 @@ void MainForm::applyStoredSettings()
     chooseHumidityPrecision(DisplaySettings::decimalsOf(settings.humidityPrecision()) - 1);
     ui->a_autoiSave_addComment->setChecked(settings.addCommentToFileName() > 0);
     choosePdfColour(settings.pdfColour() == 1 ? 1 : 0);
+}
+
+// The mean kinetic temperature's activation energy: a number typed in the menu
+// itself, so the pages follow each change at once.
+void MainForm::addActivationEnergyField()
+{
+    auto* field = new QDoubleSpinBox(ui->m_mkt);
+    field->setObjectName(QStringLiteral("sb_activationEnergy"));
+    field->setRange(Settings::MinActivationEnergy, Settings::MaxActivationEnergy);
+    field->setDecimals(3);
+    field->setSingleStep(1.0);
+    field->setPrefix(tr("Энергия активации: "));
+    field->setSuffix(tr(" кДж/моль"));
+    field->setAccessibleName(tr("Энергия активации, кДж/моль"));
+    field->setValue(Settings::instance().activationEnergy());
+    connect(field, qOverload<double>(&QDoubleSpinBox::valueChanged), this, [this](double value) {
+        Settings::instance().setActivationEnergy(value);
+        refreshPages();
+    });
+    auto* action = new QWidgetAction(ui->m_mkt);
+    action->setObjectName(QStringLiteral("a_mkt_activationEnergy"));
+    action->setDefaultWidget(field);
+    ui->m_mkt->addAction(action);
 }
 
 // ---- information -----------------------------------------------------------

@@ -144,6 +144,7 @@ private:
     void applyStoredSettings();
     /// The archive: its feeder, page, menu entries and state in the status bar.
     void setUpArchive();
+    void addActivationEnergyField();
 
     Ui::MainForm* ui;
     DeviceForm* devicePanel = nullptr;

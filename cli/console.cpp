@@ -22,6 +22,14 @@ void Console::out(const QString& line)
 {
     writeLine(stdout, line, "\n");
 }
+QString Console::write(const QByteArray& bytes)
+{
+    const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout)
+            == std::size_t(bytes.size())
+        && std::fflush(stdout) == 0;
+    return written ? QString() : QStringLiteral("write error");
+}
+
 void Console::err(const QString& line)
 {
     writeLine(stderr, line, "\n");

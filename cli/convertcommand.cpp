@@ -99,13 +99,13 @@ std::vector<std::vector<int>> groupByTarget(const QVector<Source>& sources)
 int Commands::convert(const QStringList& arguments)
 {
     CliArgs args(QStringLiteral("convert"),
-        QStringLiteral("(FILE|DIR)... [--pdf] [--csv] -o OUTDIR [--jobs N] [--replace|--skip]"),
-        QStringLiteral("Converts LXL files to PDF reports and/or CSV tables in OUTDIR, named after\n"
-                       "each source without its last extension. A folder stands for every plain\n"
-                       "file directly in it; its files that are not LXL files are left out, but a\n"
-                       "'.lxl' file that cannot be read fails. One line '<source>: <result>' per\n"
-                       "file (with the reason for a file that cannot be read), in the order\n"
-                       "given; progress on stderr.\n"
+        QStringLiteral("(FILE|DIR)... [--pdf] [--csv] [--json] -o OUTDIR [--jobs N] [--replace|--skip]"),
+        QStringLiteral("Converts LXL files to PDF reports, CSV tables and/or JSON documents in\n"
+                       "OUTDIR, named after each source without its last extension. A folder\n"
+                       "stands for every plain file directly in it; its files that are not LXL\n"
+                       "files are left out, but a '.lxl' file that cannot be read fails. One line\n"
+                       "'<source>: <result>' per file (with the reason for a file that cannot be\n"
+                       "read), in the order given; progress on stderr.\n"
                        "Without --replace or --skip an existing target is left alone and counts as\n"
                        "an error. Targets are written aside and renamed into place, never half\n"
                        "written. With SOURCE_DATE_EPOCH set, files carry that time as their save\n"
@@ -114,6 +114,7 @@ int Commands::convert(const QStringList& arguments)
         QStringLiteral("PATH"), QStringLiteral("LXL file or folder."), QStringLiteral("PATH..."));
     args.addOption({ QStringLiteral("pdf"), QStringLiteral("Write the PDF report.") });
     args.addOption({ QStringLiteral("csv"), QStringLiteral("Write the CSV table.") });
+    args.addOption({ QStringLiteral("json"), QStringLiteral("Write the JSON document (see the README).") });
     args.addOption({ { QStringLiteral("o"), QStringLiteral("output") },
         QStringLiteral("Folder for the files written."), QStringLiteral("OUTDIR") });
     args.addOption({ QStringLiteral("jobs"),
@@ -126,8 +127,9 @@ int Commands::convert(const QStringList& arguments)
         return args.usageError(QStringLiteral("no file or folder given"));
     if (!args.isSet(QStringLiteral("o")))
         return args.usageError(QStringLiteral("-o OUTDIR is required"));
-    if (!args.isSet(QStringLiteral("pdf")) && !args.isSet(QStringLiteral("csv")))
-        return args.usageError(QStringLiteral("nothing to write: give --pdf and/or --csv"));
+    if (!args.isSet(QStringLiteral("pdf")) && !args.isSet(QStringLiteral("csv"))
+        && !args.isSet(QStringLiteral("json")))
+        return args.usageError(QStringLiteral("nothing to write: give --pdf, --csv and/or --json"));
     if (args.isSet(QStringLiteral("replace")) && args.isSet(QStringLiteral("skip")))
         return args.usageError(QStringLiteral("--replace and --skip exclude each other"));
     int jobs = QThread::idealThreadCount();
@@ -184,6 +186,7 @@ int Commands::convert(const QStringList& arguments)
                 FileConversion::Options options;
                 options.toPdf = args.isSet(QStringLiteral("pdf"));
                 options.toCsv = args.isSet(QStringLiteral("csv"));
+                options.toJson = args.isSet(QStringLiteral("json"));
                 options.inputPath = source.inputPath;
                 options.outputPath = outDir;
                 FileConversion::Result result = FileConversion::convert(source.path, options, ask);

@@ -5,10 +5,12 @@
 #include "cli/console.h"
 #include "cli/loggersummary.h"
 #include "core/checksum.h"
+#include "core/settings.h"
 #include "data/lxlfile.h"
 #include "data/lxlkey.h"
 #include "data/tabletdevice_data.h"
 #include "onewire/tabletdevicefactory.h"
+#include "report/jsonexport.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,18 +211,22 @@ int Commands::verify(const QStringList& arguments)
 
 int Commands::exportFile(const QStringList& arguments)
 {
-    CliArgs args(QStringLiteral("export"), QStringLiteral("IN.lxl [--csv OUT] [--pdf OUT]"),
-        QStringLiteral("Writes the CSV table and/or the PDF report of an LXL file."));
+    CliArgs args(QStringLiteral("export"), QStringLiteral("IN.lxl [--csv OUT] [--pdf OUT] [--json OUT]"),
+        QStringLiteral("Writes the CSV table, the PDF report and/or the JSON document of an LXL\n"
+                       "file. OUT '-' writes the JSON document to standard output."));
     args.addPositional(
         QStringLiteral("IN.lxl"), QStringLiteral("LXL file to read."), QStringLiteral("IN.lxl"));
     args.addOption({ QStringLiteral("csv"), QStringLiteral("CSV file to write."), QStringLiteral("OUT") });
     args.addOption({ QStringLiteral("pdf"), QStringLiteral("PDF file to write."), QStringLiteral("OUT") });
+    args.addOption({ QStringLiteral("json"), QStringLiteral("JSON file to write ('-': standard output)."),
+        QStringLiteral("OUT") });
     if (const int stop = args.parse(arguments); stop >= 0)
         return stop;
     if (args.positional().size() != 1)
         return args.usageError(QStringLiteral("exactly one LXL file is required"));
-    if (!args.isSet(QStringLiteral("csv")) && !args.isSet(QStringLiteral("pdf")))
-        return args.usageError(QStringLiteral("nothing to write: give --csv and/or --pdf"));
+    if (!args.isSet(QStringLiteral("csv")) && !args.isSet(QStringLiteral("pdf"))
+        && !args.isSet(QStringLiteral("json")))
+        return args.usageError(QStringLiteral("nothing to write: give --csv, --pdf and/or --json"));
     if (!checkKey())
         return Console::Failure;
     const Image image = loadOrExplain(args.positional().first());
@@ -238,6 +244,14 @@ int Commands::exportFile(const QStringList& arguments)
         report(args.value(QStringLiteral("csv")), image->saveCsv(args.value(QStringLiteral("csv"))));
     if (args.isSet(QStringLiteral("pdf")))
         report(args.value(QStringLiteral("pdf")), image->savePdf(args.value(QStringLiteral("pdf"))));
+    if (args.isSet(QStringLiteral("json"))) {
+        const QString target = args.value(QStringLiteral("json"));
+        if (target == QLatin1String("-"))
+            report(QStringLiteral("standard output"),
+                Console::write(JsonExport::document(*image, Settings::instance().activationEnergy())));
+        else
+            report(target, JsonExport::write(*image, target));
+    }
     return result;
 }
 

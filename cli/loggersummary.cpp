@@ -1,8 +1,11 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/loggersummary.h"
 
+#include "core/settings.h"
 #include "core/units.h"
 #include "loggers/tabletdevice.h"
+
+#include <climits>
 
 namespace
 {
@@ -17,7 +20,12 @@ QString yesNo(bool value)
     return value ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
-void addSeries(QStringList& out, const TabletDevice::Series& s)
+QString durationOf(qint64 seconds)
+{
+    return durationText(int(qMin<qint64>(seconds, INT_MAX)));
+}
+
+void addSeries(QStringList& out, const TabletDevice& logger, const TabletDevice::Series& s)
 {
     const QString unit = unitSymbol(s.quantity);
     out << QStringLiteral("%1: %2 samples").arg(s.name).arg(s.values.size());
@@ -26,13 +34,27 @@ void addSeries(QStringList& out, const TabletDevice::Series& s)
     auto value = [&](double v) -> QString { return formatValue(v, s.quantity) + QLatin1Char(' ') + unit; };
     out << QStringLiteral("  minimum %1, maximum %2, average %3")
                .arg(value(s.minimum), value(s.maximum), value(s.average));
-    if (s.hasThresholds)
-        out << QStringLiteral("  thresholds %1 / %2; below %3 runs, %4 samples; above %5 runs, %6 samples")
-                   .arg(value(s.lowThreshold), value(s.highThreshold))
-                   .arg(s.lowRuns)
-                   .arg(s.lowSamples)
-                   .arg(s.highRuns)
-                   .arg(s.highSamples);
+    if (s.quantity == 1) {
+        const double energy = Settings::instance().activationEnergy();
+        out << QStringLiteral("  mean kinetic temperature %1 (activation energy %2 kJ/mol)")
+                   .arg(value(s.meanKineticTemperature(energy)), QString::number(energy, 'f', 3));
+    }
+    if (!s.hasThresholds)
+        return;
+    out << QStringLiteral("  thresholds %1 / %2; below %3 runs, %4 samples; above %5 runs, %6 samples")
+               .arg(value(s.lowThreshold), value(s.highThreshold))
+               .arg(s.lowRuns)
+               .arg(s.lowSamples)
+               .arg(s.highRuns)
+               .arg(s.highSamples);
+    const QDateTime start = logger.seriesStartTime();
+    const int interval = logger.seriesInterval();
+    out << QStringLiteral("  excursions: %1").arg(s.excursions.size());
+    for (const Excursion& e : s.excursions)
+        out << QStringLiteral("    %1 %2 .. %3, %4, extreme %5")
+                   .arg(e.side == Excursion::Side::Low ? QStringLiteral("below") : QStringLiteral("above"),
+                       timeText(e.start(start, interval)), timeText(e.end(start, interval)),
+                       durationOf(e.seconds(interval)), value(e.extreme));
 }
 
 } // namespace
@@ -63,6 +85,6 @@ QStringList LoggerSummary::lines(const TabletDevice& logger)
     if (logger.hasSeries())
         for (int i = 0; i < logger.seriesCount(); ++i)
             if (const TabletDevice::Series* s = logger.series(i))
-                addSeries(out, *s);
+                addSeries(out, logger, *s);
     return out;
 }

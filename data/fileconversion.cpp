@@ -3,6 +3,7 @@
 
 #include "data/saveaside.h"
 #include "data/tabletdevice_data.h"
+#include "report/jsonexport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,7 +71,14 @@ FileConversion::Result FileConversion::convert(
         if (!result.text.isEmpty())
             result.text += QLatin1Char(' ');
         const auto csv = [&image](const QString& file) { return image->saveCsv(file); };
-        convertTo(QStringLiteral("CSV"), base + QStringLiteral(".csv"), options, ask, csv, &result);
+        if (!convertTo(QStringLiteral("CSV"), base + QStringLiteral(".csv"), options, ask, csv, &result))
+            return result;
+    }
+    if (options.toJson) {
+        if (!result.text.isEmpty())
+            result.text += QLatin1Char(' ');
+        const auto json = [&image](const QString& file) { return JsonExport::write(*image, file); };
+        convertTo(QStringLiteral("JSON"), base + QStringLiteral(".json"), options, ask, json, &result);
     }
     return result;
 }

@@ -32,6 +32,7 @@ public:
     struct Options {
         bool toPdf = true;
         bool toCsv = false;
+        bool toJson = false; ///< the JSON document for other programs (command line only)
         QString inputPath; ///< sources are named relative to this folder
         QString outputPath; ///< targets go here
     };

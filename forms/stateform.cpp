@@ -15,13 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <algorithm>
 #include <climits>
 
 namespace {
 
-const char* const StatisticsFields[] = {"minMax", "average", "alarmFlag", "continuousTime", "commonTime"};
+const char* const StatisticsFields[] = {"minMax", "average", "alarmFlag", "continuousTime", "commonTime", "mkt"};
 
 }  // namespace
 
@@ -193,10 +194,21 @@ void StateForm::fillQuantity(const QString& prefix, int kind)
     // A logger logging humidity only keeps it in its first series.
     const int index = humidity && logger->isTemperatureLogged() ? 1 : 0;
     const TabletDevice::Series* series = logger->hasSeries() ? logger->series(index) : nullptr;
+    auto* excursions = findChild<QTableWidget*>(QStringLiteral("tw_%1_excursions").arg(prefix));
     if (!series || series->quantity != kind || series->values.isEmpty()) {
         for (const char* name : StatisticsFields)
-            field(prefix, QLatin1String(name))->clear();
+            if (QLineEdit* edit = field(prefix, QLatin1String(name)))
+                edit->clear();
+        fillExcursions(excursions, {});
         return;
+    }
+    fillExcursions(excursions, excursionRows(*logger, *series, unit));
+    if (!humidity) {
+        const double energy = Settings::instance().activationEnergy();
+        field(prefix, QStringLiteral("mkt"))
+            ->setText(tr("%1 %2 (энергия активации %3 кДж/моль)")
+                          .arg(unit.text(series->meanKineticTemperature(energy)), symbol,
+                               QString::number(energy, 'f', 3)));
     }
     const int interval = logger->seriesInterval();
     const LogExtent extent(*logger);
@@ -215,6 +227,39 @@ void StateForm::fillQuantity(const QString& prefix, int kind)
                       .arg(durationText(int(series->lowSamples) * interval),
                           durationText(int(series->highSamples) * interval),
                           extent.shareText(series->lowSamples), extent.shareText(series->highSamples)));
+}
+
+QList<QStringList> StateForm::excursionRows(const TabletDevice& logger, const TabletDevice::Series& series,
+                                           const UnitFormat& unit)
+{
+    const QDateTime start = logger.seriesStartTime();
+    const int interval = logger.seriesInterval();
+    const QString format = dateTimeFormat();
+    QList<QStringList> rows;
+    for (const Excursion& e : series.excursions) {
+        rows.append({e.side == Excursion::Side::Low ? tr("Нижний") : tr("Верхний"),
+                     e.start(start, interval).toString(format), e.end(start, interval).toString(format),
+                     durationText(int(std::min<qint64>(e.seconds(interval), INT_MAX))),
+                     QStringLiteral("%1 %2").arg(unit.text(e.extreme), unit.symbol())});
+    }
+    return rows;
+}
+
+void StateForm::fillExcursions(QTableWidget* table, const QList<QStringList>& rows)
+{
+    table->clear();
+    table->setColumnCount(5);
+    table->setHorizontalHeaderLabels(
+        {tr("Порог"), tr("Начало"), tr("Конец"), tr("Длительность"), tr("Предельное значение")});
+    table->setRowCount(rows.size());
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows.at(r).size(); ++c)
+            table->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
+    table->resizeColumnsToContents();
+    // An empty list says so instead of showing a bare header.
+    table->setVisible(!rows.isEmpty());
+    if (QLabel* title = findChild<QLabel*>(table->objectName().replace(QLatin1String("tw_"), QLatin1String("lb_"))))
+        title->setText(rows.isEmpty() ? tr("Выходов за пороги нет") : tr("Выходы за пороги: %1").arg(rows.size()));
 }
 
 // --- Commands -------------------------------------------------------------------------------------

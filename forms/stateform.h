@@ -1,6 +1,10 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "loggers/tabletdevice.h"
+
+#include <QList>
+#include <QStringList>
 #include <QWidget>
 
 namespace Ui {
@@ -10,9 +14,10 @@ class StateForm;
 class LoggerCommandHost;
 class MsgForm;
 class StateForm_SetComment;
-class TabletDevice;
 class QLabel;
 class QLineEdit;
+class QTableWidget;
+class UnitFormat;
 
 /// The full state page of a logger: the logger, its mission, its log and the
 /// statistics of each logged quantity, with the commands that act on a
@@ -35,6 +40,11 @@ public:
     void setCommandHost(LoggerCommandHost* host) { commandHost = host; }
 
     StateForm_SetComment* commentWindow() const { return commentForm; }
+
+    /// The excursions of a series as the page lists them: threshold side,
+    /// first and last sample time, duration, extreme value with unit.
+    static QList<QStringList> excursionRows(const TabletDevice& logger, const TabletDevice::Series& series,
+                                            const UnitFormat& unit);
     MsgForm* noteWindow() const { return note; }
 
 signals:
@@ -59,6 +69,7 @@ private:
     void fillLog();
     /// One of the two quantity groups; `prefix` "temperature" or "humidity".
     void fillQuantity(const QString& prefix, int kind);
+    void fillExcursions(QTableWidget* table, const QList<QStringList>& rows);
     void setClock(bool stop);
     void commentWindowClosed();
     QLineEdit* field(const QString& group, const QString& name) const;

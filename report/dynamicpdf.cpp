@@ -1,6 +1,7 @@
 // Zelkor: single-pass PDF 1.4 writer. SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/dynamicpdf.h"
 
+#include "report/pdfnumber.h"
 #include "report/wostream.h"
 
 #include <zlib.h>
@@ -225,6 +226,8 @@ void Document::newPage(int width, int height)
     m_buffer->flush();
     m_inPage = true;
     m_firstContent = m_nextContent;
+    if (m_unitsPerPoint == 10)
+        put("0.1 0 0 0.1 0 0 cm\n");
 }
 
 void Document::endPage()
@@ -241,9 +244,9 @@ void Document::endPage()
     put("<<\n/Type /Page\n/Parent ");
     putRef(PagesNumber);
     put("\n/MediaBox [0 0 ");
-    putInt(m_pageWidth);
+    putPoints(m_pageWidth);
     put(" ");
-    putInt(-qint64(m_pageHeight));
+    putPoints(-qint64(m_pageHeight));
     put("]\n/Resources ");
     putRef(ResourcesNumber);
     put("\n/Contents [");
@@ -405,9 +408,68 @@ void Document::endText()
 
 void Document::text(int x, int y, const QByteArray& text)
 {
-    beginText(x, y);
-    writeText(text);
-    endText();
+    this->text(x, y, text.constData(), text.size());
+}
+
+// Text objects are most of a report's content (four per sample row): each is
+// laid out on the stack and goes to the buffer in one write.
+void Document::text(int x, int y, const char* data, int length)
+{
+    if (!m_buffer)
+        return;
+    // Every byte may grow into ") Tj T*\n"; longer texts take the general path.
+    constexpr int MaxLength = 200;
+    if (length > MaxLength) {
+        beginText(x, y);
+        writeText(QByteArray::fromRawData(data, length));
+        endText();
+        return;
+    }
+    char s[MaxLength * 8 + 200];
+    char* p = PdfNumber::put(s, "BT\n");
+    if (m_font) {
+        p = PdfNumber::put(p, "/F");
+        p = PdfNumber::put(p, m_font->index);
+        *p++ = ' ';
+        p = PdfNumber::put(p, m_fontSize);
+        p = PdfNumber::put(p, " Tf\n");
+        p = PdfNumber::put(p, m_fontSize);
+        p = PdfNumber::put(p, " TL\n");
+        if (m_bold)
+            p = PdfNumber::put(p, "110 Tz 4 Tc 2 Tr 3 w\n");
+    }
+    p = PdfNumber::put(p, rotationMatrix[((m_rotation % 4) + 4) % 4]);
+    p = PdfNumber::put(p, x);
+    *p++ = ' ';
+    p = PdfNumber::put(p, -qint64(m_fontSize) - qint64(y));
+    p = PdfNumber::put(p, " Tm\n");
+    bool open = false;
+    for (const char* c = data; c != data + length; ++c) {
+        if (*c == '\r')
+            continue;
+        if (!open) {
+            *p++ = '(';
+            open = true;
+        }
+        switch (*c) {
+        case '\n':
+            p = PdfNumber::put(p, ") Tj T*\n");
+            open = false;
+            break;
+        case '\\': p = PdfNumber::put(p, "\\\\"); break;
+        case '\t': p = PdfNumber::put(p, "\\t"); break;
+        case '\b': p = PdfNumber::put(p, "\\b"); break;
+        case '(': p = PdfNumber::put(p, "\\("); break;
+        case ')': p = PdfNumber::put(p, "\\)"); break;
+        default: *p++ = *c;
+        }
+    }
+    if (open)
+        p = PdfNumber::put(p, ") Tj\n");
+    if (m_bold)
+        p = PdfNumber::put(p, "100 Tz 0 Tc 0 Tr\n");
+    p = PdfNumber::put(p, "ET\n");
+    m_buffer->write(s, p - s);
 }
 
 void Document::put(const char* s)
@@ -422,9 +484,30 @@ void Document::put(const QByteArray& s)
         m_buffer->write(s.constData(), s.size());
 }
 
+void Document::put(const char* data, qint64 n)
+{
+    if (m_buffer)
+        m_buffer->write(data, n);
+}
+
 void Document::putInt(qint64 v)
 {
     put(number(v));
+}
+
+void Document::putPoints(qint64 v)
+{
+    if (m_unitsPerPoint != 10) {
+        putInt(v);
+        return;
+    }
+    // Tenths of a point: 5953 is written 595.3, 5940 is written 594.
+    QByteArray s = number(v / 10);
+    if (v < 0 && v > -10)
+        s.prepend('-');
+    if (v % 10 != 0)
+        s += '.' + number(qAbs(v % 10));
+    put(s);
 }
 
 void Document::putColour(int r, int g, int b, const char* op)

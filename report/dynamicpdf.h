@@ -75,11 +75,16 @@ public:
     void writeText(const QByteArray& text);
     void endText();
     void text(int x, int y, const QByteArray& text);
+    // The same as beginText, writeText and endText, in one write to the buffer.
+    void text(int x, int y, const char* data, int length);
 
     // Raw content operators.
     void put(const char* s);
     void put(const QByteArray& s);
+    void put(const char* data, qint64 n);
     void putInt(qint64 v);
+    // A page dimension in document units, written in points.
+    void putPoints(qint64 v);
     // Three components on the 0..100 scale, then the operator (" RG\n", " rg\n").
     void putColour(int r, int g, int b, const char* op);
 
@@ -92,6 +97,10 @@ public:
     void setBold(bool bold) { m_bold = bold; }
     bool bold() const { return m_bold; }
     void setRotation(int rotation) { m_rotation = rotation; }
+    // Document units per point (1 or 10). With 10, coordinates stay tenths of
+    // a point: each page's content starts with one scale and its MediaBox is
+    // written in points.
+    void setUnitsPerPoint(int units) { m_unitsPerPoint = units; }
     int rotation() const { return m_rotation; }
 
     unsigned pageCount() const { return m_pageCount; }
@@ -131,6 +140,7 @@ private:
     int m_padding = 0;
     bool m_bold = false;
     int m_rotation = 0;
+    int m_unitsPerPoint = 1;
     int m_pageWidth = 0;
     int m_pageHeight = 0;
     std::vector<std::unique_ptr<Font>> m_fonts;

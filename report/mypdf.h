@@ -26,6 +26,7 @@ public:
     // is written without a minus sign.
     qint64 scaled(double value) const;
     QByteArray valueText(double value) const { return text(scaled(value)); }
+    int valueWrite(char* out, double value) const { return write(out, scaled(value)); }
     QByteArray valueTextWithSuffix(double value) const
     {
         QByteArray s = valueText(value);

@@ -2,6 +2,7 @@
 #include "report/pdfchart.h"
 
 #include "report/dynamicpdf.h"
+#include "report/pdfnumber.h"
 #include "report/vt.h"
 
 #include <cstdio>
@@ -122,8 +123,15 @@ int PdfChart::y(qint64 v) const
 void PdfChart::bar(int x, int y, int w, int h)
 {
     char s[80];
-    std::snprintf(s, sizeof s, "%d %d %d %d re\n f\n", x, -y, w, -h);
-    m_doc.put(s);
+    char* p = PdfNumber::put(s, x);
+    *p++ = ' ';
+    p = PdfNumber::put(p, -qint64(y));
+    *p++ = ' ';
+    p = PdfNumber::put(p, w);
+    *p++ = ' ';
+    p = PdfNumber::put(p, -qint64(h));
+    p = PdfNumber::put(p, " re\n f\n");
+    m_doc.put(s, p - s);
 }
 
 void PdfChart::drawFrame()
@@ -214,9 +222,13 @@ void PdfChart::beginLine(int width, int r, int g, int b, int dash, int px, int p
 
 void PdfChart::lineTo(int px, int py)
 {
+    // One per sample: 125440 for a full DS1925L log.
     char s[48];
-    std::snprintf(s, sizeof s, "%d %d l\n", px, -py);
-    m_doc.put(s);
+    char* p = PdfNumber::put(s, px);
+    *p++ = ' ';
+    p = PdfNumber::put(p, -qint64(py));
+    p = PdfNumber::put(p, " l\n");
+    m_doc.put(s, p - s);
 }
 
 void PdfChart::endLine()

@@ -21,9 +21,9 @@
 namespace
 {
 
-// Layout in document units (1/10 pt), y down.
-constexpr int PageWidth = 5940;
-constexpr int PageHeight = 8410;
+// Layout in document units (1/10 pt), y down, on A4 (595.3 x 841.9 pt).
+constexpr int PageWidth = 5953;
+constexpr int PageHeight = 8419;
 constexpr int Left = 300;
 constexpr int BottomLine = 8140;
 constexpr int PageNumberX = 5340;
@@ -70,6 +70,25 @@ const TabletDevice::Series* seriesOf(const TabletDevice& logger, int index, int 
     return s && s->quantity == quantity ? s : nullptr;
 }
 
+// The series a quantity's results page reports: temperature first; humidity
+// second when temperature is logged too.
+const TabletDevice::Series* resultsSeries(const TabletDevice& logger, int quantity)
+{
+    const int index = quantity == 1 || !logger.isTemperatureLogged() ? 0 : 1;
+    return seriesOf(logger, index, quantity);
+}
+
+// A quantity gets a page listing its excursions after its results page.
+const TabletDevice::Series* excursionSeries(const TabletDevice& logger, int quantity)
+{
+    const bool logged = quantity == 1 ? logger.isTemperatureLogged() : logger.isHumidityLogged();
+    const TabletDevice::Series* s = logged ? resultsSeries(logger, quantity) : nullptr;
+    return s && !s->excursions.isEmpty() ? s : nullptr;
+}
+
+// The excursion page's table ends here, leaving a line for "and N more".
+constexpr int ExcursionBottom = 7900;
+
 qint64 ceilDiv(qint64 a, qint64 b)
 {
     return (a + b - 1) / b;
@@ -82,6 +101,7 @@ PdfReport::Options PdfReport::Options::fromSettings()
     Options o;
     o.english = Settings::englishReports();
     o.colour = Settings::instance().pdfColour() == 1;
+    o.activationEnergy = Settings::instance().activationEnergy();
     return o;
 }
 
@@ -125,10 +145,11 @@ int PdfReport::pageTotal(const TabletDevice& logger)
     const qint64 n = LogExtent(logger).samples();
     const bool temperature = logger.isTemperatureLogged();
     const bool humidity = logger.isHumidityLogged();
+    const int excursionPages = (excursionSeries(logger, 1) ? 1 : 0) + (excursionSeries(logger, 2) ? 1 : 0);
     if (temperature && humidity)
-        return int(ceilDiv(n, RowsPerPageTwoSeries) + 2);
+        return int(ceilDiv(n, RowsPerPageTwoSeries) + 2) + excursionPages;
     if (temperature || humidity)
-        return int(ceilDiv(n, RowsPerPageOneSeries) + 1);
+        return int(ceilDiv(n, RowsPerPageOneSeries) + 1) + excursionPages;
     return int(ceilDiv(n, RowsPerPageOneSeries));
 }
 
@@ -169,10 +190,13 @@ void PdfReport::build()
 {
     m_doc.reportPage = 0;
     m_doc.reportPageTotal = pageTotal(m_logger);
-    if (m_logger.isTemperatureLogged())
-        resultsPage(1);
-    if (m_logger.isHumidityLogged())
-        resultsPage(2);
+    for (const int quantity : { 1, 2 }) {
+        if (!(quantity == 1 ? m_logger.isTemperatureLogged() : m_logger.isHumidityLogged()))
+            continue;
+        resultsPage(quantity);
+        if (const TabletDevice::Series* s = excursionSeries(m_logger, quantity))
+            excursionPage(quantity, *s);
+    }
     if (sampleCount() > 0)
         sampleTables();
     if (m_doc.reportPageTotal == 0) {
@@ -187,6 +211,7 @@ void PdfReport::pageStart()
     m_doc.setRotation(0);
     m_doc.setFontSize(100);
     m_doc.setPadding(30);
+    m_doc.setUnitsPerPoint(10);
     m_doc.newPage(PageWidth, PageHeight);
     // Black lines, black text and bars: components inside 0..1, so strict
     // readers need not clamp anything.
@@ -278,7 +303,7 @@ int PdfReport::missionSection(int y)
     const QByteArray status = !running ? t("Остановлена", "Stop")
         : waiting                      ? t("Ожидание", "Wait")
                                        : t("Выполняется", "Run");
-    row(t("Состояние миссия:", "Mission status:"), status, t("Интервал измерений:", "Interval:"),
+    row(t("Состояние миссии:", "Mission status:"), status, t("Интервал измерений:", "Interval:"),
         durationText(interval, m_options.english));
     row(t("Режим измерений:", "Measurement mode:"),
         m_logger.isRollover() ? t("Циклический", "Cycle") : t("Однократный", "No cycle"),
@@ -286,7 +311,7 @@ int PdfReport::missionSection(int y)
     const VTDec integer(0, VTDec::MinusOnly, 1);
     row(t("Количество измерений:", "Measurement count:"),
         integer.text(n) + t(" из ", " of ") + integer.text(m_logger.logCapacity()),
-        t("Начало изммерений:", "Start time:"), encode(start.toString(DateTimePattern)));
+        t("Начало измерений:", "Start time:"), encode(start.toString(DateTimePattern)));
     row(t("Переполнение:", "Overflow:"), m_logger.isLogOverflowed() ? t("Да", "Yes") : t("Нет", "No"),
         t("Конец измерений:", "Finish time:"), encode(m_logger.lastSampleTime().toString(DateTimePattern)));
     if (m_logger.isTemperatureLogged()) {
@@ -318,8 +343,7 @@ void PdfReport::resultsPage(int quantity)
     const TabletDevice::Range& range = temperature ? m_logger.temperatureRange() : m_logger.humidityRange();
     const TabletDevice::Thresholds thresholds
         = temperature ? m_logger.temperatureThresholds() : m_logger.humidityThresholds();
-    const int index = temperature || !m_logger.isTemperatureLogged() ? 0 : 1;
-    const TabletDevice::Series* s = seriesOf(m_logger, index, quantity);
+    const TabletDevice::Series* s = resultsSeries(m_logger, quantity);
     const MyPdf::VT_Double value4
         = temperature ? MyPdf::VT_Double(MyPdf::VT_Temperature4()) : MyPdf::VT_Double(MyPdf::VT_Humidity4());
 
@@ -367,6 +391,12 @@ void PdfReport::resultsPage(int quantity)
         };
         row(t("Общая длительность нарушений:", "Alarm total time:"), total(s->lowSamples),
             total(s->highSamples));
+        if (temperature && hasValues) {
+            const QByteArray energy = QByteArray::number(m_options.activationEnergy, 'f', 3);
+            row(t("Средняя кинетическая температура:", "Mean kinetic temperature:"),
+                value4.valueTextWithSuffix(s->meanKineticTemperature(m_options.activationEnergy)),
+                "Ea " + energy + t(" кДж/моль", " kJ/mol"));
+        }
         if (hasValues)
             m_doc.text(Left, table.y() + 30,
                 (temperature ? t("Средняя температура:", "Average temperature:")
@@ -428,6 +458,52 @@ void PdfReport::chart(int top, int quantity, const TabletDevice::Series& s)
     c.endLine();
 }
 
+void PdfReport::excursionPage(int quantity, const TabletDevice::Series& s)
+{
+    const bool temperature = quantity == 1;
+    const MyPdf::VT_Double value4
+        = temperature ? MyPdf::VT_Double(MyPdf::VT_Temperature4()) : MyPdf::VT_Double(MyPdf::VT_Humidity4());
+    const QDateTime start = m_logger.firstSampleTime();
+    const int interval = m_logger.sampleInterval();
+
+    pageStart();
+    versionLine();
+    const int y = title(300);
+    m_doc.setBold(true);
+    m_doc.text(Left, y,
+        temperature ? t("Выходы температуры за пороги", "Temperature excursions")
+                    : t("Выходы влажности за пороги", "Humidity excursions"));
+    m_doc.setBold(false);
+
+    DynamicPdf::Table table(m_doc, 6, 0, { 400, 1300, 2400, 3500, 4500, ChartWidth });
+    table.begin(Left, y + 130);
+    table.cell(0, encode(QStringLiteral("№")));
+    table.cell(1, t("Порог", "Limit"));
+    table.cell(2, t("Начало", "Start"));
+    table.cell(3, t("Конец", "End"));
+    table.cell(4, t("Длительность", "Duration"));
+    table.cell(5, t("Предельное\nзначение", "Extreme\nvalue"));
+    table.endRow();
+    const int rowHeight = m_doc.fontSize() + 2 * m_doc.padding();
+    const int count = s.excursions.size();
+    const int fit = qMax(0, (ExcursionBottom - table.y()) / rowHeight);
+    const int shown = qMin(count, fit);
+    const VTDec integer(0, VTDec::MinusOnly, 1);
+    for (int i = 0; i < shown; ++i) {
+        const Excursion& e = s.excursions.at(i);
+        table.cell(0, integer.text(i + 1));
+        table.cell(1, e.side == Excursion::Side::Low ? t("Нижний", "Down") : t("Верхний", "Up"));
+        table.cell(2, encode(e.start(start, interval).toString(DateTimePattern)));
+        table.cell(3, encode(e.end(start, interval).toString(DateTimePattern)));
+        table.cell(4, durationText(e.seconds(interval), m_options.english));
+        table.cell(5, value4.valueTextWithSuffix(e.extreme));
+        table.endRow();
+    }
+    table.end();
+    if (shown < count)
+        m_doc.text(Left, table.y() + 30, t("и ещё ", "and ") + integer.text(count - shown) + t("", " more"));
+}
+
 void PdfReport::sampleTables()
 {
     const TabletDevice::Series* s0 = m_logger.hasSeries() ? m_logger.series(0) : nullptr;
@@ -480,11 +556,15 @@ void PdfReport::sampleTables()
             }
             head();
         }
-        table.cell(0, integer.text(k));
-        table.cell(1, timeFormat.text(t0 + (k - 1) * interval));
-        table.cell(2, value4.valueText(s0->values.at(k - 1)));
+        // Formatted on the stack: these rows are most of a long report.
+        char number[VTDec::MaxText];
+        char time[VTDateTime::MaxText];
+        char value[VTDec::MaxText];
+        table.cell(0, number, integer.write(number, k));
+        table.cell(1, time, timeFormat.write(time, t0 + (k - 1) * interval));
+        table.cell(2, value, value4.valueWrite(value, s0->values.at(k - 1)));
         if (two)
-            table.cell(3, value4.valueText(s1->values.at(k - 1)));
+            table.cell(3, value, value4.valueWrite(value, s1->values.at(k - 1)));
         table.endRow();
     }
     table.end();

@@ -24,6 +24,7 @@ public:
     struct Options {
         bool english = false; // English texts instead of Russian
         bool colour = true; // coloured curve and threshold lines
+        double activationEnergy = 83.144; // kJ/mol, for the mean kinetic temperature
         // From the settings store: the report language and the PDF colour choice.
         static Options fromSettings();
     };
@@ -60,6 +61,7 @@ private:
     int missionSection(int y);
     void resultsPage(int quantity);
     void chart(int top, int quantity, const TabletDevice::Series& series);
+    void excursionPage(int quantity, const TabletDevice::Series& series);
     void sampleTables();
     void emptyPage();
 

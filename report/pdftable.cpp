@@ -2,8 +2,8 @@
 #include "report/pdftable.h"
 
 #include "report/dynamicpdf.h"
+#include "report/pdfnumber.h"
 
-#include <cstdio>
 
 namespace DynamicPdf
 {
@@ -28,9 +28,16 @@ int Table::columnOffset(int column) const
 
 void Table::horizontalRule()
 {
-    char s[80];
-    std::snprintf(s, sizeof s, "%d %d m %d %d l S\n", m_x, -m_y, m_x + width(), -m_y);
-    m_doc.put(s);
+    char s[100];
+    char* p = PdfNumber::put(s, qint64(m_x));
+    *p++ = ' ';
+    p = PdfNumber::put(p, -qint64(m_y));
+    p = PdfNumber::put(p, " m ");
+    p = PdfNumber::put(p, qint64(m_x) + width());
+    *p++ = ' ';
+    p = PdfNumber::put(p, -qint64(m_y));
+    p = PdfNumber::put(p, " l S\n");
+    m_doc.put(s, p - s);
 }
 
 void Table::begin(int x, int y)
@@ -44,9 +51,18 @@ void Table::begin(int x, int y)
 
 void Table::cell(int column, const QByteArray& text)
 {
-    const int lines = text.count('\n') + (text.endsWith('\n') ? 0 : 1);
+    cell(column, text.constData(), text.size());
+}
+
+void Table::cell(int column, const char* text, int length)
+{
+    int lines = 0;
+    for (const char* c = text; c != text + length; ++c)
+        lines += *c == '\n' ? 1 : 0;
+    if (length == 0 || text[length - 1] != '\n')
+        ++lines;
     m_rowHeight = qMax(m_rowHeight, qMax(lines, 1) * m_doc.fontSize() + 2 * m_doc.padding());
-    m_doc.text(m_x + columnOffset(column) + m_doc.padding(), m_y + m_doc.padding(), text);
+    m_doc.text(m_x + columnOffset(column) + m_doc.padding(), m_y + m_doc.padding(), text, length);
 }
 
 void Table::endRow()

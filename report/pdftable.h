@@ -19,6 +19,7 @@ public:
 
     void begin(int x, int y);
     void cell(int column, const QByteArray& text);
+    void cell(int column, const char* text, int length);
     void endRow();
     // Vertical rules at every column boundary 0..columns.
     void end();

@@ -11,7 +11,7 @@ const int decimalSteps[]
 
 } // namespace
 
-QByteArray VTDec::text(qint64 value) const
+int VTDec::write(char* out, qint64 value) const
 {
     bool negative = false;
     quint64 rest = quint64(value);
@@ -20,7 +20,7 @@ QByteArray VTDec::text(qint64 value) const
         rest = quint64(0) - quint64(value);
     }
 
-    char digits[48];
+    char digits[MaxText];
     int n = 0;
     int produced = 0;
     // Digits come out least significant first; the point goes in after exactly
@@ -39,10 +39,15 @@ QByteArray VTDec::text(qint64 value) const
     else if (m_signMode == MinusOrPlus)
         digits[n++] = '+';
 
-    QByteArray out(n, Qt::Uninitialized);
     for (int i = 0; i < n; ++i)
         out[i] = digits[n - 1 - i];
-    return out;
+    return n;
+}
+
+QByteArray VTDec::text(qint64 value) const
+{
+    char out[MaxText];
+    return QByteArray(out, write(out, value));
 }
 
 const int* VTDec::steps() const

@@ -32,6 +32,9 @@ public:
     }
 
     QByteArray text(qint64 value) const override;
+    // The same text written at out (at most MaxText bytes); returns its length.
+    int write(char* out, qint64 value) const;
+    static constexpr int MaxText = 48;
     const int* steps() const override;
     bool isSigned() const override { return m_signMode != NoSign; }
 

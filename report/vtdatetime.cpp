@@ -1,9 +1,10 @@
 // Zelkor: date-time formatters over seconds since 2000. SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/vtdatetime.h"
 
-#include "report/cp1251.h"
 
 #include <QDateTime>
+
+#include <cstring>
 
 namespace
 {
@@ -19,18 +20,30 @@ const int daysBeforeMonth[2][13] = {
 
 constexpr qint64 daysPerCycle = 4 * 365 + 1; // the cycle starts with the leap year
 
-void put2(QByteArray& out, int v)
+char* put2(char* out, int v)
 {
-    out += char('0' + v / 10 % 10);
-    out += char('0' + v % 10);
+    *out++ = char('0' + v / 10 % 10);
+    *out++ = char('0' + v % 10);
+    return out;
 }
+
+// "Ошибка" in Windows-1251.
+const char errorText[] = "\xCE\xF8\xE8\xE1\xEA\xE0";
 
 } // namespace
 
 QByteArray VTDateTime::text(qint64 seconds) const
 {
-    if (seconds < 0 || seconds >= End)
-        return Cp1251::fromUnicode(QStringLiteral("Ошибка"));
+    char out[MaxText];
+    return QByteArray(out, write(out, seconds));
+}
+
+int VTDateTime::write(char* const out, qint64 seconds) const
+{
+    if (seconds < 0 || seconds >= End) {
+        std::memcpy(out, errorText, sizeof errorText - 1);
+        return int(sizeof errorText - 1);
+    }
 
     qint64 days = seconds / 86400;
     const int secOfDay = int(seconds % 86400);
@@ -47,42 +60,43 @@ QByteArray VTDateTime::text(qint64 seconds) const
         ++month;
     const int day = int(days - daysBeforeMonth[leap][month - 1]) + 1;
 
-    QByteArray out;
-    out.reserve(20);
+    char* p = out;
     enum { None, Date, Time } last = None;
     auto separate = [&](char sep, bool isTime) {
         if (last != None)
-            out += (last == Date && isTime) ? ' ' : sep;
+            *p++ = (last == Date && isTime) ? ' ' : sep;
         last = isTime ? Time : Date;
     };
     if (m_mask & Day) {
         separate('.', false);
-        put2(out, day);
+        p = put2(p, day);
     }
     if (m_mask & Month) {
         separate('.', false);
-        put2(out, month);
+        p = put2(p, month);
     }
     if (m_mask & (Century | Year)) {
         separate('.', false);
-        if (m_mask & Century)
-            out += "20";
+        if (m_mask & Century) {
+            *p++ = '2';
+            *p++ = '0';
+        }
         if (m_mask & Year)
-            put2(out, year);
+            p = put2(p, year);
     }
     if (m_mask & Hours) {
         separate(':', true);
-        put2(out, secOfDay / 3600);
+        p = put2(p, secOfDay / 3600);
     }
     if (m_mask & Minutes) {
         separate(':', true);
-        put2(out, secOfDay / 60 % 60);
+        p = put2(p, secOfDay / 60 % 60);
     }
     if (m_mask & Seconds) {
         separate(':', true);
-        put2(out, secOfDay % 60);
+        p = put2(p, secOfDay % 60);
     }
-    return out;
+    return int(p - out);
 }
 
 const int* VTDateTime::steps() const

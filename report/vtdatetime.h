@@ -26,6 +26,9 @@ public:
     }
 
     QByteArray text(qint64 seconds) const override;
+    // The same text written at out (at most MaxText bytes); returns its length.
+    int write(char* out, qint64 seconds) const;
+    static constexpr int MaxText = 24;
     const int* steps() const override;
 
     // Local calendar fields of dt as seconds since 2000; -1 for an invalid dt.

@@ -10,6 +10,10 @@
 #include "sim/simfileline.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace
@@ -284,6 +288,28 @@ void TestCli::readSavesWithoutOverwriting()
     QFile csv(path(QStringLiteral("again.csv")));
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QVERIFY(csv.readAll().contains(QStringLiteral("Серийный номер;'%1'").arg(rom).toUtf8()));
+    QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+
+    // The cold-chain figures: in the summary, and as JSON on standard output.
+    r = run({ QStringLiteral("info"), QStringLiteral("saved/%1.lxl").arg(rom) });
+    QVERIFY2(r.out.contains(QRegularExpression(
+                 QStringLiteral("\n  mean kinetic temperature -?[0-9.]+ °C \\(activation energy 83.144 kJ/mol\\)\n"))),
+        qPrintable(r.out));
+    QVERIFY2(r.out.contains(QRegularExpression(QStringLiteral("\n  excursions: [0-9]+\n"))), qPrintable(r.out));
+    r = run({ QStringLiteral("export"), QStringLiteral("saved/%1.lxl").arg(rom), QStringLiteral("--json"),
+        QStringLiteral("-") });
+    QCOMPARE(r.exitCode, 0);
+    QJsonParseError error;
+    const QJsonObject json = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(json.value(QStringLiteral("rom")).toString(), rom);
+    QCOMPARE(json.value(QStringLiteral("series")).toArray().size(), 1);
+    r = run({ QStringLiteral("export"), QStringLiteral("saved/%1.lxl").arg(rom), QStringLiteral("--json"),
+        QStringLiteral("again.json") });
+    QCOMPARE(r.exitCode, 0);
+    QFile jsonFile(path(QStringLiteral("again.json")));
+    QVERIFY(jsonFile.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(jsonFile.readAll()).object(), json);
 
     r = run({ QStringLiteral("read"), QStringLiteral("0000000000000000"), QStringLiteral("--port"), DemoPort,
         QStringLiteral("--csv"), QStringLiteral("saved") });

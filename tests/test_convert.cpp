@@ -2,6 +2,9 @@
 // zelkor-cli convert end to end: the built program on real LXL files.
 #include "tests/support/lxlfixtures.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 namespace
@@ -32,6 +35,7 @@ private slots:
     void jobsDoNotChangeTheResult();
     void existingTargets_data();
     void existingTargets();
+    void jsonBesideTheOthers();
     void damagedLxlFails_data();
     void damagedLxlFails();
 
@@ -42,6 +46,25 @@ private:
     QTemporaryDir home;
     QTemporaryDir work;
 };
+
+// JSON documents of a batch, named like the other targets; each is the
+// logger's document (the per-family check of its fields is test_jsonexport's).
+void TestConvert::jsonBesideTheOthers()
+{
+    const Run r = run({ QStringLiteral("in/logger1.lxl"), QStringLiteral("in/logger2.lxl"), QStringLiteral("--csv"),
+        QStringLiteral("--json"), QStringLiteral("-o"), QStringLiteral("o-json") });
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QStringLiteral("in/logger1.lxl: CSV JSON\nin/logger2.lxl: CSV JSON\n"));
+    for (const char* name : { "logger1", "logger2" }) {
+        QFile file(path(QStringLiteral("o-json/%1.json").arg(QLatin1String(name))));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QJsonParseError error;
+        const QJsonObject root = QJsonDocument::fromJson(file.readAll(), &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(root.value(QStringLiteral("format")).toString(), QStringLiteral("zelkor-logger/1"));
+        QCOMPARE(root.value(QStringLiteral("series")).toArray().size(), 2);
+    }
+}
 
 Run TestConvert::run(const QStringList& arguments)
 {

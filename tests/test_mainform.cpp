@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -115,6 +116,7 @@ private slots:
     void wizardIsOwnedByTheMainWindow();
     void versionShowsTheBuildDate();
     void passwordAccess();
+    void activationEnergyField();
     void informationDialogs_data();
     void informationDialogs();
     void supportedLoggerPages();
@@ -135,6 +137,30 @@ void TestMainForm::init()
     QDir(sim::SimPorts::linesFolder()).removeRecursively();
     QFile::remove(WindowPlacement::filePath());
     qunsetenv("ZELKOR_PORT");
+}
+
+// The MKT's activation energy is typed in the "Параметры" menu, kept within
+// its limits, and comes back with the next start.
+void TestMainForm::activationEnergyField()
+{
+    QFile::remove(Settings::folder() + QStringLiteral("/Statistics.ini"));
+    Settings::instance().load();
+    {
+        MainForm window;
+        auto* field = window.findChild<QDoubleSpinBox*>(QStringLiteral("sb_activationEnergy"));
+        QVERIFY(field);
+        QVERIFY(!field->accessibleName().isEmpty());
+        QCOMPARE(field->value(), 83.144);
+        QCOMPARE(field->minimum(), 40.0);
+        QCOMPARE(field->maximum(), 150.0);
+        field->setValue(100.5);
+        QCOMPARE(Settings::instance().activationEnergy(), 100.5);
+    }
+    Settings::instance().load();
+    MainForm window;
+    QCOMPARE(window.findChild<QDoubleSpinBox*>(QStringLiteral("sb_activationEnergy"))->value(), 100.5);
+    QFile::remove(Settings::folder() + QStringLiteral("/Statistics.ini"));
+    Settings::instance().load();
 }
 
 void TestMainForm::viewSwitching_data()

@@ -3,6 +3,7 @@
 #include "pdffakelogger.h"
 
 #include "report/cp1251.h"
+#include "report/dynamicpdf.h"
 #include "report/pdfchart.h"
 #include "report/pdfreport.h"
 #include "report/vtdatetime.h"
@@ -118,6 +119,11 @@ private slots:
     void chartColours();
     void chartGeometry();
     void seriesWithoutValues();
+    void pagesAreA4();
+    void sameBytesAsSaved_data();
+    void sameBytesAsSaved();
+    void excursionPage_data();
+    void excursionPage();
     void absurdValuesStayBounded();
     void unwritableFile();
     void durationText_data();
@@ -138,14 +144,16 @@ void TestReport::familyReports_data()
     QTest::addColumn<int>("samples");
     QTest::addColumn<bool>("english");
     QTest::addColumn<int>("pages");
-    // One results page per quantity, then 340 rows a page for one series, 255 for two.
-    QTest::newRow("DS1921G ru, 700 samples") << 0 << 700 << false << 4;
-    QTest::newRow("DS1921G en, 700 samples") << 0 << 700 << true << 4;
-    QTest::newRow("DS1922L ru, one row over a page") << 1 << 341 << false << 3;
-    QTest::newRow("DS1923 T+H ru, 255 samples") << 2 << 255 << false << 3;
-    QTest::newRow("DS1923 T+H en, 256 samples") << 2 << 256 << true << 4;
-    QTest::newRow("DS1923 humidity only en") << 3 << 340 << true << 2;
-    QTest::newRow("DS1925 ru, 1000 samples") << 4 << 1000 << false << 4;
+    // One results page per quantity, each followed by its excursion page (the
+    // fake's sine crosses both thresholds), then 340 rows a page for one
+    // series, 255 for two.
+    QTest::newRow("DS1921G ru, 700 samples") << 0 << 700 << false << 5;
+    QTest::newRow("DS1921G en, 700 samples") << 0 << 700 << true << 5;
+    QTest::newRow("DS1922L ru, one row over a page") << 1 << 341 << false << 4;
+    QTest::newRow("DS1923 T+H ru, 255 samples") << 2 << 255 << false << 5;
+    QTest::newRow("DS1923 T+H en, 256 samples") << 2 << 256 << true << 6;
+    QTest::newRow("DS1923 humidity only en") << 3 << 340 << true << 3;
+    QTest::newRow("DS1925 ru, 1000 samples") << 4 << 1000 << false << 5;
 }
 
 void TestReport::familyReports()
@@ -182,7 +190,7 @@ void TestReport::familyReports()
               QStringLiteral("Mission status:"), QStringLiteral("Comment: Склад №3 (холод)"),
               QStringLiteral("Alarm total time:") }
         : QStringList { QStringLiteral("Информация по регистратору"), QStringLiteral("Серийный номер:"),
-              QStringLiteral("Состояние миссия:"), QStringLiteral("Комментарий: Склад №3 (холод)"),
+              QStringLiteral("Состояние миссии:"), QStringLiteral("Комментарий: Склад №3 (холод)"),
               QStringLiteral("Общая длительность нарушений:") };
     for (const QString& label : labels)
         QVERIFY2(r.pages.first().contains(label), qPrintable(label));
@@ -233,20 +241,21 @@ void TestReport::chartColours()
     const auto logger = makeLogger(2, 100);
     const Report colour = render(*logger, options(false, true));
     const Report mono = render(*logger, options(false, false));
+    // Temperature results, its excursions, then the humidity results.
     const QByteArray page1 = pageContent(colour.pdf, 1);
-    const QByteArray page2 = pageContent(colour.pdf, 2);
+    const QByteArray page2 = pageContent(colour.pdf, 3);
     QVERIFY(page1.contains("10 w\n1.00 0.50 0.00 RG\n"));
     QVERIFY(page2.contains("10 w\n0.00 0.00 1.00 RG\n"));
     QVERIFY(page1.contains("10 w\n0.00 0.00 0.50 RG\n[42] 0 d\n"));
     QVERIFY(page1.contains("10 w\n0.50 0.00 0.00 RG\n[42] 0 d\n"));
-    for (int p = 1; p <= 2; ++p) {
+    for (const int p : { 1, 3 }) {
         const QByteArray content = pageContent(mono.pdf, p);
         QCOMPARE(content.count("10 w\n0.00 0.00 0.00 RG\n"), 3);
         QVERIFY(!content.contains("0.50 RG") && !content.contains("1.00 RG"));
     }
     // Every page starts with a valid black stroke and fill.
     for (int p = 1; p <= colour.pageCount; ++p)
-        QVERIFY(pageContent(colour.pdf, p).startsWith("0.00 0.00 0.00 RG\n0.00 0.00 0.00 rg\n4 w\n"));
+        QVERIFY(pageContent(colour.pdf, p).startsWith("0.1 0 0 0.1 0 0 cm\n0.00 0.00 0.00 RG\n0.00 0.00 0.00 rg\n4 w\n"));
 }
 
 void TestReport::chartGeometry()
@@ -282,6 +291,139 @@ void TestReport::seriesWithoutValues()
     QVERIFY(!page.mid(peak, page.indexOf(QLatin1Char('\n'), peak) - peak).contains(QLatin1Char('%')));
 }
 
+// Tenths of a point on an A4 page: one scale opens each page's content and
+// viewers show the page at its real size.
+void TestReport::pagesAreA4()
+{
+    const auto logger = makeLogger(2, 300);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("a4.pdf"));
+    QCOMPARE(PdfReport::save(*logger, name, options(false)), QString());
+    const auto info = pdfcheck::run(QStringLiteral("pdfinfo"), { QStringLiteral("-f"), QStringLiteral("1"),
+        QStringLiteral("-l"), QStringLiteral("99"), name });
+    const int pages = info.out.count(QStringLiteral(" 595.3 x 841.9 pts (A4)"));
+    QVERIFY2(pages == PdfReport::pageTotal(*logger), qPrintable(info.out));
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    QCOMPARE(pdf.count("/MediaBox [0 0 595.3 -841.9]"), pages);
+    for (int p = 1; p <= pages; ++p)
+        QCOMPARE(pageContent(pdf, p).count("0.1 0 0 0.1 0 0 cm\n"), 1);
+    // The texts read as they should.
+    const QString first = render(*logger, options(false)).pages.first();
+    QVERIFY(first.contains(QStringLiteral("Состояние миссии:")));
+    QVERIFY(first.contains(QStringLiteral("Начало измерений:")));
+    QVERIFY(!first.contains(QStringLiteral("изммерений")));
+}
+
+void TestReport::sameBytesAsSaved_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("golden");
+    // Every kind of page: results with chart, excursions, sample tables of one and two series.
+    QTest::newRow("DS1925 ru") << 4 << 1000 << false << QStringLiteral("ds1925-1000-ru.pdf");
+    QTest::newRow("DS1923 T+H en") << 2 << 300 << true << QStringLiteral("ds1923-300-en.pdf");
+}
+
+// The report's bytes are fixed for a given logger: a faster writer must
+// write exactly what the stored reports hold.
+void TestReport::sameBytesAsSaved()
+{
+    QFETCH(int, family);
+    QFETCH(int, samples);
+    QFETCH(bool, english);
+    QFETCH(QString, golden);
+    const auto logger = makeLogger(family, samples);
+    class Doc : public DynamicPdf::Document
+    {
+    public:
+        Doc(const TabletDevice& logger, PdfReport::Options options)
+            : m_logger(logger)
+            , m_options(options)
+        {
+            PdfReport::addFont(*this);
+        }
+
+    protected:
+        void buildPages() override { PdfReport(*this, m_logger, m_options).build(); }
+
+    private:
+        const TabletDevice& m_logger;
+        PdfReport::Options m_options;
+    } doc(*logger, options(english));
+    doc.fileCreated = QDateTime(QDate(2024, 3, 6), QTime(8, 0));
+    pdfcheck::MemoryStream out;
+    doc.write(&out, 10240);
+
+    QFile file(QStringLiteral(ZELKOR_TEST_DATA "/pdf/") + golden);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QFile actual(QDir::current().filePath(golden));
+        QVERIFY(actual.open(QIODevice::WriteOnly) && actual.write(out.bytes) == out.bytes.size());
+        QFAIL(qPrintable(QStringLiteral("no saved report; this one is in %1").arg(actual.fileName())));
+    }
+    const QByteArray saved = file.readAll();
+    QCOMPARE(out.bytes.size(), saved.size());
+    QVERIFY(out.bytes == saved);
+}
+
+void TestReport::excursionPage_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<int>("excursions");
+    QTest::addColumn<QString>("more");
+    QTest::newRow("ru, more than a page") << false << 100 << QStringLiteral("и ещё 57");
+    QTest::newRow("en, more than a page") << true << 100 << QStringLiteral("and 57 more");
+    QTest::newRow("ru, exactly a page") << false << 43 << QString();
+}
+
+// The excursions follow the results page: as many as fit on one page, then
+// how many more there are.
+void TestReport::excursionPage()
+{
+    QFETCH(bool, english);
+    QFETCH(int, excursions);
+    QFETCH(QString, more);
+    auto logger = makeLogger(1, 0);
+    // Above 30 °C, inside, below -3 °C, inside: one excursion every two samples.
+    TabletDevice::Series& s = logger->seriesList[0];
+    s.values.clear();
+    for (int i = 0; i < excursions; ++i)
+        s.values << (i % 2 ? -10.0 : 40.0) << 10.0;
+    s.computeStatistics();
+    QCOMPARE(s.excursions.size(), excursions);
+    logger->missionCount = s.values.size();
+    QCOMPARE(PdfReport::pageTotal(*logger), 3);
+    const Report r = render(*logger, options(english));
+    QCOMPARE(r.checkExit, 0);
+    QCOMPARE(r.pageCount, 3);
+
+    const QString mkt = english ? QStringLiteral("Mean kinetic temperature:")
+                                : QStringLiteral("Средняя кинетическая температура:");
+    const double value = s.meanKineticTemperature(83.144);
+    QVERIFY2(r.pages.at(0).contains(QRegularExpression(
+                 QRegularExpression::escape(mkt) + QStringLiteral("\\s+%1°C\\s+Ea 83.144 %2")
+                     .arg(QString::number(value, 'f', 4), english ? QStringLiteral("kJ/mol") : QStringLiteral("кДж/моль")))),
+             qPrintable(r.pages.at(0)));
+
+    const QString page = r.pages.at(1);
+    QVERIFY(page.contains(english ? QStringLiteral("Temperature excursions") : QStringLiteral("Выходы температуры за пороги")));
+    const QString up = english ? QStringLiteral("Up") : QStringLiteral("Верхний");
+    const QString down = english ? QStringLiteral("Down") : QStringLiteral("Нижний");
+    QVERIFY2(page.contains(QRegularExpression(QStringLiteral("\\b1\\s+%1\\s+01.03.2024 08:00\\s+01.03.2024 08:00\\s+10%2 00%3\\s+40.0000°C")
+                                              .arg(up, english ? QStringLiteral("m") : QStringLiteral("м"), english ? QStringLiteral("s") : QStringLiteral("с")))),
+             qPrintable(page));
+    QVERIFY(page.contains(QRegularExpression(QStringLiteral("\\b2\\s+%1\\s+01.03.2024 08:20\\s+01.03.2024 08:20\\s+10\\S+ 00\\S+\\s+-10.0000°C").arg(down))));
+    QVERIFY(page.contains(QRegularExpression(QStringLiteral("\\b43\\s+%1\\s").arg(up))));
+    QVERIFY(!page.contains(QRegularExpression(QStringLiteral("\\b44\\s+(%1|%2)\\s").arg(up, down))));
+    if (more.isEmpty())
+        QVERIFY(!page.contains(english ? QStringLiteral("more") : QStringLiteral("ещё")));
+    else
+        QVERIFY2(page.contains(more), qPrintable(page));
+    QVERIFY(r.pages.at(2).contains(english ? QStringLiteral("Date and time") : QStringLiteral("Дата и время")));
+}
+
 void TestReport::absurdValuesStayBounded()
 {
     // A damaged image must not hang the chart or overflow its arithmetic.
@@ -292,7 +434,7 @@ void TestReport::absurdValuesStayBounded()
     const Report r = render(*logger, options(false));
     QVERIFY(r.error.isEmpty());
     QCOMPARE(r.checkExit, 0);
-    QCOMPARE(r.pageCount, 2);
+    QCOMPARE(r.pageCount, 3); // results, excursions, samples
     QVERIFY(r.pdf.size() < 1000000);
 }
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 namespace {
@@ -52,6 +53,7 @@ void fillTemperature(PanelLogger& logger, const QVector<double>& values)
     logger.interval = 600;
     logger.statistics = true;
     logger.seriesStep = 600;
+    logger.seriesStart = QDateTime(QDate(2024, 2, 29), QTime(12, 0));
     logger.seriesList = {FakeLogger::makeSeries(1, values, 2, 8)};
 }
 
@@ -76,6 +78,7 @@ private slots:
     void storedFileHasNoDeviceControls();
     void statistics_data();
     void statistics();
+    void meanKineticTemperatureFollowsTheSetting();
     void passwordRow_data();
     void passwordRow();
     void commentWindowGoesWithItsLogger();
@@ -135,12 +138,26 @@ void TestStateForm::statistics_data()
     QTest::addColumn<QString>("alarmFlag");
     QTest::addColumn<QString>("continuousTime");
     QTest::addColumn<QString>("commonTime");
-    QTest::newRow("one sample, violating") << QVector<double>{9} << 0 << "9.0 / 9.0 °C" << "9.0 °C" << "Нет / Да"
-                                           << "00с / 00с" << "00с (0.0 %)/ 00с (0.0 %)";
-    QTest::newRow("runs and shares") << QVector<double>{1, 1, 5, 9, 9, 9, 5} << 0 << "1.0 / 9.0 °C" << "5.6 °C"
-                                     << "Да / Да" << "20м 00с / 30м 00с" << "20м 00с (33.3 %)/ 30м 00с (50.0 %)";
-    QTest::newRow("average in °F") << QVector<double>{19, 21} << 1 << "66.2 / 69.8 °F" << "68.0 °F" << "Нет / Да"
-                                   << "00с / 10м 00с" << "00с (0.0 %)/ 10м 00с (100.0 %)";
+    QTest::addColumn<QString>("mkt");
+    QTest::addColumn<QList<QStringList>>("excursions");
+    using Rows = QList<QStringList>;
+    QTest::newRow("one sample, violating")
+        << QVector<double>{9} << 0 << "9.0 / 9.0 °C" << "9.0 °C" << "Нет / Да" << "00с / 00с"
+        << "00с (0.0 %)/ 00с (0.0 %)" << "9.0 °C (энергия активации 83.144 кДж/моль)"
+        << Rows{{"Верхний", "2024-02-29 12:00", "2024-02-29 12:00", "00с", "9.0 °C"}};
+    QTest::newRow("runs and shares")
+        << QVector<double>{1, 1, 5, 9, 9, 9, 5} << 0 << "1.0 / 9.0 °C" << "5.6 °C" << "Да / Да"
+        << "20м 00с / 30м 00с" << "20м 00с (33.3 %)/ 30м 00с (50.0 %)"
+        << "6.2 °C (энергия активации 83.144 кДж/моль)"
+        << Rows{{"Нижний", "2024-02-29 12:00", "2024-02-29 12:10", "20м 00с", "1.0 °C"},
+                {"Верхний", "2024-02-29 12:30", "2024-02-29 12:50", "30м 00с", "9.0 °C"}};
+    QTest::newRow("average in °F")
+        << QVector<double>{19, 21} << 1 << "66.2 / 69.8 °F" << "68.0 °F" << "Нет / Да" << "00с / 10м 00с"
+        << "00с (0.0 %)/ 10м 00с (100.0 %)" << "68.1 °F (энергия активации 83.144 кДж/моль)"
+        << Rows{{"Верхний", "2024-02-29 12:00", "2024-02-29 12:10", "10м 00с", "69.8 °F"}};
+    QTest::newRow("no excursion") << QVector<double>{5, 6} << 0 << "5.0 / 6.0 °C" << "5.5 °C" << "Нет / Нет"
+                                  << "00с / 00с" << "00с (0.0 %)/ 00с (0.0 %)"
+                                  << "5.5 °C (энергия активации 83.144 кДж/моль)" << Rows{};
 }
 
 void TestStateForm::statistics()
@@ -158,6 +175,39 @@ void TestStateForm::statistics()
     QTEST(text(form, QStringLiteral("ed_temperature_alarmFlag")), "alarmFlag");
     QTEST(text(form, QStringLiteral("ed_temperature_continuousTime")), "continuousTime");
     QTEST(text(form, QStringLiteral("ed_temperature_commonTime")), "commonTime");
+    QTEST(text(form, QStringLiteral("ed_temperature_mkt")), "mkt");
+
+    // The excursion table under the results lists what the rows above sum up.
+    QFETCH(QList<QStringList>, excursions);
+    const auto* table = form.findChild<QTableWidget*>(QStringLiteral("tw_temperature_excursions"));
+    QList<QStringList> rows;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < table->columnCount(); ++c)
+            row << table->item(r, c)->text();
+        rows << row;
+    }
+    QCOMPARE(rows, excursions);
+    QCOMPARE(table->isHidden(), excursions.isEmpty());
+    QCOMPARE(form.findChild<QLabel*>(QStringLiteral("lb_temperature_excursions"))->text(),
+             excursions.isEmpty() ? QStringLiteral("Выходов за пороги нет")
+                                  : QStringLiteral("Выходы за пороги: %1").arg(excursions.size()));
+}
+
+// The activation energy chosen in the menu reaches the page at once.
+void TestStateForm::meanKineticTemperatureFollowsTheSetting()
+{
+    PanelLogger logger;
+    fillTemperature(logger, {1, 1, 5, 9, 9, 9, 5});
+    StateForm form;
+    Settings::instance().setActivationEnergy(150);
+    form.setDevice(&logger);
+    QCOMPARE(text(form, QStringLiteral("ed_temperature_mkt")),
+             QStringLiteral("6.7 °C (энергия активации 150.000 кДж/моль)"));
+    Settings::instance().setActivationEnergy(Settings::DefaultActivationEnergy);
+    form.setDevice(&logger);
+    QCOMPARE(text(form, QStringLiteral("ed_temperature_mkt")),
+             QStringLiteral("6.2 °C (энергия активации 83.144 кДж/моль)"));
 }
 
 void TestStateForm::passwordRow_data()

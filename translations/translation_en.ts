@@ -543,7 +543,7 @@
     </message>
     <message>
         <source>Очистить список</source>
-        <translation>Clear list</translation>
+        <translation>Clear the list</translation>
     </message>
     <message>
         <source>Сохранение в формате:</source>
@@ -559,7 +559,7 @@
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation>Stop mission</translation>
+        <translation>Stop the mission</translation>
     </message>
     <message>
         <source>Консервация</source>
@@ -579,7 +579,7 @@
     </message>
     <message>
         <source>Номер</source>
-        <translation>Serial number</translation>
+        <translation>Number</translation>
     </message>
     <message>
         <source>Статус</source>
@@ -621,7 +621,7 @@ Process it again?</translation>
     </message>
     <message>
         <source>Ошибка программирования: Возможно, защищено паролем</source>
-        <translation>Could not program the logger: it may be password-protected</translation>
+        <translation>Programming error: the logger may be password-protected</translation>
     </message>
     <message>
         <source>Прервано пользователем</source>
@@ -812,7 +812,7 @@ Process it again?</translation>
     </message>
     <message>
         <source>Ошибочное поле %1</source>
-        <translation>Invalid value in %1</translation>
+        <translation>Faulty field %1</translation>
     </message>
     <message>
         <source>Показываемый ряд</source>
@@ -976,7 +976,7 @@ Continue?</translation>
     </message>
     <message>
         <source>файл уже существует</source>
-        <translation>the file already exists</translation>
+        <translation>the file exists already</translation>
     </message>
     <message>
         <source>(замена)</source>
@@ -1016,12 +1016,12 @@ Continue?</translation>
     <message>
         <source>Файл %1 уже существует.
 Заменить?</source>
-        <translation>The file %1 already exists.
+        <translation>The file %1 exists already.
 Replace it?</translation>
     </message>
     <message>
         <source>Сохранение завершено</source>
-        <translation>Saved</translation>
+        <translation>Saving complete</translation>
     </message>
     <message>
         <source>Файл не открыт</source>
@@ -1079,6 +1079,13 @@ to %2</translation>
     <message>
         <source>Нечего показать: в памяти регистратора нет ни одного замера</source>
         <translation>Nothing to show: the logger holds no samples</translation>
+    </message>
+</context>
+<context>
+    <name>JsonExport</name>
+    <message>
+        <source>Ошибка при записи файла: %1</source>
+        <translation>Could not write the file: %1</translation>
     </message>
 </context>
 <context>
@@ -1188,7 +1195,7 @@ to %2</translation>
     </message>
     <message>
         <source>Экспорт текущего</source>
-        <translation>Export this file</translation>
+        <translation>Export current</translation>
     </message>
     <message>
         <source>Преобразование файлов</source>
@@ -1314,6 +1321,22 @@ to %2</translation>
         <source>DS9097U (DS2480B) на %1</source>
         <translation>DS9097U (DS2480B) on %1</translation>
     </message>
+    <message>
+        <source>Средняя кинетическая температура</source>
+        <translation>Mean kinetic temperature</translation>
+    </message>
+    <message>
+        <source>Энергия активации: </source>
+        <translation>Activation energy: </translation>
+    </message>
+    <message>
+        <source> кДж/моль</source>
+        <translation> kJ/mol</translation>
+    </message>
+    <message>
+        <source>Энергия активации, кДж/моль</source>
+        <translation>Activation energy, kJ/mol</translation>
+    </message>
 </context>
 <context>
     <name>MeasurementForm</name>
@@ -1422,7 +1445,7 @@ to %2</translation>
     </message>
     <message>
         <source>Файл %1 уже существует!</source>
-        <translation>The file %1 already exists!</translation>
+        <translation>The file %1 exists already!</translation>
     </message>
     <message>
         <source>Заменить</source>
@@ -1446,7 +1469,7 @@ Create it?</translation>
         <source>Не удалось создать путь!
 Вернуть путь по умолчанию?</source>
         <translation>The folder could not be created!
-Use the default folder?</translation>
+Go back to the default folder?</translation>
     </message>
     <message>
         <source>Ошибка: Путь `%1` недоступен!</source>
@@ -1620,7 +1643,7 @@ Use the default folder?</translation>
     </message>
     <message>
         <source>Ошибка программирования: Возможно, защищено паролем</source>
-        <translation>Could not program the logger: it may be password-protected</translation>
+        <translation>Programming error: the logger may be password-protected</translation>
     </message>
     <message>
         <source>Идёт запись в регистратор...
@@ -2085,7 +2108,7 @@ The memory is probably damaged</translation>
     </message>
     <message>
         <source>Время на компьютере:</source>
-        <translation>PC time:</translation>
+        <translation>Computer time:</translation>
     </message>
     <message>
         <source>Расхождение времени:</source>
@@ -2236,7 +2259,7 @@ The memory is probably damaged</translation>
     </message>
     <message>
         <source>Время регистратора:</source>
-        <translation>Logger clock:</translation>
+        <translation>Logger time:</translation>
     </message>
     <message>
         <source>Время переполнения буфера:</source>
@@ -2310,7 +2333,7 @@ Start logging at once?</translation>
 Данный случай не может считаться гарантийным.
 
 Продолжить?</source>
-        <translation>An interval of less than one minute drains the logger&apos;s battery faster and may make it fail early.
+        <translation>An interval below one minute wears the logger&apos;s battery fast and may soon put the logger out of service.
 
 Such a failure is not covered by the warranty.
 
@@ -2370,7 +2393,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Максимально допустимый размер пароля: %1</source>
-        <translation>The password may be at most %1 characters long</translation>
+        <translation>The longest password allowed: %1 characters</translation>
     </message>
     <message>
         <source>Введённые пароли не совпадают</source>
@@ -2378,7 +2401,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Максимально допустимый размер комментария: %1</source>
-        <translation>The comment may be at most %1 characters long</translation>
+        <translation>The longest comment allowed: %1 characters</translation>
     </message>
     <message>
         <source>Нижний порог, ползунок</source>
@@ -2547,7 +2570,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation>Stop mission</translation>
+        <translation>Stop the mission</translation>
     </message>
     <message>
         <source>Регистратор:</source>
@@ -2717,7 +2740,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Успешно</source>
-        <translation>Done</translation>
+        <translation>Successful</translation>
     </message>
     <message>
         <source>Защита не установлена</source>
@@ -2725,7 +2748,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Редактирование защищено паролем, чтение разрешено</source>
-        <translation>Changes need a password; reading does not</translation>
+        <translation>Changes need a password, reading is free</translation>
     </message>
     <message>
         <source>Редактирование и чтение защищено паролем</source>
@@ -2785,7 +2808,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation>Stop mission</translation>
+        <translation>Stop the mission</translation>
     </message>
     <message>
         <source>Интервал измерений:</source>
@@ -2812,6 +2835,62 @@ Please wait</translation>
     <message>
         <source>Для останова часов регистратора %1 его текущая миссия будет остановлена. Продолжить?</source>
         <translation>To stop the clock of logger %1, its mission will be stopped. Continue?</translation>
+    </message>
+    <message>
+        <source>Средняя кинетическая температура:</source>
+        <translation>Mean kinetic temperature:</translation>
+    </message>
+    <message>
+        <source>Средняя кинетическая температура</source>
+        <translation>Mean kinetic temperature</translation>
+    </message>
+    <message>
+        <source>Выходы за пороги:</source>
+        <translation>Excursions:</translation>
+    </message>
+    <message>
+        <source>Выходы за пороги</source>
+        <translation>Excursions</translation>
+    </message>
+    <message>
+        <source>%1 %2 (энергия активации %3 кДж/моль)</source>
+        <translation>%1 %2 (activation energy %3 kJ/mol)</translation>
+    </message>
+    <message>
+        <source>Нижний</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>Верхний</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>Порог</source>
+        <translation>Threshold</translation>
+    </message>
+    <message>
+        <source>Начало</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Конец</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Длительность</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Предельное значение</source>
+        <translation>Extreme value</translation>
+    </message>
+    <message>
+        <source>Выходов за пороги нет</source>
+        <translation>No excursions</translation>
+    </message>
+    <message>
+        <source>Выходы за пороги: %1</source>
+        <translation>Excursions: %1</translation>
     </message>
 </context>
 <context>
@@ -2947,7 +3026,7 @@ Please wait</translation>
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation>Stop mission</translation>
+        <translation>Stop the mission</translation>
     </message>
     <message>
         <source>Консервация</source>
@@ -3043,7 +3122,7 @@ Please wait</translation>
     </message>
     <message>
         <source>Способ установки комментария:</source>
-        <translation>How the comment is set:</translation>
+        <translation>Comment:</translation>
     </message>
     <message>
         <source>Оставить без изменений</source>
@@ -3386,7 +3465,7 @@ Use the default folder?</translation>
     </message>
     <message>
         <source>Почта:</source>
-        <translation>E-mail:</translation>
+        <translation>Mail:</translation>
     </message>
     <message>
         <source>Закрыть</source>
