@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/missionsummary.h"
 
+#include "core/settings.h"
 #include "onewire/romcode.h"
 
 #include <algorithm>
@@ -9,27 +10,16 @@
 namespace MissionSummary
 {
 
+// Stations may set their own activation energy for what they show; the archive
+// keeps every mission's MKT at the default one, so stations' rows compare.
 double meanKineticTemperature(const TabletDevice::Series& series)
 {
-    if (series.values.isEmpty())
-        return NAN;
-    // ΔH/R for 83.144 kJ/mol; the largest exponent comes out of the sum so
-    // that no term under- or overflows.
-    constexpr double HOverR = 10000.0;
-    constexpr double Kelvin = 273.15;
-    double largest = -INFINITY;
-    for (double v : series.values)
-        largest = std::max(largest, -HOverR / (v + Kelvin));
-    double sum = 0;
-    for (double v : series.values)
-        sum += std::exp(-HOverR / (v + Kelvin) - largest);
-    const double meanExp = std::log(sum / series.values.size()) + largest;
-    return HOverR / -meanExp - Kelvin;
+    return series.values.isEmpty() ? NAN : series.meanKineticTemperature(Settings::DefaultActivationEnergy);
 }
 
 int excursionCount(const TabletDevice::Series& series)
 {
-    return series.hasThresholds ? int(series.lowRuns + series.highRuns) : 0;
+    return series.hasThresholds ? int(series.excursions.size()) : 0;
 }
 
 ArchiveMission fromLogger(const TabletDevice& logger)
