@@ -22,6 +22,16 @@ int excursionCount(const TabletDevice::Series& series)
     return series.hasThresholds ? int(series.excursions.size()) : 0;
 }
 
+QString shownRom(const QString& rom)
+{
+    if (Settings::instance().lxFamily() <= 0)
+        return rom;
+    QString out;
+    for (int i = rom.size() - 2; i >= 0; i -= 2)
+        out += rom.mid(i, 2);
+    return out;
+}
+
 ArchiveMission fromLogger(const TabletDevice& logger)
 {
     ArchiveMission m;

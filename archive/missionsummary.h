@@ -17,5 +17,8 @@ ArchiveMission fromLogger(const TabletDevice& logger);
 double meanKineticTemperature(const TabletDevice::Series& series);
 /// Runs of samples beyond either threshold.
 int excursionCount(const TabletDevice::Series& series);
+/// A stored ROM code (family code first) as the program prints it: byte-reversed
+/// when the "LX family" setting is on, as TabletDevice::romText().
+QString shownRom(const QString& rom);
 
 } // namespace MissionSummary

@@ -2,6 +2,7 @@
 // The mission archive: archive import, archive list.
 #include "archive/archiveoptions.h"
 #include "archive/archivestore.h"
+#include "archive/missionsummary.h"
 #include "cli/cliargs.h"
 #include "cli/clicommand.h"
 #include "cli/console.h"
@@ -125,17 +126,6 @@ int importFiles(const QStringList& arguments)
     return allStored ? Console::Success : Console::Failure;
 }
 
-// The ROM code as the program prints it ("LX family" reverses the bytes).
-QString shownRom(const QString& rom)
-{
-    if (Settings::instance().lxFamily() <= 0)
-        return rom;
-    QString out;
-    for (int i = rom.size() - 2; i >= 0; i -= 2)
-        out += rom.mid(i, 2);
-    return out;
-}
-
 QJsonValue jsonTime(const QDateTime& time)
 {
     return time.isValid() ? QJsonValue(time.toString(TimeFormat)) : QJsonValue();
@@ -149,7 +139,7 @@ QJsonValue jsonNumber(double value)
 QJsonObject toJson(const ArchiveMission& m)
 {
     return QJsonObject {
-        { QStringLiteral("rom"), shownRom(m.rom) },
+        { QStringLiteral("rom"), MissionSummary::shownRom(m.rom) },
         { QStringLiteral("model"), m.model },
         { QStringLiteral("comment"), m.comment },
         { QStringLiteral("missionStart"), jsonTime(m.missionStart) },
@@ -187,7 +177,7 @@ QString timeText(const QDateTime& time)
 
 QString line(const ArchiveMission& m)
 {
-    return QStringList { shownRom(m.rom), m.model, timeText(m.missionStart),
+    return QStringList { MissionSummary::shownRom(m.rom), m.model, timeText(m.missionStart),
         timeText(m.firstSample) + QStringLiteral(" .. ") + timeText(m.lastSample),
         QStringLiteral("%1 x %2 s").arg(m.samples).arg(m.interval),
         QStringLiteral("t %1/%2/%3 MKT %4").arg(figure(m.tMin), figure(m.tMax), figure(m.tMean), figure(m.mkt)),

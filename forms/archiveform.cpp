@@ -3,6 +3,7 @@
 
 #include "archive/archivefeeder.h"
 #include "archive/archivestore.h"
+#include "archive/missionsummary.h"
 #include "core/settings.h"
 #include "core/units.h"
 #include "data/tabletdevice_data.h"
@@ -37,16 +38,6 @@ namespace
 const QList<QColor> CurveColours = { QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c),
     QColor(0xff, 0x7f, 0x0e), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b), QColor(0xe3, 0x77, 0xc2),
     QColor(0x7f, 0x7f, 0x7f), QColor(0xbc, 0xbd, 0x22), QColor(0x17, 0xbe, 0xcf) };
-
-QString shownRom(const QString& rom)
-{
-    if (Settings::instance().lxFamily() <= 0)
-        return rom;
-    QString out;
-    for (int i = rom.size() - 2; i >= 0; i -= 2)
-        out += rom.mid(i, 2);
-    return out;
-}
 
 QString timeCell(const QDateTime& time)
 {
@@ -135,7 +126,7 @@ QStringList ArchiveForm::headerTexts()
 
 QStringList ArchiveForm::rowTexts(const ArchiveMission& m)
 {
-    return { shownRom(m.rom), m.model, m.comment, timeCell(m.missionStart), timeCell(m.firstSample),
+    return { MissionSummary::shownRom(m.rom), m.model, m.comment, timeCell(m.missionStart), timeCell(m.firstSample),
         timeCell(m.lastSample), m.interval > 0 ? durationText(m.interval) : QString(), QString::number(m.samples),
         valueCell(m.tMin, 1), valueCell(m.tMax, 1), valueCell(m.tMean, 1), valueCell(m.mkt, 1),
         durationText(int(m.secondsBelow)), durationText(int(m.secondsAbove)), QString::number(m.excursions),
@@ -247,7 +238,7 @@ void ArchiveForm::on_bt_open_clicked()
     }
     setOpened(image);
     openedMission = m;
-    ui->lb_mission->setText(tr("%1 %2, %3").arg(m.model, shownRom(m.rom), timeCell(m.missionStart)));
+    ui->lb_mission->setText(tr("%1 %2, %3").arg(m.model, MissionSummary::shownRom(m.rom), timeCell(m.missionStart)));
     ui->stack_archive->setCurrentWidget(ui->pg_mission);
 }
 
@@ -342,7 +333,7 @@ void ArchiveForm::on_bt_compare_clicked()
             continue;
         if (kind == 0)
             kind = image->series(index)->quantity;
-        const QString title = m.comment.isEmpty() ? shownRom(m.rom) : shownRom(m.rom) + QStringLiteral(" ") + m.comment;
+        const QString title = m.comment.isEmpty() ? MissionSummary::shownRom(m.rom) : MissionSummary::shownRom(m.rom) + QStringLiteral(" ") + m.comment;
         auto* curve = new QwtPlotCurve(title);
         curve->setPen(CurveColours[n % CurveColours.size()], 1.5);
         curve->setSamples(points);
@@ -361,7 +352,7 @@ void ArchiveForm::on_bt_compare_clicked()
 QString ArchiveForm::saveTarget(const QString& filterText, const QString& extension)
 {
     Settings& settings = Settings::instance();
-    QString base = shownRom(openedMission.rom);
+    QString base = MissionSummary::shownRom(openedMission.rom);
     const QString suggested = QDir(settings.saveFilePath()).filePath(base + extension);
     QString path = askSaveFileName(tr("Сохранить файл"), suggested, filterText, nullptr);
     if (path.isEmpty())
