@@ -42,7 +42,7 @@ QVariant text(const QString& value)
 
 // The stored form read back by hand: QDateTime::fromString with a format
 // costs more than the rest of a listed row together.
-QDateTime timeFrom(const QVariant& value, Qt::TimeSpec spec = Qt::LocalTime)
+QDateTime timeFrom(const QVariant& value, Qt::TimeSpec zone = Qt::LocalTime)
 {
     const QString text = value.toString();
     if (text.size() != 19)
@@ -52,7 +52,7 @@ QDateTime timeFrom(const QVariant& value, Qt::TimeSpec spec = Qt::LocalTime)
     const QTime time(number(11, 2), number(14, 2), number(17, 2));
     if (!date.isValid() || !time.isValid())
         return {};
-    return QDateTime(date, time, spec);
+    return QDateTime(date, time, zone);
 }
 
 QVariant number(double value)
