@@ -76,10 +76,11 @@ def cli(*args, check=True):
 # ---- the program on the bus ------------------------------------------------------------------
 
 class App:
-    # Qt 5.15 connects to the accessibility bus once, at start, and now and
-    # then uses the connection before it is up ("Error in contacting
-    # registry: Not connected to D-Bus server"); it never registers then. A
-    # program that is not on the bus after a few seconds is started again.
+    # Qt 5.15 registers once, at start; if it tries before its connection to
+    # the accessibility bus is up ("Error in contacting registry: Not
+    # connected to D-Bus server") it is never listed. run.sh puts the bus's
+    # address on the root window so that Qt connects first; should a start
+    # still lose, the program is started again.
     ATTEMPTS = 6
     REGISTER_TIMEOUT = 6
 

@@ -71,5 +71,17 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 pids+=("$(bus_pid --bus="$a11y" org.a11y.atspi.Registry)")
+# The bus's address on the X root window, as a launcher with X support
+# leaves it: Qt reads it while it starts and connects before its first use of
+# the bus. Found only through the session bus, the address arrives after Qt's
+# first try to register, and a program that loses that race is never listed.
+xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "$a11y"
 
-E2E_OUT="$out" E2E_WORK="$work" ZELKOR_BIN="$bin" /usr/bin/python3 "$here/journeys.py" "$@"
+status=0
+E2E_OUT="$out" E2E_WORK="$work" ZELKOR_BIN="$bin" /usr/bin/python3 "$here/journeys.py" "$@" || status=$?
+# CI shows only what is printed: the end of the program's own log with it.
+if [ "$status" -ne 0 ] && [ -s "$out/program.log" ]; then
+  echo "e2e: the end of the program's log ($out/program.log):"
+  tail -n 40 "$out/program.log"
+fi
+exit "$status"
