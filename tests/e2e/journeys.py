@@ -84,10 +84,10 @@ class App:
     ATTEMPTS = 6
     REGISTER_TIMEOUT = 6
 
-    def __init__(self, *args):
+    def __init__(self, *args, port="sim:" + LINE):
         self.log = open(os.path.join(OUT, "program.log"), "a")
         env = dict(os.environ, QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                   ZELKOR_PORT="sim:" + LINE)
+                   ZELKOR_PORT=port)
         Journey.app = self
         for attempt in range(1, self.ATTEMPTS + 1):
             self.proc = subprocess.Popen([os.path.join(BIN, "zelkor"), *args], env=env,
@@ -144,19 +144,37 @@ class App:
         Journey.app = None
 
 
-def find(root, role, name=None, contains=None, timeout=TIMEOUT, showing=True):
-    """The first node under `root` with `role` and the name `name` (or a name
-    containing `contains`)."""
+def descendant(root, matches, showing=True):
+    """The first node under `root` for which `matches` is true, depth first.
+    With `showing`, hidden subtrees (a wizard's other pages, closed menus) are
+    not walked: each node costs calls on the bus, and a window holds many."""
+    for child in root:
+        if child is None:
+            continue
+        if showing and not child.getState().contains(pyatspi.STATE_SHOWING):
+            continue
+        if matches(child):
+            return child
+        found = descendant(child, matches, showing)
+        if found is not None:
+            return found
+    return None
+
+
+def find(root, role, name=None, contains=None, described=None, timeout=TIMEOUT, showing=True):
+    """The first node under `root` with `role` (any role for None) and the name
+    `name`, or a name containing `contains`, or a description containing
+    `described`."""
     def matches(node):
-        if node is None or node.getRoleName() != role:
+        if role is not None and node.getRoleName() != role:
             return False
         if name is not None and node.name != name:
             return False
-        if contains is not None and contains not in node.name:
+        if described is not None and described not in (node.description or ""):
             return False
-        return not showing or node.getState().contains(pyatspi.STATE_SHOWING)
-    label = f"{role} '{name if name is not None else contains or ''}'"
-    return wait_for(label, lambda: pyatspi.findDescendant(root, matches), timeout)
+        return contains is None or contains in node.name
+    label = f"{role or 'node'} '{name if name is not None else contains or described or ''}'"
+    return wait_for(label, lambda: descendant(root, matches, showing), timeout)
 
 
 def centre(node):
@@ -246,26 +264,44 @@ def showing_text(root, contains):
         and n.getState().contains(pyatspi.STATE_SHOWING) and contains in text_of(n))
 
 
+def selected_item(view):
+    """The selected item of a list. Qt 5 offers no Selection interface on the
+    bus, only each item's state."""
+    return next((i for i in view if i is not None and i.getState().contains(pyatspi.STATE_SELECTED)), None)
+
+
+def settled(app):
+    """True once no window but the main one is on screen (a read shows its
+    progress in a window of its own, which takes the keyboard meanwhile)."""
+    return all(w.getRoleName() == "frame" for w in app.windows() if w.getState().contains(pyatspi.STATE_SHOWING))
+
+
 def select_with_keyboard(app, model):
-    """Moves the list's highlight to the logger of `model` with the arrow keys
-    and checks that the program read that logger; its ROM text as listed."""
-    step("the logger list shows both loggers")
+    """Moves the list's highlight to the logger of `model` with the arrow keys,
+    every logger passed on the way being read; its ROM text as listed."""
+    step("the logger list shows the loggers")
     loggers = find(app.main, "list", "Регистраторы на линии")
     wait_for("two loggers in the list", lambda: loggers.childCount >= 2)
     step(f"move to the {model} with the arrow keys")
     # A click on the list's empty part gives it the keyboard, selecting nothing.
     box = loggers.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     run("xdotool", "mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height - 10), "click", "1")
-    keys("Home")
-    for _ in range(loggers.childCount):
-        chosen = loggers.querySelection().getSelectedChild(0)
-        if chosen is not None and f"({model}" in chosen.name:
+    if selected_item(loggers) is not None:
+        raise JourneyFailed("a click on the list's empty part selected a logger")
+    chosen = None
+    for index in range(loggers.childCount):
+        # Home puts the keyboard's place on the first row, which the space
+        # bar chooses; then each arrow key chooses the next.
+        keys(*(("Home", "space") if index == 0 else ("Down",)))
+        row = loggers.getChildAtIndex(index)
+        chosen = wait_for(f"list item {index + 1} selected",
+                          lambda: selected_item(loggers) if selected_item(loggers) == row else None)
+        wait_for(f"the read of item {index + 1} finished", lambda: settled(app))
+        if f"({model}" in chosen.name:
             break
-        keys("Down")
     else:
         raise JourneyFailed(f"no list item of a {model}")
     rom = chosen.name.split()[-1]
-    keys("Return")
     step(f"the full information names the {model} {rom}")
     press_button(app.main, "Показать полную информацию")
     wait_for(f"serial number {rom} on the information page",
@@ -305,9 +341,30 @@ def save_through_dialog(app, path):
 
 
 def journey_read():
-    setup_line()
-    app = App()
-    select_with_keyboard(app, "DS1923")
+    step("the demo line's DS1923 as zelkor-cli reads it")
+    listed = [line.split()[0] for line in cli("list", "--port", "sim:demo").splitlines() if "(DS1923" in line]
+    if not listed:
+        raise JourneyFailed("zelkor-cli lists no DS1923 on the demo line")
+    folder = os.path.join(FILES, "demo")
+    os.makedirs(folder, exist_ok=True)
+    written = [line for line in cli("read", listed[0], "--lxl", folder, "--port", "sim:demo").splitlines()
+               if line.endswith(".lxl")]
+    info = cli("info", written[0])
+    samples = next((line.split(":")[1].strip() for line in info.splitlines() if line.startswith("Mission samples:")), "")
+    if not samples.isdigit() or int(samples) == 0:
+        raise JourneyFailed(f"zelkor-cli info shows no samples of the demo DS1923:\n{info}")
+    # The demo line is the one a new user tries: every kind of logger, each
+    # on a mission, so the arrow keys pass loggers that are read on the way.
+    app = App(port="sim:demo")
+    rom = select_with_keyboard(app, "DS1923")
+    if rom != listed[0]:
+        raise JourneyFailed(f"the program shows the DS1923 {rom}, zelkor-cli lists {listed[0]}")
+    step(f"the information page counts {samples} samples of the mission")
+    wait_for(f"{samples} samples on the information page", lambda: text_of(
+        find(app.main, "text", "Количество замеров в текущей миссии:", timeout=1)).split()[0] == samples)
+    step("the plot describes the same samples")
+    menu(app, "Регистраторы", "График")
+    find(app.main, None, described=f"замеров: {samples},")
     app.close()
 
 
