@@ -39,12 +39,13 @@ class Journey:
     """The running journey and step, for the failure report."""
     name = ""
     step = ""
+    started = 0.0
     app = None
 
 
 def step(text):
     Journey.step = text
-    print(f"  {Journey.name}: {text}", flush=True)
+    print(f"  {Journey.name} {time.monotonic() - Journey.started:5.1f} s: {text}", flush=True)
 
 
 def wait_for(what, probe, timeout=TIMEOUT):
@@ -186,7 +187,17 @@ def centre(node):
 
 def click(node):
     x, y = centre(node)
-    run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+    click_at(x, y)
+
+
+def click_at(x, y):
+    # "mousemove --sync" waits for the pointer to arrive, and for a pointer
+    # already there it waits out its own timeout of 15 s.
+    here = dict(item.split(":") for item in run("xdotool", "getmouselocation").split() if ":" in item)
+    if (int(here["x"]), int(here["y"])) == (x, y):
+        run("xdotool", "click", "1")
+    else:
+        run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
     time.sleep(0.2)
 
 
@@ -285,7 +296,7 @@ def select_with_keyboard(app, model):
     step(f"move to the {model} with the arrow keys")
     # A click on the list's empty part gives it the keyboard, selecting nothing.
     box = loggers.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    run("xdotool", "mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height - 10), "click", "1")
+    click_at(box.x + box.width // 2, box.y + box.height - 10)
     if selected_item(loggers) is not None:
         raise JourneyFailed("a click on the list's empty part selected a logger")
     chosen = None
@@ -429,47 +440,122 @@ def answer_boxes(app, until, timeout=TIMEOUT):
 
 
 def mission_state(rom):
+    """The logger as zelkor-cli reads it from the line: its JSON document."""
     folder = os.path.join(FILES, f"state-{time.monotonic_ns()}")
     os.makedirs(folder)
     written = [line for line in cli("read", rom, "--lxl", folder, "--port", "sim:" + LINE).split("\n")
                if line.endswith(".lxl")]
     if not written:
         raise JourneyFailed(f"zelkor-cli read {rom} wrote nothing")
-    return cli("info", written[0])
+    return json.loads(cli("export", written[0], "--json", "-"))
+
+
+def dump(node, depth=0):
+    for child in node:
+        if child is None or not child.getState().contains(pyatspi.STATE_SHOWING):
+            continue
+        st = child.getState()
+        print("  " * depth, child.getRoleName(), repr(child.name), repr(child.description),
+              [(str(r.getRelationType()), r.getTarget(0).name) for r in child.getRelationSet()], flush=True)
+        dump(child, depth + 1)
+
+
+def page_caption(wizard):
+    """The caption of the wizard's page on screen: the first label of the one
+    page of its stack that is showing."""
+    stack = find(wizard, "layered pane", timeout=1)
+    page = descendant(stack, lambda n: n.getRoleName() == "filler")
+    label = page and descendant(page, lambda n: n.getRoleName() == "label")
+    return label.name if label else None
+
+
+def set_text(field, value):
+    """Types `value` over a field's text and leaves the field, as a person
+    does, so the program takes the text."""
+    click(field)
+    keys("ctrl+a")
+    type_text(value)
+    keys("Tab")
+
+
+def labelled(root, role, label, timeout=TIMEOUT):
+    """The node with `role` that a label `label` names, as a screen reader
+    finds it (Qt 5 names a combo box by its current text, and points to its
+    label through a relation)."""
+    def matches(node):
+        return node.getRoleName() == role and any(
+            relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+            and any(relation.getTarget(i).name == label for i in range(relation.getNTargets()))
+            for relation in node.getRelationSet())
+    return wait_for(f"{role} labelled '{label}'", lambda: descendant(root, matches), timeout)
+
+
+def choose(combo, item):
+    """Opens a combo box with a click and clicks its `item`; a combo box's
+    name on the bus is its current text."""
+    if combo.name == item:
+        return
+    click(combo)
+    click(find(combo, "list item", item))
+    wait_for(f"'{item}' chosen", lambda: combo.name == item)
 
 
 def journey_mission():
-    setup_line()
-    app = App()
-    rom = select_with_pointer(app, "DS1923")
-    app.close()
-    before = mission_state(rom)
+    kinds = setup_line()
+    rom = kinds["DS1923"]
+    if mission_state(rom)["mission"]["running"]:
+        raise JourneyFailed(f"the fresh DS1923 {rom} is on a mission already")
     app = App()
     select_with_pointer(app, "DS1923")
     step("start the wizard")
     press_button(app.main, "Запуск миссии")
     wizard = wait_for("the mission wizard", lambda: app.window(
-        lambda w: pyatspi.findDescendant(
-            w, lambda n: n is not None and n.getRoleName() == "push button" and n.name == "Вперёд ->")))
-    for page in range(20):
-        start = pyatspi.findDescendant(wizard, lambda n: n is not None and n.getRoleName() == "push button"
-                                       and n.name == "Запуск" and n.getState().contains(pyatspi.STATE_SHOWING)
-                                       and n.getState().contains(pyatspi.STATE_ENABLED))
-        if start is not None:
-            step(f"press 'Запуск' on page {page + 1}")
+        lambda w: w.name.startswith("Запуск новой миссии")))
+    # A fresh chip holds equal alarm thresholds, which the wizard refuses: a
+    # person sets a band, as here, and asks for humidity.
+    thresholds = {"Аварийные пороги температуры:": ("2", "8"), "Аварийные пороги влажности:": ("30", "70")}
+    seen = []
+    for _ in range(20):
+        caption = wait_for("a wizard page", lambda: page_caption(wizard))
+        step(f"page '{caption}'")
+        seen.append(caption)
+        if caption == "Настройка регистрируемых величин:":
+            choose(labelled(wizard, "combo box", "Регистрируемые величины:"), "Температура и влажность")
+        if caption in thresholds:
+            for label, value in zip(("Нижний порог:", "Верхний порог:"), thresholds[caption]):
+                set_text(find(wizard, "text", label), value)
+        start = find(wizard, "push button", "Запуск")
+        if start.getState().contains(pyatspi.STATE_ENABLED):
+            step("press 'Запуск'")
             click(start)
             break
-        step(f"page {page + 1}: 'Вперёд ->'")
         press_button(wizard, "Вперёд ->")
+        refused = next((w for w in app.windows() if w.getRoleName() in ("dialog", "alert")
+                        and w.getState().contains(pyatspi.STATE_SHOWING)), None)
+        if refused is not None and page_caption(wizard) == caption:
+            said = descendant(refused, lambda n: n.getRoleName() == "label" and n.name)
+            raise JourneyFailed(f"the wizard refused the page: {said.name if said else refused.name}")
+        wait_for("the next page", lambda: page_caption(wizard) != caption)
     else:
         raise JourneyFailed("the wizard never offered 'Запуск'")
+    if "Аварийные пороги влажности:" not in seen:
+        raise JourneyFailed(f"the wizard showed no humidity page: {seen}")
     answer_boxes(app, "Миссия успешно запущена")
     app.close()
     step("zelkor-cli reads the DS1923 with its new mission")
     after = mission_state(rom)
-    if after == before:
-        raise JourneyFailed(f"zelkor-cli info shows the same state as before the mission:\n{after}")
-    print("    " + "\n    ".join(line for line in after.splitlines() if line.strip())[:2000], flush=True)
+    mission = after["mission"]
+    series = {entry["quantity"]: entry["thresholds"] for entry in after["series"]}
+    expected = {"temperature": (2, 8), "humidity": (30, 70)}
+    if not mission["running"] or mission["interval"] != 300:
+        raise JourneyFailed(f"zelkor-cli shows no mission of 5 minutes: {mission}")
+    if set(series) != set(expected):
+        raise JourneyFailed(f"the mission logs {sorted(series)}, not temperature and humidity")
+    # Humidity thresholds are the logger's codes nearest inside the band.
+    for quantity, (low, high) in expected.items():
+        held = series[quantity]
+        if not (low <= held["low"] < low + 1 and high - 1 < held["high"] <= high):
+            raise JourneyFailed(f"{quantity} thresholds {held} in the logger, {low}…{high} typed")
 
 
 def journey_language():
@@ -528,7 +614,7 @@ def main():
             continue
         Journey.name, Journey.step = name, "start"
         print(f"journey {name}", flush=True)
-        started = time.monotonic()
+        started = Journey.started = time.monotonic()
         try:
             journey()
             print(f"journey {name}: passed in {time.monotonic() - started:.1f} s", flush=True)
