@@ -269,12 +269,6 @@ def setup_line():
     return kinds
 
 
-def showing_text(root, contains):
-    return pyatspi.findDescendant(
-        root, lambda n: n is not None and n.getRoleName() == "text"
-        and n.getState().contains(pyatspi.STATE_SHOWING) and contains in text_of(n))
-
-
 def selected_item(view):
     """The selected item of a list. Qt 5 offers no Selection interface on the
     bus, only each item's state."""
@@ -450,16 +444,6 @@ def mission_state(rom):
     return json.loads(cli("export", written[0], "--json", "-"))
 
 
-def dump(node, depth=0):
-    for child in node:
-        if child is None or not child.getState().contains(pyatspi.STATE_SHOWING):
-            continue
-        st = child.getState()
-        print("  " * depth, child.getRoleName(), repr(child.name), repr(child.description),
-              [(str(r.getRelationType()), r.getTarget(0).name) for r in child.getRelationSet()], flush=True)
-        dump(child, depth + 1)
-
-
 def page_caption(wizard):
     """The caption of the wizard's page on screen: the first label of the one
     page of its stack that is showing."""
@@ -558,6 +542,74 @@ def journey_mission():
             raise JourneyFailed(f"{quantity} thresholds {held} in the logger, {low}…{high} typed")
 
 
+def tick(box):
+    """Ticks a check box with a click, unless it is ticked."""
+    if not box.getState().contains(pyatspi.STATE_CHECKED):
+        click(box)
+    wait_for(f"check box '{box.name}' ticked", lambda: box.getState().contains(pyatspi.STATE_CHECKED))
+
+
+def cells(table):
+    """The texts of a table's cells, row by row (its column heads left out)."""
+    texts = [cell.name for cell in table if cell is not None and cell.getRoleName() == "table cell"]
+    columns = table.queryTable().nColumns
+    return [texts[i:i + columns] for i in range(0, len(texts), columns)]
+
+
+def journey_auto():
+    setup_line()
+    folder = os.path.join(FILES, "auto")
+    os.makedirs(folder, exist_ok=True)
+    app = App()
+    step("open automatic processing")
+    menu(app, "Регистраторы", "Автоматическая обработка")
+    step("save LXL and CSV files in a folder of the journey's")
+    press_button(app.main, "Параметры сохранения")
+    saving = wait_for("the save settings", lambda: app.window(lambda w: w.name == "Параметры сохранения регистраторов"))
+    set_text(find(saving, "text", "Путь:"), folder)
+    for kind in ("LXL - Сырые данные с регистратора", "CSV - Текстовый файл с табличной разметкой"):
+        tick(find(saving, "check box", kind))
+    press_button(saving, "Применить")
+    find(app.main, "label", "Сохранение в формате: LXL CSV")
+    step("start a new mission with the preset's defaults")
+    press_button(app.main, "Параметры программирования")
+    editor = wait_for("the programming settings",
+                      lambda: app.window(lambda w: w.name == "Параметры программирования регистраторов"))
+    group = find(editor, "panel", "Режим программирования")
+    choose(find(group, "combo box"), "Запуск новой миссии")
+    press_button(editor, "Применить")
+    find(app.main, "label", contains="Режим программирования: Запуск новой миссии")
+    step("a DS1922L attached by editing the line file")
+    write_line(read_line() + [{"type": "DS1922L"}])
+    step("the table of processed loggers shows the mission started")
+    table = find(app.main, "table", "Обработанные регистраторы")
+    rows = wait_for("a row 'Миссия запущена'", lambda: (lambda rows: rows if any(
+        row[-1].startswith("Миссия запущена") for row in rows) else None)(cells(table)), 60)
+    app.close()
+    for row in rows:
+        print("    " + " | ".join(row), flush=True)
+    if any("DS1922L" not in row[1] for row in rows):
+        raise JourneyFailed("loggers already on the line were processed too")
+    rom = rows[0][2]
+    step(f"the folder holds the DS1922L {rom} as LXL and CSV")
+    names = sorted(os.listdir(folder))
+    lxl = [os.path.join(folder, name) for name in names if name.endswith(".lxl")]
+    if len(lxl) != 1 or not any(name.endswith(".csv") for name in names):
+        raise JourneyFailed(f"the folder holds {names}, not one LXL and a CSV file")
+    verified = cli("verify", lxl[0]).strip()
+    if verified != f"{lxl[0]}: valid":
+        raise JourneyFailed(f"zelkor-cli verify said '{verified}'")
+    if rom not in cli("info", lxl[0]):
+        raise JourneyFailed(f"the LXL file does not hold the DS1922L {rom}")
+    step("zelkor-cli reads the DS1922L on its new mission")
+    mission = mission_state(rom)
+    thresholds = mission["series"][0]["thresholds"]
+    if not mission["mission"]["running"] or mission["mission"]["interval"] != 300:
+        raise JourneyFailed(f"zelkor-cli shows no mission of 5 minutes: {mission['mission']}")
+    if (thresholds["low"], thresholds["high"]) != (8, 15):
+        raise JourneyFailed(f"thresholds {thresholds} in the logger, the preset's are 8…15 °C")
+
+
 def journey_language():
     setup_line()
     app = App()
@@ -575,19 +627,12 @@ def journey_language():
 
 
 JOURNEYS = [
+    ("read", journey_read),
     ("save", journey_save),
     ("open-file", journey_open_file),
-    ("language", journey_language),
-]
-# Run by name only: the device list loads a logger on a mouse click alone, so
-# a logger chosen with the arrow keys is highlighted but never read (the
-# windows issue's wrong-logger fault, fixed on its own branch).
-# The wizard journey walks the pages with "Вперёд ->" but does not yet see
-# "Запуск" become enabled on the last page through the bus (state changes
-# seem to reach the client late); not finished.
-BLOCKED = [
-    ("read", journey_read),
     ("mission", journey_mission),
+    ("auto", journey_auto),
+    ("language", journey_language),
 ]
 
 
@@ -609,8 +654,12 @@ def main():
     os.makedirs(FILES, exist_ok=True)
     wanted = sys.argv[1:]
     failures = 0
-    for name, journey in JOURNEYS + BLOCKED:
-        if (wanted and name not in wanted) or (not wanted and (name, journey) in BLOCKED):
+    unknown = set(wanted) - {name for name, _ in JOURNEYS}
+    if unknown:
+        print(f"no such journey: {' '.join(sorted(unknown))}", file=sys.stderr)
+        return 2
+    for name, journey in JOURNEYS:
+        if wanted and name not in wanted:
             continue
         Journey.name, Journey.step = name, "start"
         print(f"journey {name}", flush=True)
