@@ -392,8 +392,8 @@ def journey_save():
         if not f.read(5) == b"%PDF-":
             raise JourneyFailed("the PDF file does not start as a PDF")
     with open(csv, encoding="utf-8", errors="replace") as f:
-        if rom not in f.read() and "DS1923" not in info:
-            raise JourneyFailed("the CSV file does not name the logger")
+        if rom not in f.read():
+            raise JourneyFailed(f"the CSV file does not name the logger {rom}")
 
 
 def journey_open_file():

@@ -78,7 +78,7 @@ pids+=("$(bus_pid --bus="$a11y" org.a11y.atspi.Registry)")
 xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "$a11y"
 
 status=0
-E2E_OUT="$out" E2E_WORK="$work" ZELKOR_BIN="$bin" /usr/bin/python3 "$here/journeys.py" "$@" || status=$?
+E2E_OUT="$out" E2E_WORK="$work" ZELKOR_BIN="$bin" /usr/bin/python3 -B "$here/journeys.py" "$@" || status=$?
 # CI shows only what is printed: the end of the program's own log with it.
 if [ "$status" -ne 0 ] && [ -s "$out/program.log" ]; then
   echo "e2e: the end of the program's log ($out/program.log):"
