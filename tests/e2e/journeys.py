@@ -364,6 +364,11 @@ def journey_read():
     rom = select_with_keyboard(app, "DS1923")
     if rom != listed[0]:
         raise JourneyFailed(f"the program shows the DS1923 {rom}, zelkor-cli lists {listed[0]}")
+    step("the family filter, found by its label, leaves the DS1923 alone in the list, still chosen")
+    choose(labelled(app.main, "combo box", "Семейство регистраторов:"), "ZI-2 (DS1923)")
+    loggers = find(app.main, "list", "Регистраторы на линии")
+    wait_for("the DS1923 alone in the list", lambda: loggers.childCount == 1
+             and loggers.getChildAtIndex(0).name.endswith(rom) and selected_item(loggers) is not None)
     step(f"the information page counts {samples} samples of the mission")
     wait_for(f"{samples} samples on the information page", lambda: text_of(
         find(app.main, "text", "Количество замеров в текущей миссии:", timeout=1)).split()[0] == samples)
