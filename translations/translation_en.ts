@@ -959,6 +959,10 @@ Continue?</translation>
         <source>Выполнение миссии регистратора %1 будет прервано. Продолжить?</source>
         <translation>The mission of logger %1 will be stopped. Continue?</translation>
     </message>
+    <message>
+        <source>Семейство регистраторов:</source>
+        <translation>Logger family:</translation>
+    </message>
 </context>
 <context>
     <name>FileConversion</name>
