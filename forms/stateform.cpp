@@ -323,6 +323,13 @@ void StateForm::sl_commentComplite(const QString& text)
     note->hideNote();
     if (error.isEmpty())
         fill();
+    else if (target->commentError() == TabletDevice::WriteError::MissionInProgress)
+        // Nothing is wrong with the logger: it keeps its comment while it logs.
+        showMessage(tr("Комментарий регистратора %1 можно изменить только при остановленной миссии.\n"
+                       "Миссия продолжается, комментарий не изменён. Чтобы изменить его, "
+                       "сначала остановите миссию («Останов миссии»).")
+                        .arg(loggerTitle(*target)),
+                    2);
     else
         showMessage(error, 3);
 }
