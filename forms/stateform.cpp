@@ -206,7 +206,8 @@ void StateForm::fillQuantity(const QString& prefix, int kind)
     if (!humidity) {
         const double energy = Settings::instance().activationEnergy();
         field(prefix, QStringLiteral("mkt"))
-            ->setText(tr("%1 %2 (энергия активации %3 кДж/моль)")
+            // "Ea" as in the PDF report: the whole value fits the field.
+            ->setText(tr("%1 %2 (Ea %3 кДж/моль)")
                           .arg(unit.text(series->meanKineticTemperature(energy)), symbol,
                                QString::number(energy, 'f', 3)));
     }

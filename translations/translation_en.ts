@@ -1346,7 +1346,7 @@ to %2</translation>
     </message>
     <message>
         <source>&lt;p&gt;Регистраторы серии внесены в государственные реестры средств измерений:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Российской Федерации, № 00000-00;&lt;/li&gt;&lt;li&gt;Республики Беларусь, № РБ 00 00 0000 00;&lt;/li&gt;&lt;li&gt;Республики Казахстан, № KZ.00.00.00000-0000.&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;p&gt;The loggers of this series are entered in the national registers of measuring instruments of:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;the Russian Federation, No. 00000-00;&lt;/li&gt;&lt;li&gt;the Republic of Belarus, No. РБ 00 00 0000 00;&lt;/li&gt;&lt;li&gt;the Republic of Kazakhstan, No. KZ.00.00.00000-0000.&lt;/li&gt;&lt;/ul&gt;</translation>
+        <translation>&lt;p&gt;The loggers of this series are entered in the national registers of measuring instruments of:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;the Russian Federation, No. 00000-00;&lt;/li&gt;&lt;li&gt;the Republic of Belarus, No. РБ 00 00 0000 00;&lt;/li&gt;&lt;li&gt;the Republic of Kazakhstan, No. KZ.⁠00.⁠00.⁠00000-0000.&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>Закрыть</source>
@@ -2469,7 +2469,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Регистратор запишет: %1</source>
-        <translation>The logger will hold: %1</translation>
+        <translation>Logger holds: %1</translation>
     </message>
     <message>
         <source>%1. Оставлено %2</source>
@@ -2853,8 +2853,8 @@ Please wait</translation>
         <translation>Excursions</translation>
     </message>
     <message>
-        <source>%1 %2 (энергия активации %3 кДж/моль)</source>
-        <translation>%1 %2 (activation energy %3 kJ/mol)</translation>
+        <source>%1 %2 (Ea %3 кДж/моль)</source>
+        <translation>%1 %2 (Ea %3 kJ/mol)</translation>
     </message>
     <message>
         <source>Нижний</source>
@@ -3465,7 +3465,7 @@ Use the default folder?</translation>
     </message>
     <message>
         <source>Почта:</source>
-        <translation>Mail:</translation>
+        <translation>E-mail:</translation>
     </message>
     <message>
         <source>Закрыть</source>
