@@ -559,7 +559,7 @@
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation>Stop the mission</translation>
+        <translation>Stop mission</translation>
     </message>
     <message>
         <source>Консервация</source>
@@ -2570,7 +2570,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation>Stop the mission</translation>
+        <translation>Stop mission</translation>
     </message>
     <message>
         <source>Регистратор:</source>
@@ -2740,7 +2740,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Успешно</source>
-        <translation>Successful</translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source>Защита не установлена</source>
@@ -2808,7 +2808,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation>Stop the mission</translation>
+        <translation>Stop mission</translation>
     </message>
     <message>
         <source>Интервал измерений:</source>
@@ -3026,7 +3026,7 @@ Please wait</translation>
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation>Stop the mission</translation>
+        <translation>Stop mission</translation>
     </message>
     <message>
         <source>Консервация</source>
@@ -3122,7 +3122,7 @@ Please wait</translation>
     </message>
     <message>
         <source>Способ установки комментария:</source>
-        <translation>Comment:</translation>
+        <translation>How the comment is set:</translation>
     </message>
     <message>
         <source>Оставить без изменений</source>
