@@ -44,7 +44,11 @@ void TestSoak::dayAtThePackingStation()
     QCOMPARE(qRound(f.fdsLast), qRound(f.fdsFirst));
     QCOMPARE(qRound(f.timersLast), qRound(f.timersFirst));
     QVERIFY2(f.objectsLast <= f.objectsFirst + 1, qPrintable(f.report().at(5)));
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer holds freed blocks back in its quarantine, so resident
+    // memory grows there without a leak; LeakSanitizer checks leaks instead.
     QVERIFY2(f.rssKbLast - f.rssKbFirst < 1024, qPrintable(f.report().at(2)));
+#endif
 }
 
 QTEST_MAIN(TestSoak)
