@@ -1346,7 +1346,7 @@ to %2</translation>
     </message>
     <message>
         <source>&lt;p&gt;Регистраторы серии внесены в государственные реестры средств измерений:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Российской Федерации, № 00000-00;&lt;/li&gt;&lt;li&gt;Республики Беларусь, № РБ 00 00 0000 00;&lt;/li&gt;&lt;li&gt;Республики Казахстан, № KZ.00.00.00000-0000.&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;p&gt;The loggers of this series are entered in the national registers of measuring instruments of:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;the Russian Federation, No. 00000-00;&lt;/li&gt;&lt;li&gt;the Republic of Belarus, No. РБ 00 00 0000 00;&lt;/li&gt;&lt;li&gt;the Republic of Kazakhstan, No. KZ.⁠00.⁠00.⁠00000-0000.&lt;/li&gt;&lt;/ul&gt;</translation>
+        <translation>&lt;p&gt;The loggers of this series are entered in the national registers of measuring instruments of:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;the Russian Federation, No. 00000-00;&lt;/li&gt;&lt;li&gt;the Republic of Belarus, No. РБ 00 00 0000 00;&lt;/li&gt;&lt;li&gt;the Republic of Kazakhstan, No.&#xa0;KZ.⁠00.⁠00.⁠00000-0000.&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>Закрыть</source>
@@ -2094,6 +2094,10 @@ The memory is probably damaged</translation>
     <message>
         <source>%1 (считано в %2)</source>
         <translation>%1 (read at %2)</translation>
+    </message>
+    <message>
+        <source>Комментарий этого регистратора можно изменить только при остановленной миссии</source>
+        <translation>This logger&apos;s comment can be changed only while its mission is stopped</translation>
     </message>
 </context>
 <context>
@@ -2891,6 +2895,12 @@ Please wait</translation>
     <message>
         <source>Выходы за пороги: %1</source>
         <translation>Excursions: %1</translation>
+    </message>
+    <message>
+        <source>Комментарий регистратора %1 можно изменить только при остановленной миссии.
+Миссия продолжается, комментарий не изменён. Чтобы изменить его, сначала остановите миссию («Останов миссии»).</source>
+        <translation>The comment of logger %1 can be changed only while its mission is stopped.
+The mission goes on and the comment is unchanged. To change it, stop the mission first (&quot;Stop mission&quot;).</translation>
     </message>
 </context>
 <context>
