@@ -3,6 +3,7 @@
 #include "app/singleinstance.h"
 #include "core/displaysettings.h"
 #include "core/settings.h"
+#include "forms/groupboxtitlestyle.h"
 #include "forms/messages.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setLibraryPaths(libraryPaths);
 
     QApplication app(argc, argv);
+    GroupBoxTitleStyle::install();
     // A full disk or a read-only home: the program goes on with its settings in memory.
     Settings::setSaveErrorHandler([](const QString& reason) { showMessage(reason, 2); });
     QTranslator translator;

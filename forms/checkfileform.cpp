@@ -123,9 +123,10 @@ void CheckFileForm::resetTable()
         item->setTextAlignment(CellAlignment);
         table->setHorizontalHeaderItem(column, item);
     }
-    table->setColumnWidth(0, 50);
-    table->setColumnWidth(1, 500);
-    table->setColumnWidth(2, 200);
+    // The verdict, with a damaged file's reason, needs the room more than
+    // the file name does; the last column takes what is left.
+    table->setColumnWidth(0, 40);
+    table->setColumnWidth(1, 280);
 }
 
 void CheckFileForm::addRow(const QString& path, int readResult)

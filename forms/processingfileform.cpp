@@ -186,8 +186,9 @@ void ProcessingFileForm::on_bt_clear_clicked()
         item->setTextAlignment(CellAlignment);
         table->setHorizontalHeaderItem(column, item);
     }
-    table->setColumnWidth(0, 500);
-    table->setColumnWidth(1, 300);
+    // The result, with a damaged file's reason, needs the room more than the
+    // file name does; the last column takes what is left.
+    table->setColumnWidth(0, 240);
 }
 
 bool ProcessingFileForm::convert(const QString& path, bool reportUnrecognised)

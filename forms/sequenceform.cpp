@@ -58,6 +58,9 @@ void SequenceForm::addThresholdInfo(QGridLayout* grid, QScrollBar* bar, QLineEdi
     info->setAccessibleName(row == 0 ? tr("Нижний порог: пояснение") : tr("Верхний порог: пояснение"));
     info->setWordWrap(true);
     grid->addWidget(info, row, 3);
+    // The note is read as one line where the window allows; the slider gives way.
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(3, 2);
     connect(edit, &QLineEdit::textEdited, this, [=] { previewThreshold(bar, edit, humidity); });
 }
 

@@ -206,7 +206,8 @@ void StateForm::fillQuantity(const QString& prefix, int kind)
     if (!humidity) {
         const double energy = Settings::instance().activationEnergy();
         field(prefix, QStringLiteral("mkt"))
-            ->setText(tr("%1 %2 (энергия активации %3 кДж/моль)")
+            // "Ea" as in the PDF report: the whole value fits the field.
+            ->setText(tr("%1 %2 (Ea %3 кДж/моль)")
                           .arg(unit.text(series->meanKineticTemperature(energy)), symbol,
                                QString::number(energy, 'f', 3)));
     }
@@ -323,6 +324,13 @@ void StateForm::sl_commentComplite(const QString& text)
     note->hideNote();
     if (error.isEmpty())
         fill();
+    else if (target->commentError() == TabletDevice::WriteError::MissionInProgress)
+        // Nothing is wrong with the logger: it keeps its comment while it logs.
+        showMessage(tr("Комментарий регистратора %1 можно изменить только при остановленной миссии.\n"
+                       "Миссия продолжается, комментарий не изменён. Чтобы изменить его, "
+                       "сначала остановите миссию («Останов миссии»).")
+                        .arg(loggerTitle(*target)),
+                    2);
     else
         showMessage(error, 3);
 }

@@ -115,7 +115,8 @@ TabletDevice::AlarmTable TableForm::excursionRows(const TabletDevice& logger)
     const QString format = dateTimeFormat();
     for (const Found& f : found) {
         const Excursion& e = f.excursion;
-        rows.append({f.series->name, e.side == Excursion::Side::Low ? tr("Нижний") : tr("Верхний"),
+        // The quantity's short name: the series' own ("…замеры") widens the table past the page.
+        rows.append({quantityName(f.series->quantity), e.side == Excursion::Side::Low ? tr("Нижний") : tr("Верхний"),
                      e.start(start, interval).toString(format), e.end(start, interval).toString(format),
                      durationText(int(std::min<qint64>(e.seconds(interval), INT_MAX))),
                      formatValue(e.extreme, f.series->quantity) + QLatin1Char(' ') + unitSymbol(f.series->quantity)});

@@ -86,7 +86,8 @@ constexpr uint8_t NotDone = 0xFF;
 constexpr int ResultPollBytes = 51;  ///< answer bytes read before giving up
 /// Error codes: mission in progress, write error, invalid parameter, invalid
 /// authorization, invalid password. Any other byte is read past, as a busy one.
-constexpr uint8_t ErrorCodes[] = {0x22, 0x44, 0x77, 0x33, 0x11};
+constexpr uint8_t MissionInProgressCode = 0x22;
+constexpr uint8_t ErrorCodes[] = {MissionInProgressCode, 0x44, 0x77, 0x33, 0x11};
 constexpr uint8_t PageAddressing = 0x80;  ///< read address high byte: 32-byte page numbers
 /// Below this address reads use byte addressing, which every part takes.
 constexpr int PageAddressingFrom = 0x0240;

@@ -93,6 +93,9 @@ public:
     using AlarmTable = QList<QStringList>;  ///< header row, then (kind, start, end) rows
 
     enum class MissionState { Stopped, Running, WaitingDelay, WaitingAlarm };
+    /// Why the last comment write failed, where the logger's own answer says
+    /// more than "failed": a window can then tell the operator what to do.
+    enum class WriteError { None, MissionInProgress };
 
     TabletDevice(const RomCode& rom, AdapterSession* session);
 
@@ -213,6 +216,9 @@ public:
     virtual int maxCommentLength() const;
     virtual QString comment() const;
     virtual QString setComment(const QString& text);
+    /// The cause of the last failed setComment(); None after a success, or
+    /// when the logger gave no reason.
+    WriteError commentError() const { return commentRefusal; }
     /// The comment of a new mission, written before startMission(). Where the
     /// text changes, a running mission ends first: the new mission ends it
     /// anyway, and a DS1925 keeps its comment in flash that cannot be erased
@@ -317,6 +323,7 @@ protected:
     QString loggerModel;
     QDateTime loggerClockValue;
     QDateTime clockToSetValue;
+    WriteError commentRefusal = WriteError::None;
 
 private:
     bool atOverdrive() const { return overdriveThisRead && overdriveReading && !overdriveFellBack; }

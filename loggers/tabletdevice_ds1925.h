@@ -126,7 +126,7 @@ private:
     /// A start, stop or clear packet with the write password, its pulse and a successful answer.
     bool runCommand(const QByteArray& parameters, int pulseMs);
     /// Reads the answer after a command's pull-up: true on success, false on
-    /// an error code or when the logger stays busy.
+    /// an error code (kept in lastErrorCode) or when the logger stays busy.
     bool readResult();
     /// Opens a page stream at `address` and gives the first page its pull-up.
     bool readPageStream(int address);
@@ -152,6 +152,8 @@ private:
 
     /// The configuration byte as read, kept for diagnostics.
     uint8_t configurationByte = 0;
+    /// The error code of the last refused command; 0 after a success or no answer.
+    uint8_t lastErrorCode = 0;
 
     // Register flags as read.
     uint8_t alarmEnable = 0;

@@ -51,6 +51,7 @@ bool TabletDevice_DS1925::sendPacket(const QByteArray& body)
 
 bool TabletDevice_DS1925::runCommand(const QByteArray& parameters, int pulseMs)
 {
+    lastErrorCode = 0;
     return reselect() && sendPacket(parameters + passwords.writeBytes()) && pullUpPulse(pulseMs)
         && readResult();
 }
@@ -60,6 +61,7 @@ bool TabletDevice_DS1925::readResult()
     // The first answer bytes may still fall into the operation (FFh), and
     // the success pattern shows in either bit phase. A byte that is neither
     // (the pattern starting mid-byte) is read past as well; the bound ends it.
+    lastErrorCode = 0;
     for (int i = 0; i < ds1925::ResultPollBytes; ++i) {
         uint8_t answer = 0;
         if (!touchByte(0xFF, &answer))
@@ -70,6 +72,7 @@ bool TabletDevice_DS1925::readResult()
             if (answer == code) {
                 qCDebug(zelkorLog) << "Warning: TabletDevice_DS1925::readResult: error code"
                                    << QString::number(code, 16).toUpper();
+                lastErrorCode = code;
                 return false;
             }
         }

@@ -125,6 +125,7 @@ bool TabletDevice_DS1925::setClockStopped(bool stop)
 QString TabletDevice_DS1925::setComment(const QString& text)
 {
     using namespace ds1925;
+    commentRefusal = WriteError::None;
     if (image.size() < 512)
         return QObject::tr("Программная ошибка");
     if (text.size() > MaxComment)
@@ -145,10 +146,17 @@ QString TabletDevice_DS1925::setComment(const QString& text)
     if (!readBlockRetry(0, UserMemoryEnd, &user))
         return passwordProtected ? QObject::tr("Ошибка: Возможно, защищено паролем")
                                  : QObject::tr("Ошибка записи комментария");
-    if (!clearCommand(ClearUser))
+    if (!clearCommand(ClearUser)) {
+        // Whether a chip erases its user memory during a mission is not
+        // documented; one that refuses says so, and nothing was erased.
+        if (lastErrorCode == MissionInProgressCode) {
+            commentRefusal = WriteError::MissionInProgress;
+            return QObject::tr("Комментарий этого регистратора можно изменить только при остановленной миссии");
+        }
         return passwordProtected
             ? QObject::tr("Ошибка: Возможно, защищено паролем")
             : QObject::tr("Ошибка записи комментария\nВозможно, память повреждена");
+    }
     for (int page = 0; page < UserMemoryEnd; page += PageSize) {
         const QByteArray bytesThere = user.mid(page, PageSize);
         if (page == CommentPage || (page != GeneralPage && isAllFF(bytesThere)))

@@ -339,7 +339,7 @@ bool UsbLinePort::waitIdle(Status* status, bool pullupOff)
     return false;
 }
 
-bool UsbLinePort::readData(uint8_t* data, int length)
+bool UsbLinePort::readData(uint8_t* data, int length, const std::function<void(int)>& firstRead)
 {
     int got = 0;
     for (int attempt = 0; got < length; ++attempt) {
@@ -349,6 +349,8 @@ bool UsbLinePort::readData(uint8_t* data, int length)
             transferFailed(r, "bulk in");
             return false;
         }
+        if (attempt == 0 && n > 0 && firstRead)
+            firstRead(n);
         got += n;
         if (got < length) {
             // The line is slower than the bus: let a status poll pass.
@@ -397,37 +399,17 @@ bool UsbLinePort::readBlockData(uint8_t* data, int length, qint64 startedUs)
                                                  : std::max(nominal, byteMinUs[speed] + 1);
     // The bulk read's own frame passes while the last slots run.
     Clock::waitUntilUs(startedUs, length * estimate - 1000);
-    int got = 0;
-    for (int attempt = 0; got < length; ++attempt) {
-        int n = 0;
-        const int r = usb->bulkIn(InEndpoint, data + got, length - got, &n, TransferTimeoutMs);
-        if (r < 0) {
-            transferFailed(r, "bulk in");
-            return false;
-        }
-        if (attempt == 0 && n > 0) {
-            // n bytes there, the next one not: a byte takes more than
-            // elapsed / (n + 1) and at most elapsed / n.
-            const qint64 elapsed = Clock::instance().elapsedMicroseconds() - startedUs;
-            if (n < length)
-                byteMinUs[speed] = std::min(2 * nominal, std::max(byteMinUs[speed], elapsed / (n + 1)));
-            const qint64 most = elapsed / n;
-            // A bound the line no longer keeps (it got slower) is dropped.
-            if (byteMaxUs[speed] == 0 || most < byteMaxUs[speed] || byteMaxUs[speed] < byteMinUs[speed])
-                byteMaxUs[speed] = std::max(most, byteMinUs[speed]);
-        }
-        got += n;
-        if (got < length) {
-            Status status;
-            if (attempt >= MaxPolls) {
-                transferFailed(UsbTransport::ErrorTimeout, "data");
-                return false;
-            }
-            if (!readStatus(&status))
-                return false;
-        }
-    }
-    return true;
+    return readData(data, length, [&](int n) {
+        // n bytes there, the next one not: a byte takes more than
+        // elapsed / (n + 1) and at most elapsed / n.
+        const qint64 elapsed = Clock::instance().elapsedMicroseconds() - startedUs;
+        if (n < length)
+            byteMinUs[speed] = std::min(2 * nominal, std::max(byteMinUs[speed], elapsed / (n + 1)));
+        const qint64 most = elapsed / n;
+        // A bound the line no longer keeps (it got slower) is dropped.
+        if (byteMaxUs[speed] == 0 || most < byteMaxUs[speed] || byteMaxUs[speed] < byteMinUs[speed])
+            byteMaxUs[speed] = std::max(most, byteMinUs[speed]);
+    });
 }
 
 void UsbLinePort::transferFailed(int code, const char* what)

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class UsbTransport;
@@ -68,7 +69,11 @@ private:
     bool readStatus(Status* status);
     /// Polls until the chip is idle (and the pull-up has ended when `pullupOff`).
     bool waitIdle(Status* status, bool pullupOff = false);
-    bool readData(uint8_t* data, int length);
+    /// `length` bytes from the in endpoint; between reads that come back
+    /// short, a status poll lets the line catch up (MaxPolls at most).
+    /// `firstRead`, when given, learns how many bytes the first read brought
+    /// (called only when it brought some).
+    bool readData(uint8_t* data, int length, const std::function<void(int)>& firstRead = {});
     bool fillOutFifo(const uint8_t* data, int length);
     /// Empties the out FIFO of 0xFF bytes written ahead (halt, flush, resume):
     /// only a failed stream leaves any.

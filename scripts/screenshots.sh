@@ -13,11 +13,14 @@ bash scripts/setup-debian.sh
 [ -f "$build_dir/CMakeCache.txt" ] || cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$build_dir" -j"$(nproc)" --target zelkor-screenshots
 
-# A home of its own: the pictures must not depend on the user's settings.
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+# A home of its own for each language: the pictures must depend neither on
+# the user's settings nor on what the other language's run stored.
+homes=$(mktemp -d)
+trap 'rm -rf "$homes"' EXIT
 mkdir -p "$out"
 for lang in ru en; do
+  home="$homes/$lang"
+  mkdir -m 700 -p "$home"
   HOME="$home" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$home" \
     "$build_dir/bin/zelkor-screenshots" --lang "$lang" --out "$out" ${area:+--only "$area"}
 done

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/displaysettings.h"
 #include "core/settings.h"
+#include "forms/groupboxtitlestyle.h"
 #include "sim/virtualclock.h"
 #include "shots/shotregistry.h"
 #include "tests/support/scripteddialogs.h"
@@ -18,6 +19,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    GroupBoxTitleStyle::install();
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption langOption(QStringLiteral("lang"), QStringLiteral("ru or en"), QStringLiteral("lang"),

@@ -15,8 +15,10 @@
 #include "sim/simds1925.h"
 #include "tests/support/simtestline.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QTest>
 
 #include <memory>
@@ -63,9 +65,17 @@ void deviceShots(ShotContext& shots)
         form.resize(1024, 640);
         clickRow(form, chip.second);
         shots.save(&form, QStringLiteral("device-") + chip.first);
-        // Tall enough for every group of the page.
+        // Tall enough for every group of the page: the scrolled page's own
+        // height decides, as it differs by family and language.
         form.sl_updateInfoDevice(DeviceForm::State);
-        form.resize(1024, chip.first == QLatin1String("ds1923") ? 2060 : 1580);
+        form.resize(1024, 1580);
+        QApplication::processEvents();
+        if (auto* area = form.findChild<QScrollArea*>(QStringLiteral("scrollArea")); area && area->widget()) {
+            const QWidget* page = area->widget();
+            const int wanted = page->hasHeightForWidth() ? page->heightForWidth(area->viewport()->width())
+                                                         : page->sizeHint().height();
+            form.resize(1024, form.height() + wanted - area->viewport()->height() + 4);
+        }
         shots.save(&form, QStringLiteral("state-") + chip.first);
     }
 

@@ -41,21 +41,26 @@ void filesShots(ShotContext& shots)
     if (!dialogs || !work.isValid())
         return;
     const QDir dir(work.path());
+    // Names an operator of either language would give, so no picture mixes the two.
+    const bool ru = shots.language() == QLatin1String("ru");
+    auto named = [&](const char* russian, const char* english) {
+        return dir.filePath(QStringLiteral("archive/") + QString::fromUtf8(ru ? russian : english));
+    };
     dir.mkpath(QStringLiteral("archive/2026-12"));
     dir.mkpath(QStringLiteral("reports"));
     const QString first = dir.filePath(QStringLiteral("archive/4100000000000141.lxl"));
     writeDemoLxl(first, 1);
     writeDemoLxl(dir.filePath(QStringLiteral("archive/4100000000000241.lxl")), 2);
-    writeDemoLxl(dir.filePath(QStringLiteral("archive/Склад 3.lxl")), 3);
+    writeDemoLxl(named("Склад 3.lxl", "Store 3.lxl"), 3);
     writeAll(dir.filePath(QStringLiteral("archive/4100000000000141.pdf")), "%PDF-1.4\n%%EOF\n");
     RomCode rom;
     QByteArray memory;
     TabletDevice_Data::readFile(first, &rom, &memory);
-    writeAll(dir.filePath(QStringLiteral("archive/чужой ключ.lxl")),
+    writeAll(named("чужой ключ.lxl", "foreign key.lxl"),
         LxlFile::encode(Rom::toBytes(rom), memory, QByteArray(32, '\x5a')));
     QFile whole(first);
     if (whole.open(QIODevice::ReadOnly))
-        writeAll(dir.filePath(QStringLiteral("archive/обрезанный.lxl")), whole.readAll().chopped(16));
+        writeAll(named("обрезанный.lxl", "truncated.lxl"), whole.readAll().chopped(16));
     writeAll(dir.filePath(QStringLiteral("archive/notes.txt")), "склад 3\n");
     writeAll(dir.filePath(QStringLiteral("reports/4100000000000241.pdf")), "old");
 

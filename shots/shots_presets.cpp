@@ -26,7 +26,7 @@ void presetShots(ShotContext& shots)
     TabletProgSettings preset;
     preset.progMode = 1;
     preset.hMode = 1;
-    preset.name = QCoreApplication::translate("QObject", "Набор настроек 1");
+    preset.name = QCoreApplication::translate("TabletProgSettingsPoolForm", "Набор настроек 1");
     Settings::instance().setCurrentPreset(preset);
     Settings::instance().storePreset(preset);
 

@@ -44,7 +44,9 @@ void walk(ShotContext& shots, SimTestLine& bus, sim::SimDevice* chip, const QStr
     emit mode->activated(0);
     emit static_cast<QComboBox*>(find("cb_tMode"))->activated(1);
     emit static_cast<QComboBox*>(find("cb_hMode"))->activated(1);
-    static_cast<QLineEdit*>(find("ed_comment_text"))->setText(QStringLiteral("Склад №3, камера 12"));
+    const bool ru = shots.language() == QLatin1String("ru");
+    static_cast<QLineEdit*>(find("ed_comment_text"))
+        ->setText(ru ? QStringLiteral("Склад №3, камера 12") : QStringLiteral("Store 3, room 12"));
     for (int page = 0; page < SequenceForm::PageCount && form.currentPage() == page; ++page) {
         if (page == SequenceForm::PageTemperature || page == SequenceForm::PageHumidity) {
             const bool h = page == SequenceForm::PageHumidity;

@@ -39,16 +39,10 @@ struct AdapterRig {
     {
         // The bus owns the line; the emulation only drives it.
         line = std::shared_ptr<sim::SimLine>(&bus.line(), [](sim::SimLine*) {});
-        if (kind == Usb) {
-            auto transport = std::make_unique<sim::SimDS2490>(line, &bus.clock());
-            usb = transport.get();
-            port = std::make_shared<UsbLinePort>(std::move(transport), QString());
-        } else {
-            auto transport = std::make_unique<sim::SimDS2480>(line, &bus.clock());
-            serial = transport.get();
-            port = std::make_shared<SerialLinePort>(std::move(transport), QStringLiteral("/dev/ttyUSB0"));
-        }
-        LinePortRegistry::setTestPort(port);
+        const SimTestLine::Adapter emulated = bus.putAdapter(kind == Usb);
+        usb = emulated.usb;
+        serial = emulated.serial;
+        port = emulated.port;
     }
 
     sim::SimDevice* addLogger(const QString& type, quint64 serialNumber)

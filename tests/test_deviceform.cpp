@@ -606,17 +606,17 @@ void TestDeviceForm::clockStopAndStart()
 void TestDeviceForm::comment_data()
 {
     QTest::addColumn<QString>("type");
-    QTest::addColumn<QString>("refusal");  // the driver's answer while a mission runs
-    QTest::newRow("DS1921G") << "DS1921G" << "";
-    QTest::newRow("DS1923") << "DS1923" << "";
-    // Its comment lives in flash, which cannot be erased during a mission.
-    QTest::newRow("DS1925L") << "DS1925L" << "Ошибка записи комментария\nВозможно, память повреждена";
+    QTest::addColumn<bool>("refusedInMission");
+    QTest::newRow("DS1921G") << "DS1921G" << false;
+    QTest::newRow("DS1923") << "DS1923" << false;
+    // Its comment lives in flash, which the simulated chip does not erase during a mission.
+    QTest::newRow("DS1925L") << "DS1925L" << true;
 }
 
 void TestDeviceForm::comment()
 {
     QFETCH(QString, type);
-    QFETCH(QString, refusal);
+    QFETCH(bool, refusedInMission);
     Panel panel({type});
     sim::SimDevice* chip = panel.chips.first();
     panel.read(chip);
@@ -635,14 +635,20 @@ void TestDeviceForm::comment()
 
     const QString text = QStringLiteral("Склад 4, полка ") + QString(limit - 15, QLatin1Char('7'));
     QCOMPARE(text.size(), limit);
-    if (!refusal.isEmpty()) {
-        // Shown as the driver gives it; the logger stays selected.
+    if (refusedInMission) {
+        // Said as what it is, not as a damaged memory; the logger stays
+        // selected and its mission runs on until the operator stops it.
         panel.dialogs.clear();
         edit->setText(text);
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("bt_ok")), Qt::LeftButton);
-        QCOMPARE(panel.dialogs.messageTexts(), QStringList{refusal});
-        QCOMPARE(panel.dialogs.asked.first().messageKind, 3);
+        QCOMPARE(panel.dialogs.messageTexts(),
+                 QStringList{QStringLiteral("Комментарий регистратора %1 можно изменить только при остановленной "
+                                            "миссии.\nМиссия продолжается, комментарий не изменён. Чтобы изменить "
+                                            "его, сначала остановите миссию («Останов миссии»).")
+                                 .arg(loggerTitle(*panel.logger(chip)))});
+        QCOMPARE(panel.dialogs.asked.first().messageKind, 2);
         QCOMPARE(panel.form->currentDevice(), panel.logger(chip));
+        QVERIFY(static_cast<sim::SimDS1925*>(chip)->peek(0x0215) & 0x02);  // mission in progress
         panel.dialogs.clear();
         panel.stopMission(chip);
         panel.press(QStringLiteral("bt_state_setComment"));

@@ -97,6 +97,8 @@ private slots:
     void refusedClockStopKeepsState();
     void commentKeepsGeneralPage_data();
     void commentKeepsGeneralPage();
+    void commentDuringMission_data();
+    void commentDuringMission();
     void voltage();
     void passwords_data();
     void passwords();
@@ -332,6 +334,54 @@ void TestDS1925::commentKeepsGeneralPage()
     QCOMPARE(rig.logger->comment(), error.isEmpty() ? text : QStringLiteral("старый"));
     QCOMPARE(rig.logger->setComment(QString(32, QLatin1Char('x'))),
              QStringLiteral("Слишком длинный комментарий. Максимальный размер 31 символов"));
+}
+
+void TestDS1925::commentDuringMission_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("chipAllows");  // the chip clears its user memory in a mission
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("stopped") << false << false << false;
+    QTest::newRow("running, chip refuses") << true << false << true;
+    QTest::newRow("running, chip allows") << true << true << false;
+}
+
+void TestDS1925::commentDuringMission()
+{
+    QFETCH(bool, running);
+    QFETCH(bool, chipAllows);
+    QFETCH(bool, refused);
+
+    QByteArray general(32, char(0x5A));
+    Rig rig([&](sim::SimDS1925* chip) {
+        chip->setUserClearDuringMission(chipAllows);
+        chip->poke(0x0060, general);
+        chip->poke(0x0080, cp1251(QStringLiteral("старый")) + '\0');
+    });
+    QVERIFY(rig.program(false, false, 600, 0));
+    if (!running)
+        QVERIFY(rig.logger->stopMission());
+    QVERIFY(rig.logger->readState());
+
+    const QString text = QStringLiteral("Камера 3");
+    const QString error = rig.logger->setComment(text);
+    QCOMPARE(rig.logger->commentError(),
+             refused ? TabletDevice::WriteError::MissionInProgress : TabletDevice::WriteError::None);
+    QCOMPARE(error, refused ? QStringLiteral("Комментарий этого регистратора можно изменить только при "
+                                             "остановленной миссии")
+                            : QString());
+    // A refusal costs nothing: the mission goes on, the old comment and the general page stay.
+    QCOMPARE(bool(rig.chip->peek(0x0215) & 0x02), running);
+    QCOMPARE(rig.chip->memory().mid(0x0060, 32), general);
+    const QByteArray held = cp1251(refused ? QStringLiteral("старый") : text) + '\0';
+    QCOMPARE(rig.chip->memory().mid(0x0080, held.size()), held);
+
+    if (refused) {  // stopped, the same logger takes it, and the refusal is not remembered
+        QVERIFY(rig.logger->stopMission());
+        QCOMPARE(rig.logger->setComment(text), QString());
+        QCOMPARE(rig.logger->commentError(), TabletDevice::WriteError::None);
+        QCOMPARE(rig.chip->memory().mid(0x0080, 9), cp1251(text) + '\0');
+    }
 }
 
 void TestDS1925::voltage()

@@ -9,9 +9,7 @@
 // standard output.
 #include "loggers/tabletdevice.h"
 #include "onewire/adaptersession.h"
-#include "onewire/lineportregistry.h"
-#include "onewire/seriallineport.h"
-#include "onewire/usblineport.h"
+#include "onewire/lineport.h"
 #include "onewire/tabletdevicefactory.h"
 #include "sim/simdevice.h"
 #include "sim/simdeviceregistry.h"
@@ -71,18 +69,10 @@ public:
         rom = Rom::fromBytes(chip->rom());
         if (adapter == Adapter::Direct)
             return;
-        // The bus owns the line; the emulation only drives it.
-        const std::shared_ptr<sim::SimLine> line(&bus.line(), [](sim::SimLine*) {});
-        if (adapter == Adapter::DS2490) {
-            auto transport = std::make_unique<sim::SimDS2490>(line, &bus.clock());
-            usb = transport.get();
-            port = std::make_shared<UsbLinePort>(std::move(transport), QString());
-        } else {
-            auto transport = std::make_unique<sim::SimDS2480>(line, &bus.clock());
-            serial = transport.get();
-            port = std::make_shared<SerialLinePort>(std::move(transport), QStringLiteral("/dev/ttyUSB0"));
-        }
-        LinePortRegistry::setTestPort(port);
+        const SimTestLine::Adapter emulated = bus.putAdapter(adapter == Adapter::DS2490);
+        usb = emulated.usb;
+        serial = emulated.serial;
+        port = emulated.port;
     }
 
     LoggerPtr driver()

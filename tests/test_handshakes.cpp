@@ -250,7 +250,8 @@ void TestHandshakes::ds1925()
 
     const QString inMission = wrongWritePassword ? kProtected
         : userClearInMission || !programs       ? QString()
-                                                : QStringLiteral("Ошибка записи комментария\nВозможно, память повреждена");
+                                                : QStringLiteral("Комментарий этого регистратора можно изменить "
+                                                                 "только при остановленной миссии");
     QCOMPARE(logger->setComment(kCommentA), inMission);
     bus.advanceMs(600 * 1000);  // samples at 0, 3, 6 and 9 minutes
     QVERIFY(logger->stopMission());

@@ -257,7 +257,7 @@ private slots:
         auto* table = child<QTableWidget>(form, "tb_table");
         QCOMPARE(table->columnCount(), 6);
         QCOMPARE(table->rowCount(), 2);
-        const QString name = logger.seriesList.first().name;
+        const QString name = QStringLiteral("Температура");
         QCOMPARE(row(table, 0), (QStringList { name, "Верхний", "2026-03-14 09:02", "2026-03-14 09:04",
                                                durationText(180), "9.50 °C" }));
         QCOMPARE(row(table, 1), (QStringList { name, "Нижний", "2026-03-14 09:06", "2026-03-14 09:07",

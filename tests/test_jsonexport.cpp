@@ -10,9 +10,7 @@
 #include "data/tabletdevice_data.h"
 #include "loggers/tabletdevice.h"
 #include "report/jsonexport.h"
-#include "sim/simds1921.h"
-#include "sim/simds1922.h"
-#include "sim/simds1925.h"
+#include "sim/simenvironment.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,31 +22,6 @@
 
 namespace
 {
-
-sim::SimDevice* makeChip(const QString& type)
-{
-    if (type == QLatin1String("DS1921G"))
-        return new sim::SimDS1921(sim::SimDS1921::makeRom(sim::SimDS1921::Variant::G, 0x1234));
-    if (type == QLatin1String("DS1925L"))
-        return new sim::SimDS1925(sim::SimDevice::makeRom(0x53, 0x5678));
-    sim::SimDS1922::Model model;
-    if (!sim::SimDS1922::modelFromName(type, &model))
-        return nullptr;
-    return new sim::SimDS1922(sim::SimDevice::makeRom(0x41, 0x9ABC), model);
-}
-
-bool readLogger(TabletDevice* logger)
-{
-    logger->clearData();
-    if (!logger->identify())
-        return false;
-    bool finished = false;
-    for (int step = 0; !finished && step < 100000; ++step)
-        if (!logger->readMemoryStep(&finished, nullptr))
-            return false;
-    logger->decode();
-    return finished;
-}
 
 // Hour by hour -3, 3, 7, 11 °C and 40, 60, 80 %RH: below, inside and above
 // thresholds of 0/8 °C and 50/70 %RH.
@@ -97,12 +70,12 @@ void TestJsonExport::family()
     const int interval = 600;
 
     SimTestLine bus;
-    sim::SimDevice* device = bus.add(makeChip(chip));
+    sim::SimDevice* device = bus.add(SimTestLine::makeLoggerChip(chip));
     QVERIFY(device);
     device->setEnvironment(crossingEnvironment(bus.clock().now()));
     TabletDevice* logger = bus.logger(device);
     QVERIFY(logger);
-    QVERIFY(readLogger(logger));
+    QVERIFY(SimTestLine::readAll(logger));
     if (samples > 0) {
         QVERIFY(logger->prepareWriteAccess());
         if (mode >= 0)
@@ -117,7 +90,7 @@ void TestJsonExport::family()
         logger->setNewRollover(false);
         QVERIFY(logger->startMission());
         bus.advanceMs(qint64(samples) * interval * 1000);
-        QVERIFY(readLogger(logger));
+        QVERIFY(SimTestLine::readAll(logger));
         QVERIFY(logger->missionSampleCount() >= samples - 1);
     }
     std::unique_ptr<TabletDevice> image(TabletDevice_Data::fromDevice(logger));

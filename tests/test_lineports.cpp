@@ -56,6 +56,18 @@ void writeFile(const QString& path, const QByteArray& text)
     file.write(text);
 }
 
+/// A line file with one CountingChip that has counted to 40; its ROM code.
+QByteArray writeCountingLine(const QString& path)
+{
+    const QByteArray rom = sim::SimDevice::makeRom(0x7E, 5);
+    writeFile(path, QJsonDocument(QJsonObject{{"devices", QJsonArray{QJsonObject{
+                                                              {"type", "CountingChip"},
+                                                              {"rom", Rom::toHex(Rom::fromBytes(rom))},
+                                                              {"state", QJsonObject{{"count", 40}}}}}}})
+                        .toJson());
+    return rom;
+}
+
 QJsonArray devicesIn(const QString& path)
 {
     QFile file(path);
@@ -204,12 +216,7 @@ void TestLinePorts::fileLineStateSurvivesRestart()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("line.json"));
-    const QByteArray rom = sim::SimDevice::makeRom(0x7E, 5);
-    writeFile(path, QJsonDocument(QJsonObject{{"devices", QJsonArray{QJsonObject{
-                                                              {"type", "CountingChip"},
-                                                              {"rom", Rom::toHex(Rom::fromBytes(rom))},
-                                                              {"state", QJsonObject{{"count", 40}}}}}}})
-                        .toJson());
+    const QByteArray rom = writeCountingLine(path);
     {
         sim::SimFileLine line(path);
         QVERIFY(line.open());
@@ -335,12 +342,7 @@ void TestLinePorts::lineFileBelongsToOneProgram()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("line.json"));
-    const QByteArray rom = sim::SimDevice::makeRom(0x7E, 5);
-    writeFile(path, QJsonDocument(QJsonObject{{"devices", QJsonArray{QJsonObject{
-                                                              {"type", "CountingChip"},
-                                                              {"rom", Rom::toHex(Rom::fromBytes(rom))},
-                                                              {"state", QJsonObject{{"count", 40}}}}}}})
-                        .toJson());
+    const QByteArray rom = writeCountingLine(path);
     sim::VirtualClock clock;
     Clock::install(&clock);
     LinePortRegistry::setBusyWaitMs(5000);

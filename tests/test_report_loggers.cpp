@@ -16,9 +16,7 @@
 #include "loggers/tabletdevice_ds1922.h"
 #include "report/csvexport.h"
 #include "report/pdfreport.h"
-#include "sim/simds1921.h"
 #include "sim/simds1922.h"
-#include "sim/simds1925.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -29,32 +27,6 @@
 
 namespace
 {
-
-sim::SimDevice* makeChip(const QString& type)
-{
-    if (type == QLatin1String("DS1921G"))
-        return new sim::SimDS1921(sim::SimDS1921::makeRom(sim::SimDS1921::Variant::G, 0x1234));
-    if (type == QLatin1String("DS1925L"))
-        return new sim::SimDS1925(sim::SimDevice::makeRom(0x53, 0x5678));
-    sim::SimDS1922::Model model;
-    if (!sim::SimDS1922::modelFromName(type, &model))
-        return nullptr;
-    return new sim::SimDS1922(sim::SimDevice::makeRom(0x41, 0x9ABC), model);
-}
-
-// Reads the whole memory and decodes it, as the read window does.
-bool readLogger(TabletDevice* logger)
-{
-    logger->clearData();
-    if (!logger->identify())
-        return false;
-    bool finished = false;
-    for (int step = 0; !finished && step < 100000; ++step)
-        if (!logger->readMemoryStep(&finished, nullptr))
-            return false;
-    logger->decode();
-    return finished;
-}
 
 QStringList pdfPages(const QString& file)
 {
@@ -113,11 +85,11 @@ void TestReportLoggers::missionReport()
     QFETCH(bool, humidity);
 
     SimTestLine bus;
-    sim::SimDevice* device = bus.add(makeChip(chip));
+    sim::SimDevice* device = bus.add(SimTestLine::makeLoggerChip(chip));
     QVERIFY(device);
     TabletDevice* logger = bus.logger(device);
     QVERIFY(logger);
-    QVERIFY(readLogger(logger)); // programming starts from the logger's state, as in the wizard
+    QVERIFY(SimTestLine::readAll(logger)); // programming starts from the logger's state, as in the wizard
     QVERIFY(logger->prepareWriteAccess());
     if (mode >= 0)
         logger->setNewLoggingMode(mode);
@@ -127,7 +99,7 @@ void TestReportLoggers::missionReport()
     QVERIFY(logger->startMission());
     // Half an interval past the last sample.
     bus.advanceMs((qint64(sampleAtStart ? samples - 1 : samples) * interval + interval / 2) * 1000);
-    QVERIFY(readLogger(logger));
+    QVERIFY(SimTestLine::readAll(logger));
     QCOMPARE(logger->missionSampleCount(), samples);
 
     std::unique_ptr<TabletDevice> image(TabletDevice_Data::fromDevice(logger));
@@ -220,7 +192,7 @@ void TestReportLoggers::violationShares()
     const QDateTime origin(QDate(2026, 3, 1), QTime(10, 0, 0));
     ds1922test::ClockGuard guard(origin);
     const QDateTime warmFrom = origin.addSecs(control & 0x20 ? 100 : 0);
-    std::unique_ptr<sim::SimDS1922> device(static_cast<sim::SimDS1922*>(makeChip(chip)));
+    std::unique_ptr<sim::SimDS1922> device(static_cast<sim::SimDS1922*>(SimTestLine::makeLoggerChip(chip)));
     device->setEnvironment(sim::SimEnvironment(
         [=](const QDateTime& t) {
             const qint64 since = warmFrom.secsTo(t);

@@ -143,21 +143,21 @@ void TestStateForm::statistics_data()
     using Rows = QList<QStringList>;
     QTest::newRow("one sample, violating")
         << QVector<double>{9} << 0 << "9.0 / 9.0 °C" << "9.0 °C" << "Нет / Да" << "00с / 00с"
-        << "00с (0.0 %)/ 00с (0.0 %)" << "9.0 °C (энергия активации 83.144 кДж/моль)"
+        << "00с (0.0 %)/ 00с (0.0 %)" << "9.0 °C (Ea 83.144 кДж/моль)"
         << Rows{{"Верхний", "2024-02-29 12:00", "2024-02-29 12:00", "00с", "9.0 °C"}};
     QTest::newRow("runs and shares")
         << QVector<double>{1, 1, 5, 9, 9, 9, 5} << 0 << "1.0 / 9.0 °C" << "5.6 °C" << "Да / Да"
         << "20м 00с / 30м 00с" << "20м 00с (33.3 %)/ 30м 00с (50.0 %)"
-        << "6.2 °C (энергия активации 83.144 кДж/моль)"
+        << "6.2 °C (Ea 83.144 кДж/моль)"
         << Rows{{"Нижний", "2024-02-29 12:00", "2024-02-29 12:10", "20м 00с", "1.0 °C"},
                 {"Верхний", "2024-02-29 12:30", "2024-02-29 12:50", "30м 00с", "9.0 °C"}};
     QTest::newRow("average in °F")
         << QVector<double>{19, 21} << 1 << "66.2 / 69.8 °F" << "68.0 °F" << "Нет / Да" << "00с / 10м 00с"
-        << "00с (0.0 %)/ 10м 00с (100.0 %)" << "68.1 °F (энергия активации 83.144 кДж/моль)"
+        << "00с (0.0 %)/ 10м 00с (100.0 %)" << "68.1 °F (Ea 83.144 кДж/моль)"
         << Rows{{"Верхний", "2024-02-29 12:00", "2024-02-29 12:10", "10м 00с", "69.8 °F"}};
     QTest::newRow("no excursion") << QVector<double>{5, 6} << 0 << "5.0 / 6.0 °C" << "5.5 °C" << "Нет / Нет"
                                   << "00с / 00с" << "00с (0.0 %)/ 00с (0.0 %)"
-                                  << "5.5 °C (энергия активации 83.144 кДж/моль)" << Rows{};
+                                  << "5.5 °C (Ea 83.144 кДж/моль)" << Rows{};
 }
 
 void TestStateForm::statistics()
@@ -203,11 +203,11 @@ void TestStateForm::meanKineticTemperatureFollowsTheSetting()
     Settings::instance().setActivationEnergy(150);
     form.setDevice(&logger);
     QCOMPARE(text(form, QStringLiteral("ed_temperature_mkt")),
-             QStringLiteral("6.7 °C (энергия активации 150.000 кДж/моль)"));
+             QStringLiteral("6.7 °C (Ea 150.000 кДж/моль)"));
     Settings::instance().setActivationEnergy(Settings::DefaultActivationEnergy);
     form.setDevice(&logger);
     QCOMPARE(text(form, QStringLiteral("ed_temperature_mkt")),
-             QStringLiteral("6.2 °C (энергия активации 83.144 кДж/моль)"));
+             QStringLiteral("6.2 °C (Ea 83.144 кДж/моль)"));
 }
 
 void TestStateForm::passwordRow_data()

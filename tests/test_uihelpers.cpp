@@ -1,11 +1,15 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#include "forms/groupboxtitlestyle.h"
 #include "forms/messages.h"
 #include "forms/qsspinbox.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOptionGroupBox>
 #include <QTimer>
 #include <QtTest>
 
@@ -56,6 +60,8 @@ private slots:
     void signedSpinBox_data();
     void signedSpinBox();
     void signedSpinBoxAcceptsTypedSign();
+    void groupBoxTitleKeepsItsLastLetter_data();
+    void groupBoxTitleKeepsItsLastLetter();
 };
 
 void TestUiHelpers::messageBoxByKind_data()
@@ -166,6 +172,36 @@ void TestUiHelpers::signedSpinBoxAcceptsTypedSign()
     QCOMPARE(spin.lineEdit()->text(), QStringLiteral("+7"));
     spin.stepBy(-8);
     QCOMPARE(spin.lineEdit()->text(), QStringLiteral("-1"));
+}
+
+void TestUiHelpers::groupBoxTitleKeepsItsLastLetter_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("long, left") << "Настройки обработки файлов LXL:" << int(Qt::AlignLeft);
+    QTest::newRow("medium, left") << "Режим программирования" << int(Qt::AlignLeft);
+    QTest::newRow("long, centred") << "Настройки обработки файлов LXL:" << int(Qt::AlignHCenter);
+}
+
+void TestUiHelpers::groupBoxTitleKeepsItsLastLetter()
+{
+    QFETCH(QString, title);
+    QFETCH(int, alignment);
+    // Fusion as the base: the style a plain desktop gives, which measures titles short.
+    GroupBoxTitleStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    QGroupBox box(title);
+    box.setStyle(&style);
+    box.resize(600, 80);
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = title;
+    option.textAlignment = Qt::Alignment(alignment);
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect label = style.subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
+    const int drawn = box.fontMetrics().size(Qt::TextShowMnemonic, title).width();
+    QVERIFY2(label.width() >= drawn, qPrintable(QStringLiteral("%1 < %2").arg(label.width()).arg(drawn)));
+    QVERIFY(label.left() >= 0 && label.right() < box.width());
 }
 
 QTEST_MAIN(TestUiHelpers)

@@ -559,7 +559,7 @@
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation>Stop the mission</translation>
+        <translation>Stop mission</translation>
     </message>
     <message>
         <source>Консервация</source>
@@ -1350,7 +1350,7 @@ to %2</translation>
     </message>
     <message>
         <source>&lt;p&gt;Регистраторы серии внесены в государственные реестры средств измерений:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Российской Федерации, № 00000-00;&lt;/li&gt;&lt;li&gt;Республики Беларусь, № РБ 00 00 0000 00;&lt;/li&gt;&lt;li&gt;Республики Казахстан, № KZ.00.00.00000-0000.&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;p&gt;The loggers of this series are entered in the national registers of measuring instruments of:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;the Russian Federation, No. 00000-00;&lt;/li&gt;&lt;li&gt;the Republic of Belarus, No. РБ 00 00 0000 00;&lt;/li&gt;&lt;li&gt;the Republic of Kazakhstan, No. KZ.00.00.00000-0000.&lt;/li&gt;&lt;/ul&gt;</translation>
+        <translation>&lt;p&gt;The loggers of this series are entered in the national registers of measuring instruments of:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;the Russian Federation, No. 00000-00;&lt;/li&gt;&lt;li&gt;the Republic of Belarus, No. РБ 00 00 0000 00;&lt;/li&gt;&lt;li&gt;the Republic of Kazakhstan, No.&#xa0;KZ.⁠00.⁠00.⁠00000-0000.&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>Закрыть</source>
@@ -2099,6 +2099,10 @@ The memory is probably damaged</translation>
         <source>%1 (считано в %2)</source>
         <translation>%1 (read at %2)</translation>
     </message>
+    <message>
+        <source>Комментарий этого регистратора можно изменить только при остановленной миссии</source>
+        <translation>This logger&apos;s comment can be changed only while its mission is stopped</translation>
+    </message>
 </context>
 <context>
     <name>RealTimeForm</name>
@@ -2473,7 +2477,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Регистратор запишет: %1</source>
-        <translation>The logger will hold: %1</translation>
+        <translation>Logger holds: %1</translation>
     </message>
     <message>
         <source>%1. Оставлено %2</source>
@@ -2574,7 +2578,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation>Stop the mission</translation>
+        <translation>Stop mission</translation>
     </message>
     <message>
         <source>Регистратор:</source>
@@ -2744,7 +2748,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Успешно</source>
-        <translation>Successful</translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source>Защита не установлена</source>
@@ -2812,7 +2816,7 @@ Enjoy your work!</translation>
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation>Stop the mission</translation>
+        <translation>Stop mission</translation>
     </message>
     <message>
         <source>Интервал измерений:</source>
@@ -2857,8 +2861,8 @@ Please wait</translation>
         <translation>Excursions</translation>
     </message>
     <message>
-        <source>%1 %2 (энергия активации %3 кДж/моль)</source>
-        <translation>%1 %2 (activation energy %3 kJ/mol)</translation>
+        <source>%1 %2 (Ea %3 кДж/моль)</source>
+        <translation>%1 %2 (Ea %3 kJ/mol)</translation>
     </message>
     <message>
         <source>Нижний</source>
@@ -2895,6 +2899,12 @@ Please wait</translation>
     <message>
         <source>Выходы за пороги: %1</source>
         <translation>Excursions: %1</translation>
+    </message>
+    <message>
+        <source>Комментарий регистратора %1 можно изменить только при остановленной миссии.
+Миссия продолжается, комментарий не изменён. Чтобы изменить его, сначала остановите миссию («Останов миссии»).</source>
+        <translation>The comment of logger %1 can be changed only while its mission is stopped.
+The mission goes on and the comment is unchanged. To change it, stop the mission first (&quot;Stop mission&quot;).</translation>
     </message>
 </context>
 <context>
@@ -3030,7 +3040,7 @@ Please wait</translation>
     </message>
     <message>
         <source>Останов миссии</source>
-        <translation>Stop the mission</translation>
+        <translation>Stop mission</translation>
     </message>
     <message>
         <source>Консервация</source>
@@ -3126,7 +3136,7 @@ Please wait</translation>
     </message>
     <message>
         <source>Способ установки комментария:</source>
-        <translation>Comment:</translation>
+        <translation>How the comment is set:</translation>
     </message>
     <message>
         <source>Оставить без изменений</source>
@@ -3469,7 +3479,7 @@ Use the default folder?</translation>
     </message>
     <message>
         <source>Почта:</source>
-        <translation>Mail:</translation>
+        <translation>E-mail:</translation>
     </message>
     <message>
         <source>Закрыть</source>

@@ -5,6 +5,13 @@
 #include "onewire/adaptersession.h"
 #include "onewire/lineportregistry.h"
 #include "onewire/romcode.h"
+#include "onewire/seriallineport.h"
+#include "onewire/usblineport.h"
+#include "sim/simds1921.h"
+#include "sim/simds1922.h"
+#include "sim/simds1925.h"
+#include "sim/simds2480.h"
+#include "sim/simds2490.h"
 
 SimTestLine::SimTestLine(bool withAdapterId, const QDateTime& start)
     : virtualClock(start), simLine(std::make_shared<sim::SimLine>())
@@ -41,6 +48,23 @@ void SimTestLine::enableWireTime(bool on)
     simLine->setLineTime(on ? &virtualClock : nullptr);
 }
 
+SimTestLine::Adapter SimTestLine::putAdapter(bool usb)
+{
+    const std::shared_ptr<sim::SimLine> line(simLine.get(), [](sim::SimLine*) {});
+    Adapter adapter;
+    if (usb) {
+        auto transport = std::make_unique<sim::SimDS2490>(line, &virtualClock);
+        adapter.usb = transport.get();
+        adapter.port = std::make_shared<UsbLinePort>(std::move(transport), QString());
+    } else {
+        auto transport = std::make_unique<sim::SimDS2480>(line, &virtualClock);
+        adapter.serial = transport.get();
+        adapter.port = std::make_shared<SerialLinePort>(std::move(transport), QStringLiteral("/dev/ttyUSB0"));
+    }
+    LinePortRegistry::setTestPort(adapter.port);
+    return adapter;
+}
+
 AdapterSession& SimTestLine::session()
 {
     if (!adapterSession) {
@@ -69,4 +93,16 @@ bool SimTestLine::readAll(TabletDevice* logger)
             return false;
     logger->decode();
     return true;
+}
+
+sim::SimDevice* SimTestLine::makeLoggerChip(const QString& type)
+{
+    if (type == QLatin1String("DS1921G"))
+        return new sim::SimDS1921(sim::SimDS1921::makeRom(sim::SimDS1921::Variant::G, 0x1234));
+    if (type == QLatin1String("DS1925L"))
+        return new sim::SimDS1925(sim::SimDevice::makeRom(0x53, 0x5678));
+    sim::SimDS1922::Model model;
+    if (!sim::SimDS1922::modelFromName(type, &model))
+        return nullptr;
+    return new sim::SimDS1922(sim::SimDevice::makeRom(0x41, 0x9ABC), model);
 }

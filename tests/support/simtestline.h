@@ -7,12 +7,19 @@
 #include "sim/virtualclock.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <memory>
 
 class AdapterSession;
 class Clock;
+class LinePort;
 class TabletDevice;
+
+namespace sim {
+class SimDS2480;
+class SimDS2490;
+}  // namespace sim
 
 /// A test's whole 1-Wire world: a virtual clock in force, a fresh simulated
 /// line as the port of every TMEX session, the adapter's ID chip on it, and an
@@ -56,6 +63,19 @@ public:
     /// Every byte on the line costs standard-speed wire time from now on.
     void enableWireTime(bool on = true);
 
+    /// An emulated adapter in front of the line: its back end (the port) and
+    /// the adapter chip it drives, which the port owns.
+    struct Adapter
+    {
+        std::shared_ptr<LinePort> port;
+        sim::SimDS2490* usb = nullptr;     ///< set for the USB adapter
+        sim::SimDS2480* serial = nullptr;  ///< set for the serial one (on /dev/ttyUSB0)
+    };
+    /// Puts the USB (DS2490) or the serial (DS2480B) adapter in front of the
+    /// line and makes its back end the port of every session. The adapter
+    /// only drives the line: the line stays this object's.
+    Adapter putAdapter(bool usb);
+
     /// The adapter session on this line, made and polled on first use.
     AdapterSession& session();
     /// Polls the session and returns the logger object for `device`'s ROM
@@ -64,6 +84,10 @@ public:
     /// What the device panel does before it shows a logger: identify, every
     /// memory step, decode. False when a step fails (or never finishes).
     static bool readAll(TabletDevice* logger);
+    /// A fresh logger chip by type name: "DS1921G", "DS1925L" or a model of
+    /// the 41h family ("DS1922L" … "DS1923"), one fixed ROM code per family;
+    /// nullptr for other names. The caller owns it (add() hands it to the line).
+    static sim::SimDevice* makeLoggerChip(const QString& type);
 
 private:
     sim::VirtualClock virtualClock;
