@@ -13,6 +13,7 @@
 #include "forms/plotframe.h"
 #include "forms/stateform.h"
 #include "forms/tableform.h"
+#include "report/jsonexport.h"
 #include "ui_archiveform.h"
 
 #include <qwt_date.h>
@@ -382,6 +383,17 @@ void ArchiveForm::on_bt_saveCsv_clicked()
     if (path.isEmpty())
         return;
     const QString error = opened->saveCsv(path);
+    showMessage(error.isEmpty() ? tr("Сохранение завершено") : error, error.isEmpty() ? 1 : 3);
+}
+
+void ArchiveForm::on_bt_saveJson_clicked()
+{
+    if (!opened)
+        return;
+    const QString path = saveTarget(QStringLiteral("JSON (*.json)"), QStringLiteral(".json"));
+    if (path.isEmpty())
+        return;
+    const QString error = JsonExport::write(*opened, path);
     showMessage(error.isEmpty() ? tr("Сохранение завершено") : error, error.isEmpty() ? 1 : 3);
 }
 
