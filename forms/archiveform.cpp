@@ -4,9 +4,11 @@
 #include "archive/archivefeeder.h"
 #include "archive/archivestore.h"
 #include "archive/missionsummary.h"
+#include "core/clock.h"
 #include "core/settings.h"
 #include "core/units.h"
 #include "data/tabletdevice_data.h"
+#include "forms/accessibletext.h"
 #include "forms/curveform.h"
 #include "forms/histogramform.h"
 #include "forms/messages.h"
@@ -77,7 +79,8 @@ ArchiveForm::ArchiveForm(QWidget* parent)
 
     ui->tb_missions->setColumnCount(headerTexts().size());
     ui->tb_missions->setHorizontalHeaderLabels(headerTexts());
-    const QDate today = QDate::currentDate();
+    AccessibleText::followRows(ui->tb_missions, tr("Миссии архива"));
+    const QDate today = Clock::instance().now().date();
     ui->de_from->setDate(today.addMonths(-1));
     ui->de_to->setDate(today);
     ui->de_from->setEnabled(false);
@@ -316,6 +319,7 @@ void ArchiveForm::on_bt_compare_clicked()
     }
     plot->detachItems(QwtPlotItem::Rtti_PlotCurve, true);
     QStringList names;
+    QStringList spoken;  // what a screen reader says about the plot
     int kind = 0;
     for (int n = 0; n < rows.size(); ++n) {
         const ArchiveMission& m = missions[rows[n]];
@@ -341,7 +345,9 @@ void ArchiveForm::on_bt_compare_clicked()
         curve->setRenderHint(QwtPlotItem::RenderAntialiased);
         curve->attach(plot);
         names << title;
+        spoken << AccessibleText::series(title, image->series(index)->quantity, image->series(index)->values);
     }
+    plot->setAccessibleDescription(spoken.join(QStringLiteral("; ")));
     plot->setAxisTitle(QwtPlot::yLeft, kind ? quantityName(kind) + QStringLiteral(", ") + unitSymbol(kind) : QString());
     plot->setAxisAutoScale(QwtPlot::xBottom);
     plot->setAxisAutoScale(QwtPlot::yLeft);
