@@ -100,6 +100,23 @@ struct ArchiveImport {
     ArchiveMission mission;
 };
 
+/// The import's statements, prepared once per connection: on a server each
+/// fresh statement costs a PREPARE and a DEALLOCATE round trip besides its
+/// own, and on a busy machine round trips, not storing, took most of an import.
+struct ArchiveStore::Statements {
+    explicit Statements(const QSqlDatabase& db)
+        : knownFile(db)
+        , insertFile(db)
+        , upsertMission(db)
+        , link(db)
+    {
+    }
+    QSqlQuery knownFile;
+    QSqlQuery insertFile;
+    QSqlQuery upsertMission;
+    QSqlQuery link;
+};
+
 ArchiveStore::ArchiveStore()
     : connectionName(QStringLiteral("zelkor-archive-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
     , dialect(ArchiveLocation::Kind::Sqlite)
@@ -128,6 +145,7 @@ bool ArchiveStore::isOpen() const
 
 void ArchiveStore::close()
 {
+    statements.reset();  // they use the connection
     if (!QSqlDatabase::contains(connectionName))
         return;
     {
@@ -154,6 +172,54 @@ bool ArchiveStore::execText(const QString& statement) const
     errorText = query.lastError().text();
     lastTransient = dialect.isTransient(query.lastError());
     return false;
+}
+
+ArchiveStore::Statements* ArchiveStore::prepared()
+{
+    if (statements)
+        return statements.get();
+    auto made = std::make_unique<Statements>(database());
+    const QList<QPair<QSqlQuery*, QString>> texts = {
+        // Known bytes, and the mission they came with.
+        { &made->knownFile,
+            QStringLiteral("SELECT f.id, l.mission_id FROM files f LEFT JOIN mission_files l ON l.file_id = f.id"
+                           " WHERE f.sha256 = ?") },
+        // No row back: another program stored the same bytes since we looked.
+        // The mission as it stood comes back with the new file's id.
+        { &made->insertFile,
+            QStringLiteral("INSERT INTO files (sha256, bytes, size, name, station, imported)"
+                           " VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (sha256) DO NOTHING"
+                           " RETURNING id, (SELECT m.id FROM missions m WHERE m.rom = ? AND m.mission_start = ?)") },
+        // No row back: the mission has a fuller file already and keeps showing it.
+        { &made->upsertMission,
+            QStringLiteral(
+                "INSERT INTO missions (rom, mission_start, model, comment, first_sample, last_sample,"
+                " sample_interval, samples, t_min, t_max, t_mean, mkt, h_min, h_max, h_mean, seconds_below,"
+                " seconds_above, excursions, signature_valid, station, imported, file_id, search_text)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                " ON CONFLICT (rom, mission_start) DO UPDATE SET model = excluded.model,"
+                " comment = excluded.comment, first_sample = excluded.first_sample,"
+                " last_sample = excluded.last_sample, sample_interval = excluded.sample_interval,"
+                " samples = excluded.samples, t_min = excluded.t_min, t_max = excluded.t_max,"
+                " t_mean = excluded.t_mean, mkt = excluded.mkt, h_min = excluded.h_min,"
+                " h_max = excluded.h_max, h_mean = excluded.h_mean, seconds_below = excluded.seconds_below,"
+                " seconds_above = excluded.seconds_above, excursions = excluded.excursions,"
+                " signature_valid = excluded.signature_valid, station = excluded.station,"
+                " imported = excluded.imported, file_id = excluded.file_id, search_text = excluded.search_text"
+                " WHERE excluded.samples > missions.samples RETURNING id") },
+        { &made->link,
+            QStringLiteral("INSERT INTO mission_files (mission_id, file_id, samples) VALUES (?, ?, ?)"
+                           " ON CONFLICT (mission_id, file_id) DO NOTHING") },
+    };
+    for (const auto& statement : texts) {
+        if (!statement.first->prepare(statement.second)) {
+            errorText = statement.first->lastError().text();
+            lastTransient = dialect.isTransient(statement.first->lastError());
+            return nullptr;
+        }
+    }
+    statements = std::move(made);
+    return statements.get();
 }
 
 ArchiveStore::OpenStatus ArchiveStore::open(const ArchiveLocation& location, int upTo)
@@ -298,8 +364,19 @@ ArchiveStore::ImportResult ArchiveStore::importBytes(const QByteArray& bytes, co
         return result;
     }
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        bool transient = false;
+        lastTransient = false;
         ImportResult attemptResult;
+        bool known = false;
+        if (!lookUp(item, &attemptResult, &known)) {
+            if (!lastTransient)
+                break;
+            continue;
+        }
+        // A file is only ever committed together with its mission, so bytes
+        // already there need no transaction (nor a writer's lock).
+        if (known)
+            return attemptResult;
+        bool transient = false;
         if (runInTransaction([&]() { return importChecked(item, &attemptResult); }, &transient))
             return attemptResult;
         if (!transient)
@@ -311,104 +388,77 @@ ArchiveStore::ImportResult ArchiveStore::importBytes(const QByteArray& bytes, co
     return result;
 }
 
+bool ArchiveStore::lookUp(const ArchiveImport& item, ImportResult* result, bool* known)
+{
+    Statements* s = prepared();
+    if (!s)
+        return false;
+    QSqlQuery& query = s->knownFile;
+    query.bindValue(0, item.sha256);
+    if (!exec(query))
+        return false;
+    *known = query.next();
+    if (*known) {
+        result->outcome = Outcome::AlreadyPresent;
+        result->missionId = query.value(1).toLongLong();
+    }
+    query.finish();
+    return true;
+}
+
 bool ArchiveStore::importChecked(const ArchiveImport& item, ImportResult* result)
 {
-    const QSqlDatabase db = database();
-    const ArchiveMission& m = item.mission;
-    QSqlQuery known(db);
-    known.prepare(QStringLiteral("SELECT id FROM files WHERE sha256 = ?"));
-    known.addBindValue(item.sha256);
-    if (!exec(known))
+    Statements* s = prepared();
+    if (!s)
         return false;
-    if (known.next()) {
-        // A file is only ever committed together with its mission.
-        result->outcome = Outcome::AlreadyPresent;
-        QSqlQuery mission(db);
-        mission.prepare(QStringLiteral("SELECT mission_id FROM mission_files WHERE file_id = ?"));
-        mission.addBindValue(known.value(0));
-        if (exec(mission) && mission.next())
-            result->missionId = mission.value(0).toLongLong();
-        return true;
-    }
-    known.finish();
+    const ArchiveMission& m = item.mission;
+    auto bind = [](QSqlQuery& query, const QVariantList& values) {
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values[i]);
+    };
 
-    QSqlQuery file(db);
-    file.prepare(QStringLiteral("INSERT INTO files (sha256, bytes, size, name, station, imported)"
-                                " VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (sha256) DO NOTHING"));
-    file.addBindValue(item.sha256);
-    file.addBindValue(item.bytes);
-    file.addBindValue(item.bytes.size());
-    file.addBindValue(text(item.name));
-    file.addBindValue(text(m.station));
-    file.addBindValue(timeText(m.imported));
+    QSqlQuery& file = s->insertFile;
+    bind(file, { item.sha256, item.bytes, item.bytes.size(), text(item.name), text(m.station), timeText(m.imported),
+                   text(m.rom), timeText(m.missionStart) });
     if (!exec(file))
         return false;
-    if (file.numRowsAffected() == 0) {
-        // Another program stored the same bytes since we looked.
+    if (!file.next()) {
+        file.finish();
         result->outcome = Outcome::AlreadyPresent;
         return true;
     }
-    QSqlQuery fileId(db);
-    fileId.prepare(QStringLiteral("SELECT id FROM files WHERE sha256 = ?"));
-    fileId.addBindValue(item.sha256);
-    if (!exec(fileId) || !fileId.next())
-        return false;
-    const qint64 id = fileId.value(0).toLongLong();
+    const qint64 id = file.value(0).toLongLong();
+    const qint64 before = file.value(1).toLongLong();
+    file.finish();
 
-    QSqlQuery before(db);
-    before.prepare(QStringLiteral("SELECT id FROM missions WHERE rom = ? AND mission_start = ?"));
-    before.addBindValue(m.rom);
-    before.addBindValue(timeText(m.missionStart));
-    if (!exec(before))
-        return false;
-    const bool existed = before.next();
-    before.finish();
-
-    QSqlQuery upsert(db);
-    upsert.prepare(QStringLiteral(
-        "INSERT INTO missions (rom, mission_start, model, comment, first_sample, last_sample,"
-        " sample_interval, samples, t_min, t_max, t_mean, mkt, h_min, h_max, h_mean, seconds_below,"
-        " seconds_above, excursions, signature_valid, station, imported, file_id, search_text)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-        " ON CONFLICT (rom, mission_start) DO UPDATE SET model = excluded.model,"
-        " comment = excluded.comment, first_sample = excluded.first_sample,"
-        " last_sample = excluded.last_sample, sample_interval = excluded.sample_interval,"
-        " samples = excluded.samples, t_min = excluded.t_min, t_max = excluded.t_max,"
-        " t_mean = excluded.t_mean, mkt = excluded.mkt, h_min = excluded.h_min,"
-        " h_max = excluded.h_max, h_mean = excluded.h_mean, seconds_below = excluded.seconds_below,"
-        " seconds_above = excluded.seconds_above, excursions = excluded.excursions,"
-        " signature_valid = excluded.signature_valid, station = excluded.station,"
-        " imported = excluded.imported, file_id = excluded.file_id, search_text = excluded.search_text"
-        " WHERE excluded.samples > missions.samples"));
-    for (const QVariant& v : { text(m.rom), QVariant(timeText(m.missionStart)), text(m.model),
-             text(m.comment), QVariant(timeText(m.firstSample)), QVariant(timeText(m.lastSample)),
-             QVariant(m.interval), QVariant(m.samples), number(m.tMin), number(m.tMax), number(m.tMean),
-             number(m.mkt), number(m.hMin), number(m.hMax), number(m.hMean), QVariant(m.secondsBelow),
-             QVariant(m.secondsAbove), QVariant(m.excursions), QVariant(m.signatureValid ? 1 : 0),
-             text(m.station), QVariant(timeText(m.imported)), QVariant(id), QVariant(searchText(m)) })
-        upsert.addBindValue(v);
+    QSqlQuery& upsert = s->upsertMission;
+    bind(upsert, { text(m.rom), timeText(m.missionStart), text(m.model), text(m.comment), timeText(m.firstSample),
+                     timeText(m.lastSample), m.interval, m.samples, number(m.tMin), number(m.tMax), number(m.tMean),
+                     number(m.mkt), number(m.hMin), number(m.hMax), number(m.hMean), m.secondsBelow, m.secondsAbove,
+                     m.excursions, m.signatureValid ? 1 : 0, text(m.station), timeText(m.imported), id,
+                     searchText(m) });
     if (!exec(upsert))
         return false;
-    const bool shown = upsert.numRowsAffected() > 0;
+    const bool shown = upsert.next();
+    result->missionId = shown ? upsert.value(0).toLongLong() : before;
+    upsert.finish();
+    if (result->missionId == 0) {
+        // A server only: another program added the mission after our look
+        // and its file has as many samples.
+        QSqlQuery mission(database());
+        mission.prepare(QStringLiteral("SELECT id FROM missions WHERE rom = ? AND mission_start = ?"));
+        mission.addBindValue(text(m.rom));
+        mission.addBindValue(timeText(m.missionStart));
+        if (!exec(mission) || !mission.next())
+            return false;
+        result->missionId = mission.value(0).toLongLong();
+    }
 
-    QSqlQuery mission(db);
-    mission.prepare(QStringLiteral("SELECT id FROM missions WHERE rom = ? AND mission_start = ?"));
-    mission.addBindValue(m.rom);
-    mission.addBindValue(timeText(m.missionStart));
-    if (!exec(mission) || !mission.next())
-        return false;
-    result->missionId = mission.value(0).toLongLong();
-    mission.finish();
-
-    QSqlQuery link(db);
-    link.prepare(QStringLiteral("INSERT INTO mission_files (mission_id, file_id, samples) VALUES (?, ?, ?)"
-                                " ON CONFLICT (mission_id, file_id) DO NOTHING"));
-    link.addBindValue(result->missionId);
-    link.addBindValue(id);
-    link.addBindValue(m.samples);
+    QSqlQuery& link = s->link;
+    bind(link, { result->missionId, id, m.samples });
     if (!exec(link))
         return false;
-    result->outcome = !existed ? Outcome::Added : shown ? Outcome::Updated : Outcome::AddedFile;
+    result->outcome = before == 0 ? Outcome::Added : shown ? Outcome::Updated : Outcome::AddedFile;
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class QSqlDatabase;
 class QSqlQuery;
@@ -94,6 +95,10 @@ private:
     bool execText(const QString& statement) const;
     OpenStatus migrate(int upTo);
     bool runInTransaction(const std::function<bool()>& work, bool* transient);
+    struct Statements;
+    Statements* prepared();
+    /// Whether these bytes are stored already (`known`); false when the look failed.
+    bool lookUp(const struct ArchiveImport& item, ImportResult* result, bool* known);
     bool importChecked(const struct ArchiveImport& item, ImportResult* result);
 
     QString connectionName;
@@ -102,4 +107,5 @@ private:
     int version = 0;
     mutable QString errorText;
     mutable bool lastTransient = false;
+    std::unique_ptr<Statements> statements;
 };

@@ -4,15 +4,18 @@
 #include "archive/archivefeeder.h"
 #include "archive/archivestore.h"
 #include "archive/missionsummary.h"
+#include "core/clock.h"
 #include "core/settings.h"
 #include "core/units.h"
 #include "data/tabletdevice_data.h"
+#include "forms/accessibletext.h"
 #include "forms/curveform.h"
 #include "forms/histogramform.h"
 #include "forms/messages.h"
 #include "forms/plotframe.h"
 #include "forms/stateform.h"
 #include "forms/tableform.h"
+#include "report/jsonexport.h"
 #include "ui_archiveform.h"
 
 #include <qwt_date.h>
@@ -76,7 +79,8 @@ ArchiveForm::ArchiveForm(QWidget* parent)
 
     ui->tb_missions->setColumnCount(headerTexts().size());
     ui->tb_missions->setHorizontalHeaderLabels(headerTexts());
-    const QDate today = QDate::currentDate();
+    AccessibleText::followRows(ui->tb_missions, tr("Миссии архива"));
+    const QDate today = Clock::instance().now().date();
     ui->de_from->setDate(today.addMonths(-1));
     ui->de_to->setDate(today);
     ui->de_from->setEnabled(false);
@@ -315,6 +319,7 @@ void ArchiveForm::on_bt_compare_clicked()
     }
     plot->detachItems(QwtPlotItem::Rtti_PlotCurve, true);
     QStringList names;
+    QStringList spoken;  // what a screen reader says about the plot
     int kind = 0;
     for (int n = 0; n < rows.size(); ++n) {
         const ArchiveMission& m = missions[rows[n]];
@@ -340,7 +345,9 @@ void ArchiveForm::on_bt_compare_clicked()
         curve->setRenderHint(QwtPlotItem::RenderAntialiased);
         curve->attach(plot);
         names << title;
+        spoken << AccessibleText::series(title, image->series(index)->quantity, image->series(index)->values);
     }
+    plot->setAccessibleDescription(spoken.join(QStringLiteral("; ")));
     plot->setAxisTitle(QwtPlot::yLeft, kind ? quantityName(kind) + QStringLiteral(", ") + unitSymbol(kind) : QString());
     plot->setAxisAutoScale(QwtPlot::xBottom);
     plot->setAxisAutoScale(QwtPlot::yLeft);
@@ -382,6 +389,17 @@ void ArchiveForm::on_bt_saveCsv_clicked()
     if (path.isEmpty())
         return;
     const QString error = opened->saveCsv(path);
+    showMessage(error.isEmpty() ? tr("Сохранение завершено") : error, error.isEmpty() ? 1 : 3);
+}
+
+void ArchiveForm::on_bt_saveJson_clicked()
+{
+    if (!opened)
+        return;
+    const QString path = saveTarget(QStringLiteral("JSON (*.json)"), QStringLiteral(".json"));
+    if (path.isEmpty())
+        return;
+    const QString error = JsonExport::write(*opened, path);
     showMessage(error.isEmpty() ? tr("Сохранение завершено") : error, error.isEmpty() ? 1 : 3);
 }
 

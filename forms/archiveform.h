@@ -26,7 +26,7 @@ class ArchiveForm;
 
 /// The page "Архив": the missions of the archive in a table (newest first)
 /// with filters; one mission opens with the views of a file and saves as
-/// PDF, CSV or LXL; up to ten missions share one plot on the real time axis.
+/// PDF, CSV, JSON or LXL; up to ten missions share one plot on the real time axis.
 /// It asks the store for rows and files and never sees SQL.
 class ArchiveForm : public QWidget
 {
@@ -76,6 +76,7 @@ public slots:
     void on_bt_settings_clicked();
     void on_bt_savePdf_clicked();
     void on_bt_saveCsv_clicked();
+    void on_bt_saveJson_clicked();
     void on_bt_saveLxl_clicked();
     void on_tb_missions_cellDoubleClicked(int row, int column);
     /// Shows the background import's state under the table.

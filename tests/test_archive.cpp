@@ -176,11 +176,17 @@ void TestArchive::importedMissionListsAndOpens()
     QVERIFY(store);
     const ArchiveStore::ImportResult added = store->importBytes(first, QStringLiteral("first.lxl"));
     QVERIFY2(added.outcome == Outcome::Added, qPrintable(ArchiveStore::problemText(added)));
-    QCOMPARE(store->importBytes(first, QStringLiteral("copy.lxl")).outcome, Outcome::AlreadyPresent);
+    // The same store opened again (a new connection) goes on importing.
+    const ArchiveLocation location = store->location();
+    QCOMPARE(store->open(location), ArchiveStore::OpenStatus::Open);
+    const ArchiveStore::ImportResult again = store->importBytes(first, QStringLiteral("copy.lxl"));
+    QCOMPARE(again.outcome, Outcome::AlreadyPresent);
+    QCOMPARE(again.missionId, added.missionId);
+    QCOMPARE(store->importBytes(other, QStringLiteral("other.lxl")).outcome, Outcome::Added);
 
     const QVector<ArchiveMission> missions = store->missions({});
-    QCOMPARE(missions.size(), 1);
-    const ArchiveMission& m = missions.first();
+    QCOMPARE(missions.size(), 2);
+    const ArchiveMission& m = missions.at(missions.at(0).id == added.missionId ? 0 : 1);
     const auto image = decoded(first);
     QVERIFY(image);
     const TabletDevice::Series* t = image->series(0);

@@ -5,12 +5,15 @@
 #include "archive/archivefeeder.h"
 #include "archive/archiveoptions.h"
 #include "archive/archivequeue.h"
+#include "archive/archivestore.h"
+#include "archive/missionsummary.h"
 #include "core/settings.h"
 #include "data/tabletdevice_data.h"
 #include "forms/archiveform.h"
 #include "forms/archivesettingsform.h"
 #include "forms/deviceform.h"
 #include "sim/simds1922.h"
+#include "tests/support/archivefixtures.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/simtestline.h"
 
@@ -59,6 +62,8 @@ class TestArchiveForm : public QObject
 private slots:
     void init();
     void readsLandOnTheArchivePage();
+    void openedMissionSaves_data();
+    void openedMissionSaves();
     void everyControlHasAnAccessibleName();
     void archiveChoiceKeepsNoPasswordInClear();
 };
@@ -126,12 +131,6 @@ void TestArchiveForm::readsLandOnTheArchivePage()
     QVERIFY(child<QWidget>(page, "pg_mission")->isVisible());
     QVERIFY(page->openedImage());
     QCOMPARE(page->openedImage()->modelName(), page->shownMissions().at(0).model);
-    dialogs.fileNames = QStringList { out.filePath(QStringLiteral("mission.pdf")) };
-    QTest::mouseClick(child<QPushButton>(page, "bt_savePdf"), Qt::LeftButton);
-    QCOMPARE(dialogs.messageTexts(), QStringList(QStringLiteral("Сохранение завершено")));
-    QFile pdf(out.filePath(QStringLiteral("mission.pdf")));
-    QVERIFY(pdf.open(QIODevice::ReadOnly));
-    QVERIFY(pdf.read(5) == "%PDF-");
     QTest::mouseClick(child<QPushButton>(page, "bt_back"), Qt::LeftButton);
     QVERIFY(!page->openedImage());
 
@@ -145,6 +144,77 @@ void TestArchiveForm::readsLandOnTheArchivePage()
     const auto* curve = static_cast<const QwtPlotCurve*>(curves.first());
     const QDateTime firstTime = QDateTime::fromMSecsSinceEpoch(qint64(curve->sample(0).x()));
     QVERIFY(firstTime == page->shownMissions().at(0).firstSample || firstTime == page->shownMissions().at(1).firstSample);
+}
+
+void TestArchiveForm::openedMissionSaves_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("answer");  // the file dialog's answer
+    QTest::addColumn<QString>("written");  // the file expected, empty when the save must fail
+    QTest::newRow("pdf") << "bt_savePdf" << "m.pdf" << "m.pdf";
+    QTest::newRow("csv") << "bt_saveCsv" << "m.csv" << "m.csv";
+    QTest::newRow("json") << "bt_saveJson" << "m.json" << "m.json";
+    QTest::newRow("json, no extension typed") << "bt_saveJson" << "m" << "m.json";
+    QTest::newRow("json, folder missing") << "bt_saveJson" << "missing/m.json" << "";
+    QTest::newRow("lxl: the archived bytes") << "bt_saveLxl" << "m.lxl" << "m.lxl";
+}
+
+void TestArchiveForm::openedMissionSaves()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, answer);
+    QFETCH(QString, written);
+    const QByteArray lxl = demoMissionLxl(7, 3);
+    QVERIFY(!lxl.isEmpty());
+    const ArchiveLocation location = ArchiveLocation::parse(QString());
+    {
+        ArchiveStore store;
+        QCOMPARE(store.open(location), ArchiveStore::OpenStatus::Open);
+        QCOMPARE(store.importBytes(lxl, QStringLiteral("a.lxl")).outcome, ArchiveStore::Outcome::Added);
+    }
+    ScriptedDialogs dialogs;
+    QTemporaryDir out;
+    ArchiveForm page;
+    page.setLocation(location);
+    page.show();
+    page.refresh();
+    QCOMPARE(page.shownMissions().size(), 1);
+    const ArchiveMission mission = page.shownMissions().first();
+    child<QTableWidget>(&page, "tb_missions")->selectRow(0);
+    QTest::mouseClick(child<QPushButton>(&page, "bt_open"), Qt::LeftButton);
+    QVERIFY(page.openedImage());
+
+    dialogs.fileNames = QStringList { out.filePath(answer) };
+    QTest::mouseClick(child<QPushButton>(&page, qPrintable(button)), Qt::LeftButton);
+    const QStringList messages = dialogs.messageTexts();
+    QCOMPARE(messages.size(), 1);
+    if (written.isEmpty()) {
+        QVERIFY2(messages.first().startsWith(QStringLiteral("Ошибка при записи файла")), qPrintable(messages.first()));
+        QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        return;
+    }
+    QCOMPARE(messages.first(), QStringLiteral("Сохранение завершено"));
+    QFile file(out.filePath(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QString rom = MissionSummary::shownRom(mission.rom);
+    if (written.endsWith(QLatin1String(".pdf"))) {
+        QVERIFY(bytes.startsWith("%PDF-"));
+    } else if (written.endsWith(QLatin1String(".csv"))) {
+        QVERIFY(QString::fromUtf8(bytes).contains(rom));
+    } else if (written.endsWith(QLatin1String(".json"))) {
+        QJsonParseError error;
+        const QJsonObject json = QJsonDocument::fromJson(bytes, &error).object();
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+        QCOMPARE(json.value(QStringLiteral("format")).toString(), QStringLiteral("zelkor-logger/1"));
+        QCOMPARE(json.value(QStringLiteral("rom")).toString(), rom);
+        QCOMPARE(json.value(QStringLiteral("model")).toString(), mission.model);
+        const QJsonObject run = json.value(QStringLiteral("mission")).toObject();
+        QCOMPARE(run.value(QStringLiteral("start")).toString(), mission.missionStart.toString(Qt::ISODate));
+        QCOMPARE(run.value(QStringLiteral("samplesCounted")).toInt(), mission.samples);
+    } else {
+        QCOMPARE(bytes, lxl);
+    }
 }
 
 void TestArchiveForm::everyControlHasAnAccessibleName()

@@ -384,6 +384,18 @@
         <source>Ошибка при записи файла: не удаётся создать файл</source>
         <translation>Error writing the file: cannot create the file</translation>
     </message>
+    <message>
+        <source>Сохранить JSON</source>
+        <translation>Save JSON</translation>
+    </message>
+    <message>
+        <source>Сохранить миссию в JSON</source>
+        <translation>Save the mission as JSON</translation>
+    </message>
+    <message>
+        <source>Миссии архива</source>
+        <translation>Archive missions</translation>
+    </message>
 </context>
 <context>
     <name>ArchiveSettingsForm</name>
