@@ -370,37 +370,34 @@ QString ArchiveForm::saveTarget(const QString& filterText, const QString& extens
     return path;
 }
 
-void ArchiveForm::on_bt_savePdf_clicked()
+void ArchiveForm::saveOpened(const QString& filter, const QString& extension,
+    const std::function<QString(const QString&)>& write)
 {
     if (!opened)
         return;
-    const QString path = saveTarget(QStringLiteral("Pdf (*.pdf)"), QStringLiteral(".pdf"));
+    const QString path = saveTarget(filter, extension);
     if (path.isEmpty())
         return;
-    const QString error = opened->savePdf(path);
+    const QString error = write(path);
     showMessage(error.isEmpty() ? tr("Сохранение завершено") : error, error.isEmpty() ? 1 : 3);
+}
+
+void ArchiveForm::on_bt_savePdf_clicked()
+{
+    saveOpened(QStringLiteral("Pdf (*.pdf)"), QStringLiteral(".pdf"),
+        [this](const QString& path) { return opened->savePdf(path); });
 }
 
 void ArchiveForm::on_bt_saveCsv_clicked()
 {
-    if (!opened)
-        return;
-    const QString path = saveTarget(tr("Таблица") + QStringLiteral(" (*.csv)"), QStringLiteral(".csv"));
-    if (path.isEmpty())
-        return;
-    const QString error = opened->saveCsv(path);
-    showMessage(error.isEmpty() ? tr("Сохранение завершено") : error, error.isEmpty() ? 1 : 3);
+    saveOpened(tr("Таблица") + QStringLiteral(" (*.csv)"), QStringLiteral(".csv"),
+        [this](const QString& path) { return opened->saveCsv(path); });
 }
 
 void ArchiveForm::on_bt_saveJson_clicked()
 {
-    if (!opened)
-        return;
-    const QString path = saveTarget(QStringLiteral("JSON (*.json)"), QStringLiteral(".json"));
-    if (path.isEmpty())
-        return;
-    const QString error = JsonExport::write(*opened, path);
-    showMessage(error.isEmpty() ? tr("Сохранение завершено") : error, error.isEmpty() ? 1 : 3);
+    saveOpened(QStringLiteral("JSON (*.json)"), QStringLiteral(".json"),
+        [this](const QString& path) { return JsonExport::write(*opened, path); });
 }
 
 void ArchiveForm::on_bt_saveLxl_clicked()

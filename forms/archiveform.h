@@ -8,6 +8,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class ArchiveStore;
@@ -87,6 +88,9 @@ private:
     void setOpened(TabletDevice_Data* image);
     void showState();
     QString saveTarget(const QString& filter, const QString& extension);
+    /// Asks where, writes the opened mission there with `write`, and says how it went.
+    void saveOpened(const QString& filter, const QString& extension,
+        const std::function<QString(const QString&)>& write);
 
     Ui::ArchiveForm* ui;
     std::unique_ptr<ArchiveStore> store;
