@@ -10,6 +10,7 @@
 #include "forms/messages.h"
 #include "forms/msgform.h"
 #include "forms/sequencerules.h"
+#include "loggers/presetprogrammer.h"
 
 #include "ui_sequenceform.h"
 
@@ -410,17 +411,15 @@ QString SequenceForm::thresholdText(const TabletDevice::Range& range, int code, 
 }
 
 bool SequenceForm::thresholdCode(
-    const TabletDevice::Range& range, const QString& text, int quantity, int* code, QString* reason)
+    const TabletDevice::Range& range, const QString& text, int quantity, bool low, int* code, QString* reason)
 {
-    if (!range.convertBack)
-        return false;
     const UnitFormat& format = quantity == QuantityHumidity ? humidityFormat : temperatureFormat;
     double value = 0;
     if (!format.parse(text, &value, reason))
         return false;
-    // Huge numbers would make the conversion to a code undefined.
-    value = qBound(-1e6, value, 1e6);
-    *code = range.convertBack(value) >> range.thresholdShift;
+    // The same codes a preset with these values gets: the band never wider
+    // than typed, whatever the family's code steps.
+    *code = PresetProgrammer::thresholdCodeInside(range, value, low);
     return true;
 }
 
@@ -451,7 +450,8 @@ SequenceForm::Typed SequenceForm::heldThreshold(QScrollBar* bar, QLineEdit* edit
 {
     const TabletDevice::Range& range = humidity ? logger->newHumidityRange() : logger->newTemperatureRange();
     const int quantity = humidity ? QuantityHumidity : QuantityTemperature;
-    if (!thresholdCode(range, edit->text(), quantity, code, info))
+    const bool low = bar == ui->sb_tAlarm_low || bar == ui->sb_hAlarm_low;
+    if (!thresholdCode(range, edit->text(), quantity, low, code, info))
         return Typed::Refused;
     const int held = qBound(bar->minimum(), *code, bar->maximum());
     const bool clamped = held != *code;

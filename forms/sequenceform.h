@@ -67,9 +67,10 @@ public:
     /// The text a threshold edit shows for raw threshold code `code`.
     static QString thresholdText(const TabletDevice::Range& range, int code, int quantity);
     /// The raw threshold code an edit's text asks for (decimal comma or
-    /// point, display unit); false with the reason when it is no number.
-    static bool thresholdCode(const TabletDevice::Range& range, const QString& text, int quantity, int* code,
-                              QString* reason = nullptr);
+    /// point, display unit), for the `low` or the high threshold; false with
+    /// the reason when it is no number.
+    static bool thresholdCode(const TabletDevice::Range& range, const QString& text, int quantity, bool low,
+                              int* code, QString* reason = nullptr);
 
 signals:
     /// A mission was started: the panel shows the logger anew.

@@ -49,15 +49,8 @@ QString fitThresholds(const TabletDevice::Range& range, double low, double high,
     if (low >= high)
         return humidity ? QObject::tr("Нижний порог влажности должен быть меньше верхнего порога")
                         : QObject::tr("Нижний температурный порог должен быть меньше верхнего порога");
-    int lowCode = range.maxRaw + 1;
-    int highCode = range.minRaw - 1;
-    for (int code = range.minRaw; code <= range.maxRaw; ++code) {
-        const double value = range.thresholdValue(code);
-        if (value >= low - Slack)
-            lowCode = std::min(lowCode, code);
-        if (value <= high + Slack)
-            highCode = std::max(highCode, code);
-    }
+    const int lowCode = PresetProgrammer::thresholdCodeInside(range, low, true);
+    const int highCode = PresetProgrammer::thresholdCodeInside(range, high, false);
     if (lowCode >= highCode) {
         const QString band = valueText(low) + QStringLiteral("…") + valueText(high);
         return humidity ? QObject::tr("Регистратор не может задать пороги влажности внутри %1 %").arg(band)
@@ -68,6 +61,23 @@ QString fitThresholds(const TabletDevice::Range& range, double low, double high,
 }
 
 }  // namespace
+
+int PresetProgrammer::thresholdCodeInside(const TabletDevice::Range& range, double value, bool low)
+{
+    if (!(value >= range.minValue - Slack))
+        return range.minRaw - 1;
+    if (!(value <= range.maxValue + Slack))
+        return range.maxRaw + 1;
+    int found = low ? range.maxRaw + 1 : range.minRaw - 1;
+    for (int code = range.minRaw; code <= range.maxRaw; ++code) {
+        const double held = range.thresholdValue(code);
+        if (low && held >= value - Slack)
+            found = std::min(found, code);
+        if (!low && held <= value + Slack)
+            found = std::max(found, code);
+    }
+    return found;
+}
 
 QString PresetProgrammer::thresholdCodes(const TabletDevice::Range& range, double low, double high, bool humidity,
                                          TabletDevice::Thresholds* codes)

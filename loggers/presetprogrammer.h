@@ -53,6 +53,11 @@ public:
     /// to show what a logger will hold before anything is programmed.
     static QString thresholdCodes(const TabletDevice::Range& range, double low, double high, bool humidity,
                                   TabletDevice::Thresholds* codes);
+    /// The code of one threshold of such a band: the lowest code not below
+    /// `value` for the low threshold, the highest not above it for the high
+    /// one, so a logger never alarms later than asked. A value outside the
+    /// logger's range gives the code just outside it (minRaw - 1 or maxRaw + 1).
+    static int thresholdCodeInside(const TabletDevice::Range& range, double value, bool low);
 
     /// "Ошибка: Возможно, защищено паролем" for a protected logger, else
     /// "Ошибка записи в регистратор".

@@ -10,6 +10,7 @@
 #include "forms/msgform.h"
 #include "forms/sequenceform.h"
 #include "forms/sequencerules.h"
+#include "loggers/presetprogrammer.h"
 #include "sim/simds1921.h"
 #include "sim/simds1922.h"
 #include "sim/simds1925.h"
@@ -207,6 +208,8 @@ private slots:
     void thresholdEditsTakeDisplayUnits();
     void humidityShowsWhatTheLoggerHoldsAsTyped_data();
     void humidityShowsWhatTheLoggerHoldsAsTyped();
+    void typedBandHeldAsAPresetHoldsIt_data();
+    void typedBandHeldAsAPresetHoldsIt();
     void startAtOnceSaysWhyAMinuteOn();
     void clockWaitsClearOfMinuteBoundary_data();
     void clockWaitsClearOfMinuteBoundary();
@@ -598,7 +601,7 @@ void TestSequenceForm::humidityShowsWhatTheLoggerHoldsAsTyped()
     QVERIFY(rig.walkTo(SequenceForm::PageHumidity));
     const TabletDevice::Range& range = rig.logger->newHumidityRange();
     int code = 0;
-    QVERIFY(SequenceForm::thresholdCode(range, typed, QuantityHumidity, &code));
+    QVERIFY(SequenceForm::thresholdCode(range, typed, QuantityHumidity, true, &code));
     const QString held = SequenceForm::thresholdText(range, code, QuantityHumidity);
     QVERIFY2(held != QStringLiteral("%1 %").arg(QString(typed).replace(',', '.').toDouble(), 0, 'f', 2), qPrintable(held));
 
@@ -611,6 +614,44 @@ void TestSequenceForm::humidityShowsWhatTheLoggerHoldsAsTyped()
     QCOMPARE(edit->text(), held);
     QCOMPARE(rig.w<QScrollBar>("sb_hAlarm_low")->value(), code);
     QCOMPARE(rig.w<QLabel>("lb_hAlarm_low_info")->text(), QString());
+}
+
+void TestSequenceForm::typedBandHeldAsAPresetHoldsIt_data()
+{
+    QTest::addColumn<Family>("family");
+    QTest::addColumn<QString>("low");
+    QTest::addColumn<QString>("high");
+    // Between the 0.5 °C codes of every family: the nearest code widened the
+    // band on a DS1921, flooring widened it at the low end on the others.
+    QTest::newRow("DS1921G") << Family::DS1921G << "2,3" << "7,8";
+    QTest::newRow("DS1922L") << Family::DS1922L << "2,3" << "7,8";
+    QTest::newRow("DS1923") << Family::DS1923 << "2,3" << "7,8";
+    QTest::newRow("DS1925") << Family::DS1925 << "2,3" << "7,8";
+    QTest::newRow("DS1922L below zero") << Family::DS1922L << "-18,2" << "-15,7";
+}
+
+void TestSequenceForm::typedBandHeldAsAPresetHoldsIt()
+{
+    QFETCH(Family, family);
+    QFETCH(QString, low);
+    QFETCH(QString, high);
+    Rig rig(family);
+    QVERIFY(rig.open());
+    QVERIFY(rig.walkTo(SequenceForm::PageTemperature));
+    rig.type("ed_tAlarm_high", high);
+    rig.type("ed_tAlarm_low", low);
+
+    const TabletDevice::Range& range = rig.logger->newTemperatureRange();
+    const double lowValue = QString(low).replace(',', '.').toDouble();
+    const double highValue = QString(high).replace(',', '.').toDouble();
+    TabletDevice::Thresholds preset;
+    QCOMPARE(PresetProgrammer::thresholdCodes(range, lowValue, highValue, false, &preset), QString());
+    const int lowCode = rig.w<QScrollBar>("sb_tAlarm_low")->value();
+    const int highCode = rig.w<QScrollBar>("sb_tAlarm_high")->value();
+    QCOMPARE(lowCode, preset.first);
+    QCOMPARE(highCode, preset.second);
+    QVERIFY2(range.thresholdValue(lowCode) >= lowValue && range.thresholdValue(highCode) <= highValue,
+             qPrintable(QStringLiteral("%1 … %2").arg(range.thresholdValue(lowCode)).arg(range.thresholdValue(highCode))));
 }
 
 void TestSequenceForm::startAtOnceSaysWhyAMinuteOn()
