@@ -174,6 +174,9 @@ void AutoProgForm::addStatusRow(const QString& text)
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         table->setItem(0, column, item);
     }
+    // In a narrow window the status is the column cut off; it shows whole
+    // under the pointer.
+    table->item(0, 3)->setToolTip(text);
     // Model names and ROM texts are wider than their nominal columns in
     // larger fonts; they are read in full.
     for (int column = 1; column <= 2; ++column) {
