@@ -17,6 +17,7 @@
 #include "onewire/serialtransport.h"
 #include "onewire/tmex.h"
 #include "onewire/usblineport.h"
+#include "onewire/ds2490protocol.h"
 #include "onewire/usbtransport.h"
 
 #include <QCryptographicHash>
@@ -29,22 +30,13 @@ namespace
 
 constexpr int MaxRawLines = 400;
 
-// DS2490 requests (vendor, endpoint 0) and status layout.
-constexpr uint8_t VendorOut = 0x40;
-constexpr uint8_t Control = 0x00;
-constexpr uint8_t Comm = 0x01;
-constexpr uint16_t ResumeExe = 0x0002;
-constexpr uint16_t HaltExeIdle = 0x0003;
-constexpr uint16_t FlushXmt = 0x0009;
-constexpr uint16_t ResetWithResult = 0x0443;
-constexpr uint16_t PulseNow = 0x0031;
-constexpr uint16_t BytePullup = 0x1053;
-constexpr uint16_t BlockPullup = 0x1075;
-constexpr uint16_t Block = 0x0075;
-constexpr uint8_t SpuaFlag = 0x01;
-constexpr uint8_t HaltFlag = 0x10;
-constexpr uint8_t IdleFlag = 0x20;
-constexpr qint64 HaltLimitUs = 300 * 1000;
+using namespace ds2490;
+// The compound commands the self-test sends.
+constexpr uint16_t ResetWithResult = OneWireReset | Immediate | Notify;
+constexpr uint16_t PulseNow = Pulse | Immediate;
+constexpr uint16_t BytePullup = ByteIo | Immediate | PullupAfter;
+constexpr uint16_t BlockPullup = BlockIo | Immediate | PullupAfter;
+constexpr uint16_t Block = BlockIo | Immediate;
 
 QString hex(const QByteArray& bytes)
 {
@@ -280,20 +272,20 @@ void AdapterDiagnosis::runUsb(std::unique_ptr<UsbTransport> transport, const QSt
     const auto status = [&]() {
         uint8_t packet[32] = {};
         int n = 0;
-        usb->interruptIn(0x81, packet, 32, &n, 1000);
+        usb->interruptIn(StatusEndpoint, packet, 32, &n, 1000);
         return QByteArray(reinterpret_cast<const char*>(packet), std::max(n, 16));
     };
-    const auto flags = [](const QByteArray& s) { return uint8_t(s[8]); };
+    const auto flags = [](const QByteArray& s) { return uint8_t(s[StatusFlagsByte]); };
     const auto waitIdle = [&]() {
         for (int i = 0; i < 100; ++i)
-            if (flags(status()) & IdleFlag)
+            if (flags(status()) & StatusIdle)
                 return true;
         return false;
     };
     const auto bulkOut = [&](int n) {
         QByteArray ones(n, char(0xFF));
         int moved = 0;
-        return usb->bulkOut(0x02, reinterpret_cast<const uint8_t*>(ones.constData()), n, &moved, 1000) >= 0
+        return usb->bulkOut(OutEndpoint, reinterpret_cast<const uint8_t*>(ones.constData()), n, &moved, 1000) >= 0
             && moved == n;
     };
     /// Bulk reads until `n` bytes came; the count of reads in `reads`.
@@ -304,7 +296,7 @@ void AdapterDiagnosis::runUsb(std::unique_ptr<UsbTransport> transport, const QSt
         while (got < n && *reads < 100) {
             int moved = 0;
             ++*reads;
-            if (usb->bulkIn(0x83, data + got, n - got, &moved, 1000) < 0)
+            if (usb->bulkIn(InEndpoint, data + got, n - got, &moved, 1000) < 0)
                 break;
             got += moved;
         }
@@ -314,10 +306,10 @@ void AdapterDiagnosis::runUsb(std::unique_ptr<UsbTransport> transport, const QSt
     const auto endPullup = [&]() {
         const qint64 since = nowUs();
         for (int pairs = 1;; ++pairs) {
-            control(Control, HaltExeIdle);
-            control(Control, ResumeExe);
+            control(ControlRequest, HaltExeIdle);
+            control(ControlRequest, ResumeExe);
             const QByteArray s = status();
-            if (!(flags(s) & SpuaFlag) && !(flags(s) & HaltFlag))
+            if (!(flags(s) & StatusPullupActive) && !(flags(s) & StatusHalted))
                 return pairs;
             if (nowUs() - since > HaltLimitUs)
                 return 0;
@@ -325,18 +317,18 @@ void AdapterDiagnosis::runUsb(std::unique_ptr<UsbTransport> transport, const QSt
     };
     // A reset first: the FFh bytes that follow are an unknown ROM command
     // to every device, which then waits for the next reset.
-    const auto lineReset = [&]() { return control(Comm, ResetWithResult) && waitIdle(); };
+    const auto lineReset = [&]() { return control(CommRequest, ResetWithResult) && waitIdle(); };
 
     {
         Step& s = begin(QStringLiteral("flush"), QStringLiteral("Out FIFO flush while running and while halted"));
         lineReset();
         bulkOut(4);
         const int before = uint8_t(status()[12]);
-        control(Control, FlushXmt);
+        control(ControlRequest, FlushXmtBuffer);
         const int running = uint8_t(status()[12]);
-        control(Control, HaltExeIdle);
-        control(Control, FlushXmt);
-        control(Control, ResumeExe);
+        control(ControlRequest, HaltExeIdle);
+        control(ControlRequest, FlushXmtBuffer);
+        control(ControlRequest, ResumeExe);
         const int halted = uint8_t(status()[12]);
         finish(s, halted == 0,
             QStringLiteral("out FIFO %1 bytes; after a flush while running %2 (%3); after halt and flush %4")
@@ -351,8 +343,8 @@ void AdapterDiagnosis::runUsb(std::unique_ptr<UsbTransport> transport, const QSt
             QStringLiteral("A block queued behind a pull-up without end, then halt and resume"));
         lineReset();
         bulkOut(1);
-        control(Comm, BytePullup, 0xFF);
-        control(Comm, BlockPullup, 1);
+        control(CommRequest, BytePullup, 0xFF);
+        control(CommRequest, BlockPullup, 1);
         const QByteArray during = status();
         Clock::delayMs(5);
         // Pairs until the first pull-up is over: its flag gone, or the
@@ -360,17 +352,17 @@ void AdapterDiagnosis::runUsb(std::unique_ptr<UsbTransport> transport, const QSt
         int pairs = 0;
         for (const qint64 since = nowUs(); nowUs() - since < HaltLimitUs;) {
             ++pairs;
-            control(Control, HaltExeIdle);
-            control(Control, ResumeExe);
+            control(ControlRequest, HaltExeIdle);
+            control(ControlRequest, ResumeExe);
             const QByteArray s = status();
-            if (!(flags(s) & HaltFlag) && (!(flags(s) & SpuaFlag) || uint8_t(s[13]) >= 2 || uint8_t(s[11]) == 0))
+            if (!(flags(s) & StatusHalted) && (!(flags(s) & StatusPullupActive) || uint8_t(s[13]) >= 2 || uint8_t(s[CommandFifoByte]) == 0))
                 break;
         }
         int reads = 0;
         const int got = bulkIn(2, &reads);
         Clock::delayMs(2);
         const QByteArray after = status();
-        const bool kept = (flags(after) & SpuaFlag) && !(flags(after) & HaltFlag);
+        const bool kept = (flags(after) & StatusPullupActive) && !(flags(after) & StatusHalted);
         endPullup();
         finish(s, got == 2 && kept,
             QStringLiteral("during the pull-up: flags %1, command FIFO %2; %3 halt/resume pair(s); %4 of 2 bytes "
@@ -385,7 +377,7 @@ void AdapterDiagnosis::runUsb(std::unique_ptr<UsbTransport> transport, const QSt
     {
         Step& s = begin(QStringLiteral("halt-count"), QStringLiteral("Halt and resume pairs that end a pull-up"));
         lineReset();
-        control(Comm, PulseNow);
+        control(CommRequest, PulseNow);
         Clock::delayMs(5);
         const int pairs = endPullup();
         finish(s, pairs == 1,
@@ -399,8 +391,8 @@ void AdapterDiagnosis::runUsb(std::unique_ptr<UsbTransport> transport, const QSt
         Step& s = begin(QStringLiteral("short-packets"), QStringLiteral("A 128-byte bulk read after two 64-byte blocks"));
         lineReset();
         bulkOut(128);
-        control(Comm, Block, 64);
-        control(Comm, Block, 64);
+        control(CommRequest, Block, 64);
+        control(CommRequest, Block, 64);
         int reads = 0;
         const int got = bulkIn(128, &reads);
         finish(s, got == 128, QStringLiteral("%1 of 128 bytes in %2 bulk read(s)").arg(got).arg(reads));

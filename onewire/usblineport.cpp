@@ -4,6 +4,7 @@
 // commands' result bytes, and two bulk FIFOs for data to and from the line.
 #include "onewire/usblineport.h"
 
+#include "onewire/ds2490protocol.h"
 #include "onewire/usbtransport.h"
 
 #include "core/clock.h"
@@ -19,60 +20,11 @@
 namespace
 {
 
-constexpr uint8_t VendorOut = 0x40;
-constexpr uint8_t ControlRequest = 0x00;
-constexpr uint8_t CommRequest = 0x01;
-constexpr uint8_t ModeRequest = 0x02;
+using namespace ds2490;
 
-// Chip control.
-constexpr uint16_t ResetDevice = 0x0000;
-constexpr uint16_t ResumeExe = 0x0002;
-constexpr uint16_t HaltExeIdle = 0x0003;
-constexpr uint16_t FlushXmtBuffer = 0x0009;
 /// A byte's eight slots by the data sheet's speed table: 65 µs regular, 10 µs overdrive.
 constexpr qint64 NominalByteUs = 8 * 65;
 constexpr qint64 NominalOverdriveByteUs = 8 * 10;
-/// How long the drivers keep halting a pull-up that will not end.
-constexpr qint64 HaltLimitUs = 300 * 1000;
-
-// Mode settings: pulse enable, bit 1 = strong pull-up to 5 V.
-constexpr uint16_t PulseEnableMode = 0x0000;
-constexpr uint16_t PulseStrongPullup = 0x02;
-constexpr uint16_t OneWireSpeedMode = 0x0002;
-
-// 1-Wire commands and their embedded bits.
-constexpr uint16_t SetDuration = 0x0012;
-constexpr uint16_t BitIo = 0x0020;
-constexpr uint16_t Pulse = 0x0030;
-constexpr uint16_t OneWireReset = 0x0042;
-constexpr uint16_t ByteIo = 0x0052;
-constexpr uint16_t BlockIo = 0x0074;
-constexpr uint16_t SearchAccess = 0x00F4;
-constexpr uint16_t SearchOnly = 0x0008;
-constexpr uint16_t FlushOnError = 0x0800;
-constexpr uint16_t ReturnDiscrepancies = 0x4000;
-constexpr uint16_t SearchRomOneDevice = 0x01F0; // Search ROM command, at most one code back
-constexpr uint16_t Immediate = 0x0001;
-constexpr uint16_t BitOne = 0x0008;
-constexpr uint16_t NoResult = 0x0200; // ICP: no result byte, no data back
-constexpr uint16_t Notify = 0x0400; // NTF: a result byte even on success
-constexpr uint16_t PullupAfter = 0x1000;
-
-constexpr uint8_t StatusEndpoint = 0x81;
-constexpr uint8_t OutEndpoint = 0x02;
-constexpr uint8_t InEndpoint = 0x83;
-
-constexpr int StatusFlagsByte = 8;
-constexpr int CommandFifoByte = 11;
-constexpr uint8_t StatusPullupActive = 0x01;
-constexpr uint8_t StatusHalted = 0x10;
-constexpr uint8_t StatusIdle = 0x20;
-constexpr uint8_t StatusCommandOverflow = 0x80;
-
-constexpr uint8_t ResultDeviceArrived = 0xA5;
-constexpr uint8_t ResultNoPresence = 0x01;
-constexpr uint8_t ResultShort = 0x02;
-constexpr uint8_t ResultAlarmingPresence = 0x04;
 
 constexpr int Interface = 0;
 constexpr int AltSetting = 3; // 1 ms status polling, 64-byte bulk packets
