@@ -307,6 +307,11 @@ def select_with_keyboard(app, model):
     else:
         raise JourneyFailed(f"no list item of a {model}")
     rom = chosen.name.split()[-1]
+    return shown_in_full(app, model, rom)
+
+
+def shown_in_full(app, model, rom):
+    """Opens the full information of the chosen logger and checks its ROM; the ROM."""
     step(f"the full information names the {model} {rom}")
     press_button(app.main, "Показать полную информацию")
     wait_for(f"serial number {rom} on the information page",
@@ -322,11 +327,7 @@ def select_with_pointer(app, model):
         (i for i in loggers if i is not None and f"({model}" in i.name), None))
     rom = item.name.split()[-1]
     click(item)
-    step(f"the full information names the {model} {rom}")
-    press_button(app.main, "Показать полную информацию")
-    wait_for(f"serial number {rom} on the information page",
-             lambda: text_of(find(app.main, "text", "Серийный номер:", timeout=1)) == rom)
-    return rom
+    return shown_in_full(app, model, rom)
 
 
 def save_through_dialog(app, path):
