@@ -16,6 +16,8 @@ packages=(
   lintian desktop-file-utils appstream shared-mime-info
   dbus at-spi2-core python3-pyatspi python3-dogtail x11-utils xdotool imagemagick
   libqt5sql5-sqlite libqt5sql5-psql postgresql
+  libsodium-dev libssl-dev openssl libmicrohttpd-dev
+  chromium chromium-driver python3-selenium
 )
 
 missing=()
