@@ -35,4 +35,5 @@ int convert(const QStringList& arguments);
 int ports(const QStringList& arguments);
 int diagnose(const QStringList& arguments);
 int archive(const QStringList& arguments);
+int study(const QStringList& arguments);
 } // namespace Commands
