@@ -14,6 +14,7 @@
 #include "forms/messages.h"
 #include "forms/plotframe.h"
 #include "forms/stateform.h"
+#include "forms/studyform.h"
 #include "forms/tableform.h"
 #include "report/jsonexport.h"
 #include "ui_archiveform.h"
@@ -304,6 +305,28 @@ QVector<QPointF> ArchiveForm::timePoints(const TabletDevice& logger, int seriesI
             points << at(i);
     }
     return points;
+}
+
+void ArchiveForm::on_bt_study_clicked()
+{
+    const QVector<int> rows = selectedRows();
+    if (rows.isEmpty()) {
+        showMessage(tr("Выберите в таблице миссии регистраторов исследования."), 1);
+        return;
+    }
+    QVector<ArchiveMission> chosen;
+    for (const int row : rows)
+        chosen << missions.at(row);
+    QVector<StudySource::Entry> entries;
+    QString error;
+    if (!store || !StudySource::forMissions(*store, chosen, &entries, &error)) {
+        showMessage(error.isEmpty() ? tr("Ошибка обработки файла") : error, 3);
+        return;
+    }
+    auto* dialog = new StudyForm(std::move(entries), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->show();
 }
 
 void ArchiveForm::on_bt_compare_clicked()

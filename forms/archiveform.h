@@ -71,6 +71,8 @@ signals:
 public slots:
     void on_bt_open_clicked();
     void on_bt_compare_clicked();
+    /// "Картирование…": the selected missions as one mapping study (StudyForm).
+    void on_bt_study_clicked();
     void on_bt_back_clicked();
     void on_bt_backFromCompare_clicked();
     void on_bt_refresh_clicked();

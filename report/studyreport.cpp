@@ -381,7 +381,7 @@ private:
             curve(c, p.at(i), 4, r, g, b);
         }
         // The spots last, thicker, so other curves do not hide them.
-        if (s.coldSpot() >= 0)
+        if (s.coldSpot() >= 0 && s.coldSpot() != s.hotSpot())
             curve(c, p.at(s.coldSpot()), 14, 0, 0, o.colour ? 100 : 0);
         if (s.hotSpot() >= 0)
             curve(c, p.at(s.hotSpot()), 14, o.colour ? 100 : 0, 0, 0);
