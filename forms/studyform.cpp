@@ -169,7 +169,7 @@ void StudyForm::showStudy()
         QStringList out;
         for (const int i : indices)
             out << p.at(i).place.label;
-        return out.isEmpty() ? tr("нет") : out.join(QStringLiteral(", "));
+        return out.isEmpty() ? tr("нет") : out.join(QStringLiteral("; "));
     };
     if (current.hotSpot() >= 0) {
         const MappingStudy::Position& h = p.at(current.hotSpot());

@@ -116,7 +116,7 @@ constexpr int ChartBottom = 8060;
 constexpr int OverviewRowHeight = 120;
 constexpr int OverviewFirstRow = 650;
 constexpr int OverviewRows = (ContentBottom - OverviewFirstRow) / OverviewRowHeight - 2;
-constexpr int BlockHeight = 1130;
+constexpr int BlockHeight = 1180;
 constexpr int BlocksPerPage = (ContentBottom - Top) / BlockHeight;
 /// Points per curve on the common plot: the lowest and highest of each span, so no spike is lost.
 constexpr int CurveSpans = 600;
@@ -193,7 +193,7 @@ private:
         for (int k = 0; k < indices.size(); ++k) {
             QByteArray name = encode(s.positions().at(indices.at(k)).place.label);
             if (k + 1 < indices.size())
-                name += ", ";
+                name += "; ";
             if (lineLength > 0 && lineLength + name.size() > width) {
                 out += '\n';
                 lineLength = 0;
@@ -238,7 +238,7 @@ private:
         heading(Top, title);
 
         const auto& p = s.positions();
-        DynamicPdf::Table table(*this, 2, 1700, { 1700 });
+        DynamicPdf::Table table(*this, 2, Width - 1700, { 1700 });
         table.begin(Left, Top + 150);
         auto row = [&](const QByteArray& a, const QByteArray& b) {
             table.cell(0, a);
@@ -359,7 +359,7 @@ private:
 
         const VTDDMMhhmm timeFormat;
         const MyPdf::VT_Dat1 valueFormat;
-        PdfChart c(*this, Left, legendY + 60, Width, ChartBottom - legendY - 60);
+        PdfChart c(*this, Left, legendY + 150, Width, ChartBottom - legendY - 150);
         const int timeAxis = c.addAxis(PdfChart::AxisKind::Time, 700, &timeFormat, QByteArray());
         const int valueAxis = c.addAxis(PdfChart::AxisKind::Value, 500, &valueFormat,
             t("Температура [°C]", "Temperature [°C]"));
@@ -510,7 +510,7 @@ private:
     void overviewPages()
     {
         const auto& p = s.positions();
-        const QVector<int> bounds { 220, 1300, 2150, 2550, 3000, 3450, 3900, 4350, 4850 };
+        const QVector<int> bounds { 200, 1250, 2220, 2700, 3180, 3660, 4140, 4620, 4980 };
         int row = 0;
         while (row < p.size()) {
             pageStart();
@@ -520,7 +520,7 @@ private:
             text(Left, Top + 130,
                 t("Жирным: красным - горячая точка, синим - холодная; * - не покрывает период",
                     "Bold: red - hot spot, blue - cold spot; * - does not cover the window"));
-            DynamicPdf::Table table(*this, 10, 490, bounds);
+            DynamicPdf::Table table(*this, 10, 360, bounds);
             table.begin(Left, Top + 230);
             const QList<QByteArray> head { "N", t("Метка", "Label"), t("Номер", "ROM"), t("Замеров", "Samples"),
                 t("Мин.", "Min"), t("Макс.", "Max"), t("Средн.", "Mean"), t("СКТ", "MKT"), t("Ниже", "Below"),
@@ -535,8 +535,10 @@ private:
                 const bool hot = row == s.hotSpot();
                 const bool cold = row == s.coldSpot();
                 if (hot || cold) {
+                    // Bold text is stroked as well as filled: both in the spot's colour.
                     setBold(true);
                     colour(hot ? 100 : 0, 0, cold && !hot ? 100 : 0, " rg\n");
+                    colour(hot ? 100 : 0, 0, cold && !hot ? 100 : 0, " RG\n");
                 }
                 QByteArray label = encode(q.place.label);
                 if (!q.coversWindow())
@@ -555,6 +557,7 @@ private:
                 if (hot || cold) {
                     setBold(false);
                     putColour(0, 0, 0, " rg\n");
+                    putColour(0, 0, 0, " RG\n");
                 }
             }
             table.end();
@@ -598,14 +601,18 @@ private:
         setFontSize(80);
         if (!note.isEmpty()) {
             setBold(true);
-            colour(index == s.hotSpot() || !q.coversWindow() ? 100 : 0, 0, index == s.coldSpot() ? 100 : 0, " rg\n");
-            text(Left + 50, y + 110, note);
+            const int red = index == s.hotSpot() || !q.coversWindow() ? 100 : 0;
+            const int blue = index == s.coldSpot() ? 100 : 0;
+            colour(red, 0, blue, " rg\n");
+            colour(red, 0, blue, " RG\n");
+            text(Left + 50, y + 130, note);
             putColour(0, 0, 0, " rg\n");
+            putColour(0, 0, 0, " RG\n");
             setBold(false);
         }
         setPadding(20);
         DynamicPdf::Table table(*this, 4, 1335);
-        table.begin(Left, y + 190);
+        table.begin(Left, y + 250);
         auto row = [&](const QByteArray& a, const QByteArray& b, const QByteArray& c, const QByteArray& d) {
             table.cell(0, a);
             table.cell(1, b);
