@@ -33,11 +33,6 @@ namespace
 
 const QString TimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("StudyReport", text);
-}
-
 // --- JSON and CSV ---------------------------------------------------------------------------
 
 QJsonValue jsonTime(const QDateTime& time)
@@ -89,7 +84,7 @@ QString writeBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()
         || ::fsync(file.handle()) != 0)
-        return tr("Ошибка при записи файла: %1").arg(file.errorString());
+        return QCoreApplication::translate("StudyReport", "Ошибка при записи файла: %1").arg(file.errorString());
     return QString();
 }
 
@@ -97,7 +92,7 @@ QString syncFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || ::fsync(file.handle()) != 0)
-        return tr("Ошибка при записи файла: %1").arg(file.errorString());
+        return QCoreApplication::translate("StudyReport", "Ошибка при записи файла: %1").arg(file.errorString());
     return QString();
 }
 

@@ -396,6 +396,18 @@
         <source>Миссии архива</source>
         <translation>Archive missions</translation>
     </message>
+    <message>
+        <source>Картирование…</source>
+        <translation>Mapping…</translation>
+    </message>
+    <message>
+        <source>Картирование температуры по выбранным миссиям</source>
+        <translation>Temperature mapping of the selected missions</translation>
+    </message>
+    <message>
+        <source>Выберите в таблице миссии регистраторов исследования.</source>
+        <translation>Select the missions of the study&apos;s loggers in the table.</translation>
+    </message>
 </context>
 <context>
     <name>ArchiveSettingsForm</name>
@@ -2940,6 +2952,298 @@ The mission goes on and the comment is unchanged. To change it, stop the mission
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>StudyForm</name>
+    <message>
+        <source>Картирование температуры</source>
+        <translation>Temperature mapping</translation>
+    </message>
+    <message>
+        <source>Период с:</source>
+        <translation>Window from:</translation>
+    </message>
+    <message>
+        <source>Подпись начала периода</source>
+        <translation>Window start label</translation>
+    </message>
+    <message>
+        <source>Начало периода исследования</source>
+        <translation>Start of the study window</translation>
+    </message>
+    <message>
+        <source>по:</source>
+        <translation>to:</translation>
+    </message>
+    <message>
+        <source>Подпись конца периода</source>
+        <translation>End of period label</translation>
+    </message>
+    <message>
+        <source>Конец периода исследования</source>
+        <translation>End of the study window</translation>
+    </message>
+    <message>
+        <source>Общий период</source>
+        <translation>Common window</translation>
+    </message>
+    <message>
+        <source>Период, общий для всех миссий</source>
+        <translation>The window all missions cover</translation>
+    </message>
+    <message>
+        <source>Пределы:</source>
+        <translation>Limits:</translation>
+    </message>
+    <message>
+        <source>Пределы исследования вместо порогов регистраторов</source>
+        <translation>Study limits instead of the loggers&apos; thresholds</translation>
+    </message>
+    <message>
+        <source>Нижний предел, °C</source>
+        <translation>Low limit, °C</translation>
+    </message>
+    <message>
+        <source>до</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Подпись верхнего предела</source>
+        <translation>High limit label</translation>
+    </message>
+    <message>
+        <source>Верхний предел, °C</source>
+        <translation>High limit, °C</translation>
+    </message>
+    <message>
+        <source>Метки…</source>
+        <translation>Labels…</translation>
+    </message>
+    <message>
+        <source>Выбрать файл меток позиций</source>
+        <translation>Choose the position labels file</translation>
+    </message>
+    <message>
+        <source>Метки не заданы: позиции названы номерами регистраторов</source>
+        <translation>No labels: positions are named by their loggers&apos; serial numbers</translation>
+    </message>
+    <message>
+        <source>Файл меток</source>
+        <translation>Labels file</translation>
+    </message>
+    <message>
+        <source>Итоги исследования</source>
+        <translation>Study summary</translation>
+    </message>
+    <message>
+        <source>Предпросмотр исследования</source>
+        <translation>Study preview</translation>
+    </message>
+    <message>
+        <source>График всех позиций</source>
+        <translation>Plot of all positions</translation>
+    </message>
+    <message>
+        <source>Таблица позиций</source>
+        <translation>Table of positions</translation>
+    </message>
+    <message>
+        <source>Сохранить PDF…</source>
+        <translation>Save PDF…</translation>
+    </message>
+    <message>
+        <source>Сохранить отчёт исследования в PDF</source>
+        <translation>Save the study report as PDF</translation>
+    </message>
+    <message>
+        <source>Сохранить CSV…</source>
+        <translation>Save CSV…</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу позиций в CSV</source>
+        <translation>Save the table of positions as CSV</translation>
+    </message>
+    <message>
+        <source>Сохранить JSON…</source>
+        <translation>Save JSON…</translation>
+    </message>
+    <message>
+        <source>Сохранить исследование в JSON</source>
+        <translation>Save the study as JSON</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Закрыть картирование</source>
+        <translation>Close the mapping study</translation>
+    </message>
+    <message>
+        <source>Температура, °C</source>
+        <translation>Temperature, °C</translation>
+    </message>
+    <message>
+        <source>Метка</source>
+        <translation>Label</translation>
+    </message>
+    <message>
+        <source>Номер</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Замеров</source>
+        <translation>Samples</translation>
+    </message>
+    <message>
+        <source>Мин., °C</source>
+        <translation>Min, °C</translation>
+    </message>
+    <message>
+        <source>Макс., °C</source>
+        <translation>Max, °C</translation>
+    </message>
+    <message>
+        <source>Средн., °C</source>
+        <translation>Mean, °C</translation>
+    </message>
+    <message>
+        <source>СКТ, °C</source>
+        <translation>MKT, °C</translation>
+    </message>
+    <message>
+        <source>Ниже, ч</source>
+        <translation>Below, h</translation>
+    </message>
+    <message>
+        <source>Выше, ч</source>
+        <translation>Above, h</translation>
+    </message>
+    <message>
+        <source>Период</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>Позиции исследования</source>
+        <translation>Study positions</translation>
+    </message>
+    <message>
+        <source>Конец периода должен быть позже начала.</source>
+        <translation>The window must end after it starts.</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Горячая точка: %1, макс. %2 °C в %3</source>
+        <translation>Hot spot: %1, max %2 °C at %3</translation>
+    </message>
+    <message>
+        <source>Холодная точка: %1, мин. %2 °C в %3</source>
+        <translation>Cold spot: %1, min %2 °C at %3</translation>
+    </message>
+    <message>
+        <source>Разброс средних: %1 °C. Вне пределов: %2. Не покрывают период: %3.</source>
+        <translation>Spread of the means: %1 °C. Outside the limits: %2. Not covering the window: %3.</translation>
+    </message>
+    <message>
+        <source>весь</source>
+        <translation>whole</translation>
+    </message>
+    <message>
+        <source>нет замеров</source>
+        <translation>no samples</translation>
+    </message>
+    <message>
+        <source>начало позже, конец раньше</source>
+        <translation>starts late, ends early</translation>
+    </message>
+    <message>
+        <source>начало позже</source>
+        <translation>starts late</translation>
+    </message>
+    <message>
+        <source>конец раньше</source>
+        <translation>ends early</translation>
+    </message>
+    <message>
+        <source>Файл меток не принят: %1</source>
+        <translation>Labels file refused: %1</translation>
+    </message>
+    <message>
+        <source>%1: метки у %2 из %3 позиций</source>
+        <translation>%1: labels for %2 of %3 positions</translation>
+    </message>
+    <message>
+        <source>Файл меток позиций</source>
+        <translation>Position labels file</translation>
+    </message>
+    <message>
+        <source>Таблица</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Сохранить файл</source>
+        <translation>Save file</translation>
+    </message>
+    <message>
+        <source>Сохранение завершено</source>
+        <translation>Saving completed</translation>
+    </message>
+</context>
+<context>
+    <name>StudyLabels</name>
+    <message>
+        <source>%1: не удаётся открыть файл</source>
+        <translation>%1: cannot open the file</translation>
+    </message>
+    <message>
+        <source>%1: файл больше %2 байт</source>
+        <translation>%1: the file is larger than %2 bytes</translation>
+    </message>
+    <message>
+        <source>«%1» не номер регистратора (16 шестнадцатеричных цифр)</source>
+        <translation>&apos;%1&apos; is not a logger serial number (16 hexadecimal digits)</translation>
+    </message>
+    <message>
+        <source>ожидается «номер;метка[;x;y;z]»</source>
+        <translation>expected &apos;rom;label[;x;y;z]&apos;</translation>
+    </message>
+    <message>
+        <source>пустая метка</source>
+        <translation>empty label</translation>
+    </message>
+    <message>
+        <source>«%1» не число</source>
+        <translation>&apos;%1&apos; is not a number</translation>
+    </message>
+    <message>
+        <source>регистратор %1 указан второй раз</source>
+        <translation>logger %1 is named twice</translation>
+    </message>
+</context>
+<context>
+    <name>StudyReport</name>
+    <message>
+        <source>Ошибка при записи файла: %1</source>
+        <translation>Error writing the file: %1</translation>
+    </message>
+</context>
+<context>
+    <name>StudySource</name>
+    <message>
+        <source>«%1» не номер регистратора (16 шестнадцатеричных цифр)</source>
+        <translation>&apos;%1&apos; is not a logger serial number (16 hexadecimal digits)</translation>
+    </message>
+    <message>
+        <source>нет миссии в архиве за этот период: %1</source>
+        <translation>no archived mission in this window: %1</translation>
+    </message>
+    <message>
+        <source>файл миссии %1 (%2) не читается</source>
+        <translation>the mission file of %1 (%2) cannot be read</translation>
     </message>
 </context>
 <context>
