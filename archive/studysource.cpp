@@ -26,12 +26,18 @@ bool StudySource::forLoggers(const ArchiveStore& store, const QStringList& roms,
     entries->clear();
     QVector<ArchiveMission> chosen;
     QStringList missing;
+    QStringList seen;
     for (const QString& given : roms) {
         const QString rom = StudyLabels::romCode(given);
         if (rom.isEmpty()) {
             *error = tr("«%1» не номер регистратора (16 шестнадцатеричных цифр)").arg(given);
             return false;
         }
+        if (seen.contains(rom) || seen.contains(StudyLabels::reversedRom(rom))) {
+            *error = tr("регистратор %1 указан второй раз").arg(given);
+            return false;
+        }
+        seen << rom;
         ArchiveFilter filter;
         filter.rom = rom;
         filter.from = from.date();

@@ -394,6 +394,12 @@ void TestMappingStudy::commandLineOverTheArchive()
     QCOMPARE(cli({ first, QStringLiteral("4100000000000777"), QStringLiteral("--json"), json }, &out, &err), 1);
     QVERIFY2(err.contains(QStringLiteral("4100000000000777")), qPrintable(err));
     QVERIFY(!QFile::exists(json));
+    // The same logger twice, in the other byte order the second time.
+    QString reversed;
+    for (int i = 14; i >= 0; i -= 2)
+        reversed += first.mid(i, 2);
+    QCOMPARE(cli({ first, reversed }, &out, &err), 1);
+    QVERIFY2(err.contains(reversed), qPrintable(err));
 
     // A bad labels line is named by its number.
     const QString labels = dir.filePath(QStringLiteral("labels.csv"));
