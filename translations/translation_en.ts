@@ -3245,6 +3245,10 @@ The mission goes on and the comment is unchanged. To change it, stop the mission
         <source>файл миссии %1 (%2) не читается</source>
         <translation>the mission file of %1 (%2) cannot be read</translation>
     </message>
+    <message>
+        <source>регистратор %1 указан второй раз</source>
+        <translation>logger %1 is named twice</translation>
+    </message>
 </context>
 <context>
     <name>SupportedListForm</name>
