@@ -13,6 +13,7 @@
 #include <QTimerEvent>
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
+#include <qwt_symbol.h>
 
 LiveReadingForm::LiveReadingForm(QWidget* parent)
     : QWidget(parent, Qt::Dialog)
@@ -25,10 +26,14 @@ LiveReadingForm::LiveReadingForm(QWidget* parent)
     plot->setAccessibleDescription(tr("График: нет данных"));
     temperatureCurve = new QwtPlotCurve(tr("Температура"));
     temperatureCurve->setPen(QPen(QColor(0xC0, 0x30, 0x30), 2));
+    temperatureCurve->setSymbol(new QwtSymbol(QwtSymbol::Ellipse, QBrush(QColor(0xC0, 0x30, 0x30)),
+                                              QPen(Qt::NoPen), QSize(7, 7)));
     temperatureCurve->attach(plot);
     humidityCurve = new QwtPlotCurve(tr("Влажность"));
     humidityCurve->setPen(QPen(QColor(0x30, 0x60, 0xC0), 2));
     humidityCurve->setYAxis(QwtPlot::yRight);
+    humidityCurve->setSymbol(new QwtSymbol(QwtSymbol::Ellipse, QBrush(QColor(0x30, 0x60, 0xC0)),
+                                           QPen(Qt::NoPen), QSize(7, 7)));
     humidityCurve->attach(plot);
     connect(ui->sb_interval, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] {
         if (timerId != 0)
@@ -51,6 +56,7 @@ void LiveReadingForm::open(TabletDevice* device)
         return;
     }
     ui->ed_logger->setText(QStringLiteral("%1 %2").arg(logger->modelName(), logger->romText()));
+    ui->ed_logger->setCursorPosition(0);
     for (QLineEdit* edit : {ui->ed_time, ui->ed_temperature, ui->ed_humidity, ui->ed_counter, ui->ed_status})
         edit->clear();
     const bool humidity = logger->humidityRange().func_convert != nullptr;
@@ -123,6 +129,10 @@ void LiveReadingForm::updatePlot()
     }
     temperatureCurve->setSamples(temperatures);
     humidityCurve->setSamples(humidities);
+    // The frame's fixed scale until data arrives; the readings' own range after.
+    if (!taken.isEmpty())
+        for (const int axis : {int(QwtPlot::xBottom), int(QwtPlot::yLeft), int(QwtPlot::yRight)})
+            plot->setAxisAutoScale(axis);
     plot->setAccessibleDescription(taken.isEmpty()
                                        ? tr("График: нет данных")
                                        : AccessibleText::series(tr("Температура"), QuantityTemperature, shown));
