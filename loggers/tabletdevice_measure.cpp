@@ -20,20 +20,20 @@ LiveReading TabletDevice::refusedReading(LiveReading::Refusal why)
     case LiveReading::Refusal::None:
         break;
     case LiveReading::Refusal::NotSupported:
-        reading.error = QObject::tr("Этот логгер не измеряет по команде");
+        reading.error = QObject::tr("Этот регистратор не измеряет по команде");
         break;
     case LiveReading::Refusal::MissionRunning:
         reading.error = QObject::tr("Идёт миссия: измерение по команде возможно только без миссии");
         break;
     case LiveReading::Refusal::ClockStopped:
-        reading.error = QObject::tr("Часы логгера остановлены: измерение с остановленными часами может "
-                                    "вывести логгер из строя. Сначала запустите часы");
+        reading.error = QObject::tr("Часы регистратора остановлены: измерение с остановленными часами может "
+                                    "вывести регистратор из строя. Сначала запустите часы");
         break;
     case LiveReading::Refusal::NoAnswer:
-        reading.error = QObject::tr("Логгер не отвечает");
+        reading.error = QObject::tr("Регистратор не отвечает");
         break;
     case LiveReading::Refusal::NotConverted:
-        reading.error = QObject::tr("Логгер не выполнил измерение: счётчик замеров не изменился");
+        reading.error = QObject::tr("Регистратор не выполнил измерение: счётчик замеров не изменился");
         break;
     }
     return reading;

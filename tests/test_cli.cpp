@@ -525,7 +525,7 @@ void TestCli::measureOnALineFile()
         if (hygrochron)
             QVERIFY(o.value(QStringLiteral("error")).isNull());
         else
-            QVERIFY2(o.value(QStringLiteral("error")).toString().contains(QStringLiteral("Часы логгера остановлены")),
+            QVERIFY2(o.value(QStringLiteral("error")).toString().contains(QStringLiteral("Часы регистратора остановлены")),
                 qPrintable(r.out));
     }
 

@@ -130,7 +130,7 @@ void TestLiveReadingForm::refusalShownClockStartedOnRequest()
     QVERIFY(logger && logger->readState() && logger->setClockStopped(true));
     LiveReadingForm form;
     form.open(logger);
-    QVERIFY(fieldText(form, "ed_status").contains(QStringLiteral("Часы логгера остановлены")));
+    QVERIFY(fieldText(form, "ed_status").contains(QStringLiteral("Часы регистратора остановлены")));
     QVERIFY(form.readings().isEmpty());
     QCOMPARE(plottedPoints(form), 0);
     QVERIFY(!chip->isHung());
