@@ -78,9 +78,9 @@ constexpr quint8 ClearMemory = 0x96;
 constexpr quint8 StartMission = 0xCC;
 constexpr quint8 StopMission = 0x33;
 constexpr quint8 ForcedConversion = 0x55;  ///< then FFh; results at 0x020C..0x020F
-/// The longest a forced conversion takes by any of the family's sheets
-/// (600 ms in the DS1922L/T and DS1922E sheets, 666 ms quoted for the
-/// DS1923); the line must stay quiet meanwhile.
+/// The longest a forced conversion may take: 600 ms in the DS1922L/T and
+/// DS1922E sheets, 666 ms in the sheet of the DS2422 whose core these parts
+/// share; the line must stay quiet meanwhile.
 constexpr int ConversionMs = 666;
 /// After the oscillator is started: it must run before a conversion.
 constexpr int OscillatorSettleMs = 1100;

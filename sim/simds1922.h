@@ -65,7 +65,7 @@ public:
     /// beforehand (as it does, silently, when a condition is not met).
     void setStartRefused(bool refused) { refuseStart = refused; }
     /// How long a forced conversion keeps the line blocked (default 600 ms,
-    /// the DS1922L/T and DS1922E sheets' maximum; 666 ms is quoted for the DS1923).
+    /// the DS1922L/T and DS1922E sheets' maximum; the DS2422 sheet says 666 ms).
     void setConversionMs(int ms) { conversionMs = ms; }
     /// A forced conversion with the oscillator stopped: the sheets' warning
     /// ("unrecoverable state": the chip answers only 1s until a battery
