@@ -15,6 +15,7 @@ const QVector<CliCommand>& CliCommand::all()
         { "program", "start a new mission on loggers from a stored preset", Commands::program },
         { "stop", "stop the mission of loggers", Commands::stop },
         { "hibernate", "stop the clock of loggers for storage", Commands::hibernate },
+        { "measure", "have loggers without a mission measure now (live readings)", Commands::measure },
         { "convert", "convert LXL files (or folders of them) to PDF and CSV, on every core", Commands::convert },
         { "archive", "import LXL files into the mission archive, or list its missions", Commands::archive },
         { "study", "temperature mapping: archived missions of many loggers over one window, one report", Commands::study },

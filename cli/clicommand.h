@@ -31,6 +31,7 @@ int presets(const QStringList& arguments);
 int program(const QStringList& arguments);
 int stop(const QStringList& arguments);
 int hibernate(const QStringList& arguments);
+int measure(const QStringList& arguments);
 int convert(const QStringList& arguments);
 int ports(const QStringList& arguments);
 int diagnose(const QStringList& arguments);

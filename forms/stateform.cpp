@@ -3,6 +3,7 @@
 
 #include "core/settings.h"
 #include "core/units.h"
+#include "forms/livereadingform.h"
 #include "forms/loggercommandhost.h"
 #include "forms/messages.h"
 #include "forms/msgform.h"
@@ -31,6 +32,7 @@ StateForm::StateForm(QWidget* parent)
     , ui(new Ui::StateForm)
     , commentForm(new StateForm_SetComment())
     , note(new MsgForm())
+    , liveForm(new LiveReadingForm())
 {
     ui->setupUi(this);
     connect(ui->bt_state_showRealTime, &QPushButton::clicked, this, &StateForm::sg_showRealTime);
@@ -39,6 +41,7 @@ StateForm::StateForm(QWidget* parent)
     connect(ui->bt_state_update, &QPushButton::clicked, this, &StateForm::sg_updateDevice);
     connect(commentForm, &StateForm_SetComment::sg_commentComplite, this, &StateForm::sl_commentComplite);
     connect(commentForm, &StateForm_SetComment::sg_closed, this, &StateForm::commentWindowClosed);
+    connect(liveForm, &LiveReadingForm::sg_closed, this, &StateForm::liveWindowClosed);
     fill();
 }
 
@@ -48,6 +51,10 @@ StateForm::~StateForm()
     commentForm->disconnect(this);
     if (commentCommandOpen && commandHost)
         commandHost->endCommand();
+    liveForm->disconnect(this);
+    if (liveCommandOpen && commandHost)
+        commandHost->endCommand();
+    delete liveForm;
     delete commentForm;
     delete note;
     delete ui;
@@ -57,6 +64,8 @@ void StateForm::setDevice(TabletDevice* device)
 {
     if (device != logger && commentForm->isVisible())
         commentForm->hide();
+    if (device != logger)
+        liveForm->stop();
     logger = device;
     fill();
 }
@@ -81,6 +90,7 @@ void StateForm::fillEmpty()
     ui->ed_state_link->setStyleSheet(statusStyleSheet(2));
     for (QWidget* widget : {static_cast<QWidget*>(ui->bt_state_showRealTime), static_cast<QWidget*>(ui->bt_state_update),
                             static_cast<QWidget*>(ui->bt_state_setComment), static_cast<QWidget*>(ui->bt_state_getVoltage),
+                            static_cast<QWidget*>(ui->bt_state_liveReading),
                             static_cast<QWidget*>(ui->bt_mission_start), static_cast<QWidget*>(ui->bt_mission_stop),
                             static_cast<QWidget*>(ui->lb_state_comment), static_cast<QWidget*>(ui->ed_state_comment),
                             static_cast<QWidget*>(ui->lb_state_password), static_cast<QWidget*>(ui->ed_state_password),
@@ -131,6 +141,9 @@ void StateForm::fillFields()
     else
         ui->ed_state_password->setText(tr("Редактирование и чтение защищено паролем"));
     ui->bt_state_getVoltage->setVisible(logger->supportsVoltage());
+    // Readings on command only between missions: a logger refuses them during one.
+    ui->bt_state_liveReading->setVisible(onLine && logger->supportsForcedConversion()
+                                         && !logger->isMissionRunning());
 
     ui->ed_mission_state->setText(logger->missionStateText());
     ui->ed_mission_op->setText(logger->missionStartTime().toString(format));
@@ -309,6 +322,30 @@ void StateForm::commentWindowClosed()
     commentCommandOpen = false;
     if (commandHost)
         commandHost->endCommand();
+}
+
+void StateForm::on_bt_state_liveReading_clicked()
+{
+    if (!logger || liveForm->isVisible())
+        return;
+    // Polling stays off while the window reads: the logger must not be
+    // deleted under it.
+    if (!liveCommandOpen && commandHost) {
+        commandHost->beginCommand();
+        liveCommandOpen = true;
+    }
+    liveForm->open(logger);
+}
+
+void StateForm::liveWindowClosed()
+{
+    if (liveCommandOpen) {
+        liveCommandOpen = false;
+        if (commandHost)
+            commandHost->endCommand();
+    }
+    // The readings moved the counter (and may have started the clock).
+    fill();
 }
 
 void StateForm::sl_commentComplite(const QString& text)

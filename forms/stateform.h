@@ -11,6 +11,7 @@ namespace Ui {
 class StateForm;
 }
 
+class LiveReadingForm;
 class LoggerCommandHost;
 class MsgForm;
 class StateForm_SetComment;
@@ -40,6 +41,7 @@ public:
     void setCommandHost(LoggerCommandHost* host) { commandHost = host; }
 
     StateForm_SetComment* commentWindow() const { return commentForm; }
+    LiveReadingForm* liveReadingWindow() const { return liveForm; }
 
     /// The excursions of a series as the page lists them: threshold side,
     /// first and last sample time, duration, extreme value with unit.
@@ -61,6 +63,7 @@ public slots:
     void sl_commentComplite(const QString& text);
     void on_bt_hibernate_off_clicked();
     void on_bt_hibernate_on_clicked();
+    void on_bt_state_liveReading_clicked();
 
 private:
     void fill();
@@ -72,6 +75,7 @@ private:
     void fillExcursions(QTableWidget* table, const QList<QStringList>& rows);
     void setClock(bool stop);
     void commentWindowClosed();
+    void liveWindowClosed();
     QLineEdit* field(const QString& group, const QString& name) const;
     QLabel* label(const QString& group, const QString& name) const;
 
@@ -82,4 +86,6 @@ private:
     MsgForm* note = nullptr;
     /// The comment window holds a command open while it is shown.
     bool commentCommandOpen = false;
+    LiveReadingForm* liveForm = nullptr;
+    bool liveCommandOpen = false;
 };

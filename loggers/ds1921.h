@@ -47,6 +47,12 @@ constexpr quint8 WriteScratchpad = 0x0F;
 constexpr quint8 ReadScratchpad = 0xAA;
 constexpr quint8 CopyScratchpad = 0x55;
 constexpr quint8 ClearMemory = 0x3C;
+constexpr quint8 ConvertTemperature = 0x44;  ///< result at 0x0211, device samples counter + 1
+/// The first look at the counter after a conversion: public tools wait 90 ms
+/// (G) and 360 ms (H, Z); another wants 750 ms, so a slow part is polled on.
+constexpr int ConversionWaitMs = 360;
+constexpr int ConversionPollMs = 100;
+constexpr int ConversionPolls = 6;
 /// After a copy the chip reads busy (1s), then loops alternating bits (AAh or
 /// 55h by the phase the reads land in); an FFh loop means no copy.
 constexpr int CopyAnswerBytes = 4;

@@ -77,6 +77,13 @@ constexpr quint8 ReadMemory = 0x69;  ///< with CRC, followed by the read passwor
 constexpr quint8 ClearMemory = 0x96;
 constexpr quint8 StartMission = 0xCC;
 constexpr quint8 StopMission = 0x33;
+constexpr quint8 ForcedConversion = 0x55;  ///< then FFh; results at 0x020C..0x020F
+/// The longest a forced conversion may take: 600 ms in the DS1922L/T and
+/// DS1922E sheets, 666 ms in the sheet of the DS2422 whose core these parts
+/// share; the line must stay quiet meanwhile.
+constexpr int ConversionMs = 666;
+/// After the oscillator is started: it must run before a conversion.
+constexpr int OscillatorSettleMs = 1100;
 /// After a successful copy the chip sends alternating bits, AAh or 55h by the
 /// phase the reads land in; the first slots may still fall into the copy
 /// (1s), so a byte can start busy and end in the pattern. FFh: no copy.

@@ -75,6 +75,9 @@ constexpr uint8_t SubStartMission = 0xDD;
 constexpr uint8_t SubStopMission = 0xBB;
 constexpr uint8_t SubClearMemory = 0x96;
 constexpr uint8_t SubReadVoltage = 0x33;
+constexpr uint8_t SubForcedConversion = 0x4B;  ///< answer: dummy, T low, T high, inverted CRC-16
+constexpr int ConversionPulseMs = 500;
+constexpr int OscillatorSettleMs = 1100;
 constexpr uint8_t ClearLog = 0x01;   ///< clear parameter: log, stamp, counters
 constexpr uint8_t ClearUser = 0x00;  ///< clear parameter: general-purpose memory
 /// After a command's pull-up the logger answers FFh while busy, then on

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "loggers/excursion.h"
+#include "loggers/livereading.h"
 #include "onewire/romcode.h"
 
 #include <QByteArray>
@@ -232,6 +233,16 @@ public:
     virtual double readVoltage(QString* error);
     virtual bool isStoredImage() const;
 
+    // --- Reading on command (tabletdevice_measure.cpp) -------------------------------------------
+    /// Whether forcedConversion() can measure at all (a driver of a family
+    /// that converts on command; never a stored image).
+    virtual bool supportsForcedConversion() const;
+    /// Has the logger measure now and reads the result. Refused while a
+    /// mission runs and while the oscillator is stopped; with `startClock`
+    /// the oscillator is started first and left running. Every reading adds
+    /// one to the device sample counter.
+    virtual LiveReading forcedConversion(bool startClock);
+
     // --- Line operations and shared helpers (not virtual) --------------------------------------
     const RomCode& romCode() const { return rom; }
     AdapterSession* adapterSession() const { return session; }
@@ -300,6 +311,16 @@ protected:
     private:
         TabletDevice* device;
     };
+    /// The common part of a reading on command: reads the state, refuses
+    /// during a mission and with the clock stopped (or starts it, then waits
+    /// `settleMs` for the oscillator and reads the state again). A result with
+    /// refusal None carries the device sample counter before the reading.
+    LiveReading prepareConversion(bool startClock, int settleMs);
+    /// Reads the state after a conversion and fills `reading` (counter, time),
+    /// or turns it into NoAnswer / NotConverted.
+    void finishConversion(LiveReading* reading, int samplesBefore);
+    static LiveReading refusedReading(LiveReading::Refusal why);
+
     /// A CRC or answer check failed: at overdrive the logger drops to standard
     /// speed for the rest of the read (the retry then runs at standard speed).
     void transferFailed();

@@ -115,6 +115,9 @@ public:
     const QList<Period>& highAlarmPeriods() const { return highAlarms; }
     QDateTime missionTimeStamp() const { return missionStamp; }
 
+    bool supportsForcedConversion() const override { return true; }
+    LiveReading forcedConversion(bool startClock) override;
+
 private:
     /// The control register as seven flags (bit 5 always written 0).
     struct ControlFlags

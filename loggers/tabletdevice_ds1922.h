@@ -118,6 +118,9 @@ public:
     bool isReadPasswordRequired() const override { return passwords.isReadPasswordRequired(); }
     void setNewPasswords(const QString& first, const QString& second) override;
 
+    bool supportsForcedConversion() const override { return true; }
+    LiveReading forcedConversion(bool startClock) override;
+
 private:
     bool modelKnown() const { return !chipModel.isEmpty() && !loggerModel.isEmpty(); }
     void fixModel(quint8 configuration);

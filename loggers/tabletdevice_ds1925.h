@@ -109,6 +109,8 @@ public:
     void setNewPasswords(const QString& first, const QString& second) override;
     bool supportsVoltage() const override;
     double readVoltage(QString* error) override;
+    bool supportsForcedConversion() const override { return true; }
+    LiveReading forcedConversion(bool startClock) override;
 
 private:
     // Identity and decoding (tabletdevice_ds1925.cpp).

@@ -335,3 +335,26 @@ double TabletDevice_DS1925::readVoltage(QString* error)
         error->clear();
     return ((answer[2] << 8) | answer[1]) * ds1925::VoltsPerCode;
 }
+
+LiveReading TabletDevice_DS1925::forcedConversion(bool startClock)
+{
+    LiveReading reading = prepareConversion(startClock, ds1925::OscillatorSettleMs);
+    if (!reading.ok())
+        return reading;
+    const int before = reading.deviceSamples;
+    // The byte after the pull-up, the temperature word and its CRC.
+    uint8_t answer[5] = {};
+    const bool ok = reselect() && sendPacket(QByteArray(1, char(ds1925::SubForcedConversion)))
+        && pullUpPulse(ds1925::ConversionPulseMs) && readBytes(answer, 5)
+        && crcMatches(ds1925::bytes({answer[1], answer[2]}), answer[3], answer[4]);
+    if (!ok) {
+        const bool started = reading.clockStarted;
+        reading = refusedReading(LiveReading::Refusal::NoAnswer);
+        reading.clockStarted = started;
+        return reading;
+    }
+    finishConversion(&reading, before);
+    if (reading.ok())
+        reading.temperature = highRange.convert((answer[2] << 8) | answer[1]);
+    return reading;
+}

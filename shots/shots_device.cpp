@@ -1,7 +1,10 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 // The device panel: nothing selected, each family read (short summary and
-// full state page), and its windows: read progress, logger clock, comment.
+// full state page), and its windows: read progress, logger clock, comment,
+// readings on command.
+#include "core/clock.h"
 #include "forms/deviceform.h"
+#include "forms/livereadingform.h"
 #include "forms/loadingform.h"
 #include "forms/realtimeform.h"
 #include "forms/stateform.h"
@@ -89,6 +92,24 @@ void deviceShots(ShotContext& shots)
     comment->open(QStringLiteral("Demo DS1925L"), form.currentDevice()->maxCommentLength());
     shots.save(comment, QStringLiteral("device-comment"));
     comment->hide();
+
+    // A logger between missions, read on command three times 10 s apart.
+    auto* idle = bus.add(new sim::SimDS1922(sim::SimDevice::makeRom(0x41, 0x5D84), sim::SimDS1922::Model::DS1923));
+    idle->setClock(Clock::instance().now());
+    form.adapterSession().poll();
+    const int index = form.adapterSession().indexOfRom(Rom::fromBytes(idle->rom()));
+    if (index >= 0) {
+        TabletDevice* logger = form.adapterSession().loggers().at(index);
+        logger->identify();
+        LiveReadingForm* live = form.stateForm()->liveReadingWindow();
+        live->open(logger);
+        for (int n = 0; n < 2; ++n) {
+            bus.advanceMs(10 * 1000);
+            live->takeReading();
+        }
+        shots.save(live, QStringLiteral("device-live"));
+        live->close();
+    }
 }
 
 }  // namespace

@@ -133,6 +133,17 @@ void SimDS1921::update()
     const qint64 delta = now - lastElapsed;
     lastElapsed = now;
     advanceBy(delta);
+    finishConversion();
+}
+
+void SimDS1921::finishConversion()
+{
+    if (conversionDoneMs < 0 || Clock::instance().elapsedMs() < conversionDoneMs)
+        return;
+    conversionDoneMs = -1;
+    mem[LastTemp] = char(codeFor(environment().temperature(clockTime())));
+    set24(DeviceCount, get24(DeviceCount) + 1);
+    mem[Status] = char(quint8(mem[Status]) | TCB);
 }
 
 void SimDS1921::advanceBy(qint64 ms)
@@ -457,9 +468,10 @@ uint8_t SimDS1921::beginCommand(uint8_t cmd)
         phase = Phase::Done;
         break;
     case 0x44:
-        if (!missionFlag()) {
-            mem[LastTemp] = char(codeFor(environment().temperature(clockTime())));
-            set24(DeviceCount, get24(DeviceCount) + 1);
+        // Only between missions; the result and the counter come when it ends.
+        if (!missionFlag() && conversionDoneMs < 0) {
+            conversionDoneMs = Clock::instance().elapsedMs() + conversionMs;
+            mem[Status] = char(quint8(mem[Status]) & ~TCB);
         }
         phase = Phase::Done;
         break;
@@ -618,6 +630,9 @@ void SimDS1921::loadState(const QJsonObject& o)
     highOpen = qBound(-1, alarms.at(3).toInt(-1), 11);
     taken.clear();
     phase = Phase::Idle;
+    // A conversion under way when the state was saved is lost with it.
+    conversionDoneMs = -1;
+    mem[Status] = char(quint8(mem[Status]) | TCB);
     lastElapsed = Clock::instance().elapsedMs();
     // The chip's clock kept running while the line file lay on disk.
     const QDateTime savedAt = QDateTime::fromString(o.value(QStringLiteral("savedAt")).toString(), Qt::ISODateWithMs);

@@ -87,6 +87,10 @@ public:
     /// Copies whose target is in `from`..`to` are acknowledged but not stored
     /// (a glitch between read-back and copy); -1 ends it.
     void loseCopiesTo(int from, int to = -1) { lostFrom = from; lostTo = to < 0 ? from : to; }
+    /// How long Convert Temperature runs (TCB reads 0) before the result and
+    /// the counter appear. No sheet states it; public tools wait 90 ms for
+    /// the G, 360 ms for the H and Z, or 750 ms. Default 360 ms.
+    void setConversionMs(int ms) { conversionMs = ms; }
 
 private:
     enum class Phase { Idle, Address, ReadCrc, ReadPlain, WriteScratch, ReadScratch, CopyDone, Done };
@@ -109,7 +113,11 @@ private:
     uint8_t beginCommand(uint8_t command);
     uint8_t streamByte();
 
+    void finishConversion();
+
     Variant kind = Variant::G;
+    int conversionMs = 360;
+    qint64 conversionDoneMs = -1;   ///< Clock elapsedMs when a running conversion ends
     QByteArray mem;                 ///< 0x0000–0x1FFF; RTC bytes rendered on read
     qint64 rtcMs = 0;               ///< milliseconds since 2000-01-01 00:00:00
     qint64 lastElapsed = 0;         ///< Clock elapsedMs at the last update

@@ -537,10 +537,10 @@ uint8_t SimDS1922::touchByte(uint8_t master)
         state = State::Done;
         if (uint8_t(mem.at(kGeneralStatus)) & MIP)
             return 0xFF;  // only between missions
-        if (!oscillatorOn())
+        if (!oscillatorOn() && stoppedClockConversion == StoppedClockConversion::HangsForGood)
             wedged = true;
         else
-            conversionDoneMs = nowMs() + ConversionMs;
+            conversionDoneMs = nowMs() + conversionMs;
         return 0xFF;
     case State::WriteScratchpad: {
         received.append(char(master));
@@ -802,6 +802,9 @@ QJsonObject SimDS1922::saveState() const
     o[QStringLiteral("stampSet")] = stampSet;
     o[QStringLiteral("delayTickInMs")] = running ? double(delayTickMs - nowMs()) : 0.0;
     o[QStringLiteral("savedAt")] = Clock::instance().now().toString(Qt::ISODateWithMs);
+    // A hung chip stays hung when the line file is opened again.
+    if (wedged)
+        o[QStringLiteral("hung")] = true;
     return o;
 }
 
@@ -834,6 +837,8 @@ void SimDS1922::loadState(const QJsonObject& o)
     firstLogged = o.value(QStringLiteral("firstLogged")).toBool();
     stampSet = o.value(QStringLiteral("stampSet")).toBool(firstLogged);
     delayTickMs = savedMs + qint64(o.value(QStringLiteral("delayTickInMs")).toDouble());
+    wedged = o.value(QStringLiteral("hung")).toBool();
+    conversionDoneMs = -1;
 }
 
 }  // namespace sim

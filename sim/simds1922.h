@@ -64,6 +64,16 @@ public:
     /// The chip refuses Start Mission for a reason the master cannot see
     /// beforehand (as it does, silently, when a condition is not met).
     void setStartRefused(bool refused) { refuseStart = refused; }
+    /// How long a forced conversion keeps the line blocked (default 600 ms,
+    /// the DS1922L/T and DS1922E sheets' maximum; the DS2422 sheet says 666 ms).
+    void setConversionMs(int ms) { conversionMs = ms; }
+    /// A forced conversion with the oscillator stopped: the sheets' warning
+    /// ("unrecoverable state": the chip answers only 1s until a battery
+    /// reset, default) or a part that survives it and converts.
+    enum class StoppedClockConversion { HangsForGood, Converts };
+    void setStoppedClockConversion(StoppedClockConversion kind) { stoppedClockConversion = kind; }
+    /// True once a conversion with the oscillator stopped has hung the chip.
+    bool isHung() const { return wedged; }
 
 private:
     enum class State {
@@ -132,7 +142,8 @@ private:
     AnswerPattern copyAnswer{AnswerPattern::AA};
     qint64 conversionDoneMs = -1;  ///< a forced conversion ends then
     bool wedged = false;           ///< converted with the oscillator stopped
-    static constexpr qint64 ConversionMs = 600;
+    qint64 conversionMs = 600;
+    StoppedClockConversion stoppedClockConversion = StoppedClockConversion::HangsForGood;
     bool refuseStart = false;
 };
 

@@ -81,6 +81,7 @@ constexpr uint8_t kSubStart = 0xDD;
 constexpr uint8_t kSubStop = 0xBB;
 constexpr uint8_t kSubClear = 0x96;
 constexpr uint8_t kSubVoltage = 0x33;
+constexpr uint8_t kSubConvert = 0x4B;
 
 int packetLength(uint8_t sub)
 {
@@ -90,7 +91,8 @@ int packetLength(uint8_t sub)
     case kSubStart:
     case kSubStop: return 0x09;
     case kSubClear: return 0x0A;
-    case kSubVoltage: return 0x01;
+    case kSubVoltage:
+    case kSubConvert: return 0x01;
     default: return -1;
     }
 }
@@ -142,7 +144,8 @@ void SimDS1925::onReset()
         commandPending = false;
         runCommand();
     }
-    phase = Phase::Command;
+    // A hung chip still answers the ROM layer but no function command.
+    phase = hung ? Phase::Silent : Phase::Command;
     in.clear();
     out.clear();
     outPos = 0;
@@ -300,6 +303,7 @@ int SimDS1925::requiredPulseMs() const
     case kSubStop: return MissionPulseMs;
     case kSubClear: return uint8_t(in[3]) == 0x01 ? ClearLogPulseMs : ClearUserPulseMs;
     case kSubVoltage: return VoltagePulseMs;
+    case kSubConvert: return ConversionPulseMs;
     default: return 0;
     }
 }
@@ -320,6 +324,14 @@ void SimDS1925::finishPulse(qint64 lengthMs)
         outPos = 0;
         readAddress += data.size();
         phase = Phase::ReadPage;
+        return;
+    }
+    if (sub == kSubConvert) {
+        if (!powered) {
+            phase = Phase::Silent;
+            return;
+        }
+        forcedConversion();
         return;
     }
     if (sub == kSubVoltage) {
@@ -344,6 +356,36 @@ void SimDS1925::finishPulse(qint64 lengthMs)
         success.restart();
     }
     phase = Phase::Repeat;
+}
+
+void SimDS1925::forcedConversion()
+{
+    if (uint8_t(mem[kStatus]) & kMip) {
+        // Not during a mission: the result code in every slot, no reading.
+        result = MissionInProgress;
+        commandPending = false;
+        phase = Phase::Repeat;
+        return;
+    }
+    if (!(uint8_t(mem[kRtcControl]) & kEosc)) {
+        if (stoppedClockConversion == StoppedClockConversion::HangsForGood) {
+            hung = true;
+            phase = Phase::Silent;
+            return;
+        }
+        if (stoppedClockConversion == StoppedClockConversion::StartsOscillator) {
+            setOscillator(true);
+        }
+    }
+    const double t = environment().temperature(counterTime(clockCounter()));
+    const int word = std::clamp(int(std::lround((t + 41.0) * 16.0)), 0, 0x7FF) << 5;
+    mem[kLatest] = char(word & 0xE0);
+    mem[kLatest + 1] = char(word >> 8);
+    write24(kDeviceCount, std::min(read24(kDeviceCount) + 1, 0xFFFFFFu));
+    const QByteArray data = mem.mid(kLatest, 2);
+    out = QByteArray(1, char(0xFF)) + data + invertedCrc(data);
+    outPos = 0;
+    phase = Phase::Output;
 }
 
 bool SimDS1925::passwordAccepted(bool readAccess) const

@@ -37,6 +37,7 @@ public:
     static constexpr int ClearLogPulseMs = 1500;
     static constexpr int ClearUserPulseMs = 15;
     static constexpr int VoltagePulseMs = 15;
+    static constexpr int ConversionPulseMs = 500;
 
     /// Result codes repeated after a command's pull-up.
     enum Result : uint8_t {
@@ -91,6 +92,13 @@ public:
     /// Shortest sample interval a Start accepts, in seconds; shorter ones are
     /// refused with 77h (default 0: any; the part's description says 5 minutes).
     void setMinimumInterval(int seconds) { minimumInterval = seconds; }
+    /// A forced conversion with the oscillator stopped: nothing documents it
+    /// for this part. It converts (default); or it also starts the oscillator
+    /// (a public stack sends one after a log clear "to turn on the RTC"); or
+    /// it hangs for good, as the DS1922/DS1923 sheets warn for their parts.
+    enum class StoppedClockConversion { Converts, StartsOscillator, HangsForGood };
+    void setStoppedClockConversion(StoppedClockConversion kind) { stoppedClockConversion = kind; }
+    bool isHung() const { return hung; }
 
 private:
     enum class Phase {
@@ -109,6 +117,8 @@ private:
     };
 
     void beginXpc();
+    /// The forced conversion after its pull-up: the reply, or why there is none.
+    void forcedConversion();
     void finishPulse(qint64 lengthMs);
     bool passwordAccepted(bool readAccess) const;
     void runCommand();
@@ -128,6 +138,8 @@ private:
     uint32_t intervalSeconds() const;
     int requiredPulseMs() const;
 
+    StoppedClockConversion stoppedClockConversion = StoppedClockConversion::Converts;
+    bool hung = false;  ///< converted with the oscillator stopped, in the hanging mode
     QByteArray mem;
     QByteArray pad;  ///< 32-byte scratchpad
     uint16_t padTarget = 0;

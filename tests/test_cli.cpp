@@ -48,6 +48,7 @@ private slots:
     void storedDisplaySettingsApply();
     void programStopAndStorageOnALineFile();
     void oneProgramAtATimeOnALineFile();
+    void measureOnALineFile();
 
 private:
     /// `trace`: with the libraries' trace lines on stderr.
@@ -147,6 +148,11 @@ void TestCli::exitCodesAndMessages_data()
     QTest::newRow("info of a folder") << QStringList { "info", "." } << 1 << "cannot open the file";
     QTest::newRow("info of a device") << QStringList { "info", "/dev/zero" } << 1 << "not a valid LXL file";
     QTest::newRow("verify nothing") << QStringList { "verify" } << 2 << "no file or folder";
+    QTest::newRow("measure nothing") << QStringList { "measure" } << 2 << "give one ROM code or --all";
+    QTest::newRow("measure every 0") << QStringList { "measure", "--all", "--every", "0" } << 2
+                                     << "--every takes whole seconds";
+    QTest::newRow("measure count -1") << QStringList { "measure", "--all", "--count", "-1" } << 2
+                                      << "--count takes a number";
 }
 
 void TestCli::exitCodesAndMessages()
@@ -494,6 +500,47 @@ void TestCli::programStopAndStorageOnALineFile()
     QVERIFY2(r.out.contains(QStringLiteral("Консервация выполнена")), qPrintable(r.out));
     QCOMPARE(r.err, QString());
     QCOMPARE(r.exitCode, r.out.contains(QStringLiteral("не поддерживает консервацию")) ? 1 : 0);
+}
+
+void TestCli::measureOnALineFile()
+{
+    // Fresh parts: the DS1923's clock runs, the DS1921G's and the DS1925L's
+    // do not, so those two are refused until the clock is started.
+    writeFile(QStringLiteral("measure.json"),
+        R"({ "devices": [ { "type": "AdapterId" }, { "type": "DS1921G" }, { "type": "DS1923" },
+                          { "type": "DS1925L" } ] })");
+    const QString port = QStringLiteral("sim:") + path(QStringLiteral("measure.json"));
+    Run r = run({ QStringLiteral("measure"), QStringLiteral("--all"), QStringLiteral("--json"),
+        QStringLiteral("--port"), port });
+    QCOMPARE(r.exitCode, 1);
+    const QJsonArray readings = QJsonDocument::fromJson(r.out.toUtf8()).array();
+    QCOMPARE(readings.size(), 3);
+    for (const QJsonValue& value : readings) {
+        const QJsonObject o = value.toObject();
+        const bool hygrochron = o.value(QStringLiteral("model")).toString().contains(QStringLiteral("DS1923"));
+        QCOMPARE(o.value(QStringLiteral("rom")).toString().size(), 16);
+        QVERIFY(QDateTime::fromString(o.value(QStringLiteral("time")).toString(), Qt::ISODate).isValid());
+        QCOMPARE(o.contains(QStringLiteral("humidity")), hygrochron);
+        QCOMPARE(o.value(QStringLiteral("temperature")).isDouble(), hygrochron);
+        if (hygrochron)
+            QVERIFY(o.value(QStringLiteral("error")).isNull());
+        else
+            QVERIFY2(o.value(QStringLiteral("error")).toString().contains(QStringLiteral("Часы регистратора остановлены")),
+                qPrintable(r.out));
+    }
+
+    r = run({ QStringLiteral("measure"), QStringLiteral("--all"), QStringLiteral("--start-clock"),
+        QStringLiteral("--count"), QStringLiteral("2"), QStringLiteral("--every"), QStringLiteral("1"),
+        QStringLiteral("--port"), port });
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err, QString());
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(r.out.count(QStringLiteral("(часы запущены)")), 2);
+    // The counter of each logger: one per reading, across both runs.
+    QVERIFY2(lines.at(0).endsWith(QStringLiteral("счётчик замеров: 2")), qPrintable(lines.at(0)));
+    QVERIFY2(lines.at(3).endsWith(QStringLiteral("счётчик замеров: 3")), qPrintable(lines.at(3)));
+    QVERIFY2(lines.at(4).endsWith(QStringLiteral("счётчик замеров: 2")), qPrintable(lines.at(4)));
 }
 
 void TestCli::oneProgramAtATimeOnALineFile()

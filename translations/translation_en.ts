@@ -1117,6 +1117,81 @@ to %2</translation>
     </message>
 </context>
 <context>
+    <name>LiveReadingForm</name>
+    <message>
+        <source>Текущие показания</source>
+        <translation>Live readings</translation>
+    </message>
+    <message>
+        <source>Каждое измерение расходует заряд батареи регистратора: счётчик замеров устройства увеличивается на 1.</source>
+        <translation>Each reading uses the logger&apos;s battery: the device sample counter goes up by 1.</translation>
+    </message>
+    <message>
+        <source>Регистратор:</source>
+        <translation>Logger:</translation>
+    </message>
+    <message>
+        <source>Время измерения:</source>
+        <translation>Reading time:</translation>
+    </message>
+    <message>
+        <source>Температура:</source>
+        <translation>Temperature:</translation>
+    </message>
+    <message>
+        <source>Влажность:</source>
+        <translation>Humidity:</translation>
+    </message>
+    <message>
+        <source>Счётчик замеров устройства:</source>
+        <translation>Device sample counter:</translation>
+    </message>
+    <message>
+        <source>Состояние:</source>
+        <translation>Status:</translation>
+    </message>
+    <message>
+        <source>Интервал измерений, с:</source>
+        <translation>Interval between readings, s:</translation>
+    </message>
+    <message>
+        <source>Запустить часы регистратора, если они остановлены</source>
+        <translation>Start the logger&apos;s clock if it is stopped</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>График текущих показаний</source>
+        <translation>Plot of the live readings</translation>
+    </message>
+    <message>
+        <source>График: нет данных</source>
+        <translation>Plot: no data</translation>
+    </message>
+    <message>
+        <source>Температура</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Влажность</source>
+        <translation>Humidity</translation>
+    </message>
+    <message>
+        <source>Время от начала, с</source>
+        <translation>Time from the start, s</translation>
+    </message>
+    <message>
+        <source>Часы регистратора запущены; измерение выполнено</source>
+        <translation>Logger&apos;s clock started; reading taken</translation>
+    </message>
+    <message>
+        <source>Измерение выполнено</source>
+        <translation>Reading taken</translation>
+    </message>
+</context>
+<context>
     <name>LoadingForm</name>
     <message>
         <source>Загрузка</source>
@@ -2127,6 +2202,38 @@ The memory is probably damaged</translation>
         <source>Комментарий этого регистратора можно изменить только при остановленной миссии</source>
         <translation>This logger&apos;s comment can be changed only while its mission is stopped</translation>
     </message>
+    <message>
+        <source>Этот регистратор не измеряет по команде</source>
+        <translation>This logger cannot measure on command</translation>
+    </message>
+    <message>
+        <source>Идёт миссия: измерение по команде возможно только без миссии</source>
+        <translation>A mission is running: readings on command are possible only without a mission</translation>
+    </message>
+    <message>
+        <source>Часы регистратора остановлены: измерение с остановленными часами может вывести регистратор из строя. Сначала запустите часы</source>
+        <translation>The logger&apos;s clock is stopped: a reading with the clock stopped can ruin the logger. Start the clock first</translation>
+    </message>
+    <message>
+        <source>Регистратор не отвечает</source>
+        <translation>The logger does not answer</translation>
+    </message>
+    <message>
+        <source>Регистратор не выполнил измерение: счётчик замеров не изменился</source>
+        <translation>The logger did not measure: the sample counter did not change</translation>
+    </message>
+    <message>
+        <source>Отказ: %1</source>
+        <translation>Refused: %1</translation>
+    </message>
+    <message>
+        <source>счётчик замеров: %1</source>
+        <translation>sample counter: %1</translation>
+    </message>
+    <message>
+        <source>(часы запущены)</source>
+        <translation>(clock started)</translation>
+    </message>
 </context>
 <context>
     <name>RealTimeForm</name>
@@ -2929,6 +3036,10 @@ Please wait</translation>
 Миссия продолжается, комментарий не изменён. Чтобы изменить его, сначала остановите миссию («Останов миссии»).</source>
         <translation>The comment of logger %1 can be changed only while its mission is stopped.
 The mission goes on and the comment is unchanged. To change it, stop the mission first (&quot;Stop mission&quot;).</translation>
+    </message>
+    <message>
+        <source>Текущие показания</source>
+        <translation>Live readings</translation>
     </message>
 </context>
 <context>
