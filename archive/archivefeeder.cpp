@@ -269,10 +269,12 @@ QString ArchiveFeeder::queueText() const
 
 QString ArchiveFeeder::stateText() const
 {
-    const QString text = queueText();
     if (failedCount == 0)
-        return text;
-    return text + QStringLiteral("; ") + failedText();
+        return queueText();
+    // "Everything is in the archive" would not be true.
+    if (currentState == State::Idle && pendingCount == 0)
+        return QCoreApplication::translate("ArchiveFeeder", "Архив: %1").arg(failedText());
+    return queueText() + QStringLiteral("; ") + failedText();
 }
 
 QString ArchiveFeeder::failedText() const

@@ -55,6 +55,8 @@ private slots:
     void twoImportersAtOnceMakeNoDuplicate();
     void unreachableArchiveQueuesAndCatchesUp_data() { ArchiveBackends::addRows(); }
     void unreachableArchiveQueuesAndCatchesUp();
+    void failuresSortedIntoNeverAndLater_data();
+    void failuresSortedIntoNeverAndLater();
     void neverStorableEntryIsSetAsideOthersGoIn();
     void closingDoesNotWaitForABusyImport();
     void remoteArchiveRequiresTls_data();
@@ -479,6 +481,39 @@ void TestArchive::unreachableArchiveQueuesAndCatchesUp()
     QCOMPARE(store.missions({}).size(), 2);
 }
 
+void TestArchive::failuresSortedIntoNeverAndLater_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("never");  ///< the entry itself cannot be stored
+
+    QTest::newRow("pg: character not in the encoding") << true << "22P05" << true;
+    QTest::newRow("pg: invalid byte sequence") << true << "22021" << true;
+    QTest::newRow("pg: a null where none may be") << true << "23502" << true;
+    QTest::newRow("pg: a unique key taken meanwhile") << true << "23505" << false;
+    QTest::newRow("pg: connection lost") << true << "08006" << false;
+    QTest::newRow("pg: statement timeout") << true << "57014" << false;
+    QTest::newRow("pg: lock timeout") << true << "55P03" << false;
+    QTest::newRow("pg: disk full") << true << "53100" << false;
+    QTest::newRow("pg: no right to the table") << true << "42501" << false;
+    QTest::newRow("pg: no code (the socket went)") << true << "" << false;
+    QTest::newRow("sqlite: constraint (extended)") << false << "2067" << true;
+    QTest::newRow("sqlite: too big") << false << "18" << true;
+    QTest::newRow("sqlite: busy") << false << "5" << false;
+    QTest::newRow("sqlite: disk full") << false << "13" << false;
+    QTest::newRow("sqlite: read-only") << false << "8" << false;
+}
+
+void TestArchive::failuresSortedIntoNeverAndLater()
+{
+    QFETCH(bool, postgres);
+    QFETCH(QString, code);
+    QFETCH(bool, never);
+    const ArchiveDialect dialect(postgres ? ArchiveLocation::Kind::Postgres : ArchiveLocation::Kind::Sqlite);
+    const QSqlError error(QString(), QStringLiteral("x"), QSqlError::StatementError, code);
+    QCOMPARE(dialect.isPermanent(error), never);
+}
+
 void TestArchive::neverStorableEntryIsSetAsideOthersGoIn()
 {
     // A name in Cyrillic cannot be stored in a LATIN1 database, however often tried.
@@ -493,7 +528,8 @@ void TestArchive::neverStorableEntryIsSetAsideOthersGoIn()
         // Both dealt with: one in, one aside; the state once the worker says so.
         QTRY_VERIFY(imported.count() == 1 && feeder.failed() == 1);
         QTRY_VERIFY(feeder.state() == ArchiveFeeder::State::Idle && feeder.pending() == 0);
-        QVERIFY2(feeder.stateText().contains(QStringLiteral("LATIN1"))
+        QVERIFY2(!feeder.stateText().contains(QStringLiteral("все файлы в архиве"))
+                && feeder.stateText().contains(QStringLiteral("LATIN1"))
                 && feeder.stateText().contains(QDir::toNativeSeparators(queueFolder.filePath(QStringLiteral("failed")))),
             qPrintable(feeder.stateText()));
     }

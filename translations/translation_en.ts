@@ -73,6 +73,10 @@
         <source>не приняты архивом: %1, отложены в %2 (последний — %3)</source>
         <translation>not accepted by the archive: %1, set aside in %2 (last: %3)</translation>
     </message>
+    <message>
+        <source>Архив: %1</source>
+        <translation>Archive: %1</translation>
+    </message>
 </context>
 <context>
     <name>ArchiveForm</name>
