@@ -127,7 +127,8 @@ void MainForm::setUpArchive()
     state->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addPermanentWidget(state, 1);
     auto showState = [this, state] {
-        const bool quiet = archiveFeeder->state() == ArchiveFeeder::State::Idle && archiveFeeder->pending() == 0;
+        const bool quiet = archiveFeeder->state() == ArchiveFeeder::State::Idle && archiveFeeder->pending() == 0
+            && archiveFeeder->failed() == 0;
         state->setText(quiet ? QString() : archiveFeeder->stateText());
     };
     connect(archiveFeeder.get(), &ArchiveFeeder::stateChanged, this, showState);

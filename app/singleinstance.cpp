@@ -1,9 +1,10 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/singleinstance.h"
 
+#include "app/handoffmessage.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QDataStream>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -11,11 +12,7 @@
 
 namespace {
 
-constexpr quint32 ProtocolVersion = 1;
 constexpr char Taken = 1;
-/// Far above any command line; a peer that sends more is not one of us.
-constexpr qint64 MaxMessageSize = 1024 * 1024;
-constexpr quint32 MaxArguments = 10000;
 
 }  // namespace
 
@@ -41,15 +38,7 @@ SingleInstance::Handover SingleInstance::handOver(const QStringList& arguments, 
     socket.connectToServer(serverName);
     if (!socket.waitForConnected(timeoutMs))
         return Handover::NoneRunning;
-    QByteArray message;
-    {
-        QDataStream out(&message, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_5_15);
-        out << ProtocolVersion << quint32(arguments.size());
-        for (const QString& argument : arguments)
-            out << argument;
-    }
-    socket.write(message);
+    socket.write(HandoffMessage::encode(arguments));
     if (!socket.waitForBytesWritten(timeoutMs))
         return Handover::NotAnswering;
     while (socket.bytesAvailable() < 1)
@@ -84,30 +73,20 @@ void SingleInstance::takeConnection()
     while (QLocalSocket* socket = server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->bytesAvailable() > MaxMessageSize) {
-                socket->abort();
-                return;
-            }
-            QDataStream in(socket);
-            in.setVersion(QDataStream::Qt_5_15);
-            in.startTransaction();
-            quint32 version = 0;
-            quint32 count = 0;
-            in >> version >> count;
-            // Counted here, not by Qt's list reader, which would reserve
-            // room for whatever count a stranger sends.
-            if (in.status() == QDataStream::Ok && (version != ProtocolVersion || count > MaxArguments)) {
-                socket->abort();
-                return;
-            }
             QStringList arguments;
-            for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-                QString argument;
-                in >> argument;
-                arguments.append(argument);
+            int used = 0;
+            switch (HandoffMessage::decode(socket->peek(HandoffMessage::MaxSize), &arguments, &used)) {
+            case HandoffMessage::Status::Incomplete:
+                if (socket->bytesAvailable() < HandoffMessage::MaxSize)
+                    return;  // the rest is still on its way
+                Q_FALLTHROUGH();
+            case HandoffMessage::Status::Malformed:
+                socket->abort();
+                return;
+            case HandoffMessage::Status::Complete:
+                break;
             }
-            if (!in.commitTransaction())
-                return;  // the rest is still on its way
+            socket->skip(used);
             socket->putChar(Taken);
             socket->flush();
             emit argumentsReceived(arguments);

@@ -10,6 +10,10 @@ namespace
 constexpr int BusyTimeoutMs = 10000;
 // An unreachable server must not hold an import for libpq's default (forever).
 constexpr int ConnectTimeoutSeconds = 10;
+// A statement or a lock wait on the server never holds the archive's thread
+// longer than this (a table locked by someone's open transaction, a server
+// that stopped answering mid-query): the entry is tried again later.
+constexpr int StatementTimeoutSeconds = 30;
 // pg_advisory_xact_lock's key for the schema: any fixed number of our own.
 constexpr qint64 SchemaLockKey = 0x5A454C4B4F52; // "ZELKOR"
 } // namespace
@@ -45,13 +49,20 @@ void ArchiveDialect::configure(QSqlDatabase& db, const ArchiveLocation& location
     }
     if (!timeout)
         options << QStringLiteral("connect_timeout=%1").arg(ConnectTimeoutSeconds);
+    // Over the network the password and every logger image would otherwise
+    // go in clear whenever the server does not insist on TLS (libpq's default
+    // "prefer" also falls back to clear text on an attacker's say-so).
+    if (location.isRemote() && location.sslMode().isEmpty() && qEnvironmentVariableIsEmpty("PGSSLMODE"))
+        options << QStringLiteral("sslmode=require");
     db.setConnectOptions(options.join(QLatin1Char(';')));
 }
 
 QStringList ArchiveDialect::afterOpen() const
 {
     if (isPostgres())
-        return { QStringLiteral("SET client_min_messages TO WARNING") };
+        return { QStringLiteral("SET client_min_messages TO WARNING"),
+            QStringLiteral("SET statement_timeout TO '%1s'").arg(StatementTimeoutSeconds),
+            QStringLiteral("SET lock_timeout TO '%1s'").arg(StatementTimeoutSeconds) };
     // WAL: readers never wait for a writer, and a killed writer leaves only
     // an uncommitted tail that the next opening discards.
     return { QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL"),
@@ -92,4 +103,20 @@ bool ArchiveDialect::isTransient(const QSqlError& error) const
     bool ok = false;
     const int value = code.toInt(&ok);
     return ok && ((value & 0xFF) == 5 || (value & 0xFF) == 6);
+}
+
+bool ArchiveDialect::isPermanent(const QSqlError& error) const
+{
+    if (isTransient(error))
+        return false;
+    const QString code = error.nativeErrorCode();
+    if (isPostgres()) {
+        // SQLSTATE classes 22 data exception (22021, 22P05: encodings), 23
+        // integrity constraint violation (23505 is transient, above).
+        return code.startsWith(QLatin1String("22")) || code.startsWith(QLatin1String("23"));
+    }
+    // SQLITE_TOOBIG 18, SQLITE_CONSTRAINT 19, SQLITE_MISMATCH 20.
+    bool ok = false;
+    const int value = code.toInt(&ok) & 0xFF;
+    return ok && (value == 18 || value == 19 || value == 20);
 }

@@ -41,6 +41,12 @@ public:
     /// (PostgreSQL): the same work may succeed when tried again.
     bool isTransient(const QSqlError& error) const;
 
+    /// The statement's data can never be stored, whenever tried: a data
+    /// exception (a character the database's encoding lacks, a value out of
+    /// range) or a broken rule. A lost connection, a timeout, a full disk or
+    /// missing rights are the archive's trouble, not the data's: false.
+    bool isPermanent(const QSqlError& error) const;
+
 private:
     ArchiveLocation::Kind kind;
 };

@@ -10,6 +10,8 @@
 #include "onewire/romcode.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -79,6 +81,8 @@ void ArchiveFeederWorker::drain()
     // New entries may arrive while we work: look again until none is left.
     while (!entries.isEmpty()) {
         for (int i = 0; i < entries.size(); ++i) {
+            if (stopping.loadRelaxed())
+                return;
             emit progress(int(ArchiveFeeder::State::Importing), entries.size() - i, QString(), false);
             QByteArray lxl;
             QString name;
@@ -87,6 +91,16 @@ void ArchiveFeederWorker::drain()
                 continue;
             }
             const ArchiveStore::ImportResult result = store->importBytes(lxl, name);
+            if (result.outcome == ArchiveStore::Outcome::Failed && result.permanent) {
+                // This entry will never go in, and behind it the others would
+                // wait for ever: set it aside with its reason and go on.
+                const QString reason = ArchiveStore::problemText(result);
+                if (queue.fail(entries[i], reason)) {
+                    emit entryFailed(queue.failed().size(), QFileInfo(entries[i]).fileName() + QStringLiteral(": ")
+                            + name + QStringLiteral(": ") + reason);
+                    continue;
+                }
+            }
             if (result.outcome == ArchiveStore::Outcome::Failed) {
                 store.reset();
                 emit progress(int(ArchiveFeeder::State::Waiting), entries.size() - i,
@@ -107,29 +121,62 @@ void ArchiveFeederWorker::drain()
 ArchiveFeeder::ArchiveFeeder(const ArchiveLocation& location, const QString& queueFolder, QObject* parent)
     : QObject(parent)
     , queue(queueFolder)
+    , thread(new QThread)
 {
     worker = new ArchiveFeederWorker(queueFolder, RetryMs);
-    worker->moveToThread(&thread);
-    connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
+    worker->moveToThread(thread);
+    // The worker closes its connection in its own thread, as it opened it.
+    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &ArchiveFeederWorker::progress, this, &ArchiveFeeder::onProgress, Qt::QueuedConnection);
-    thread.setObjectName(QStringLiteral("archive"));
-    thread.start(QThread::LowPriority);
+    connect(worker, &ArchiveFeederWorker::entryFailed, this, &ArchiveFeeder::onEntryFailed, Qt::QueuedConnection);
+    thread->setObjectName(QStringLiteral("archive"));
+    thread->start(QThread::LowPriority);
     // Left from the last run: on its way in, until the worker says otherwise.
     pendingCount = queue.count();
     if (pendingCount > 0)
         currentState = State::Importing;
+    const QStringList failedEntries = queue.failed();
+    failedCount = failedEntries.size();
+    if (!failedEntries.isEmpty())
+        lastFailure = QFileInfo(failedEntries.last()).fileName() + QStringLiteral(": ")
+            + ArchiveQueue::failReason(failedEntries.last());
     setLocation(location);
 }
+
+namespace
+{
+// Workers still busy when their feeder was closed; kept reachable, and their
+// QThread never destroyed while it runs (that would abort the program).
+QList<QPointer<QThread>> abandonedThreads;
+} // namespace
 
 ArchiveFeeder::~ArchiveFeeder()
 {
     if (installedFeeder == this)
         installedFeeder = nullptr;
-    // An import in progress finishes its transaction first; what is still
-    // queued waits on disk for the next start.
-    QMetaObject::invokeMethod(worker, &ArchiveFeederWorker::stop, Qt::BlockingQueuedConnection);
-    thread.quit();
-    thread.wait();
+    // An import in progress may wait on a server (a lock, a slow network) for
+    // its statement timeout. Closing the program does not wait for that: the
+    // transaction is not committed, so the archive stays whole, and what is
+    // still queued waits on disk for the next start.
+    worker->requestStop();
+    thread->quit();
+    if (thread->wait(CloseWaitMs)) {
+        delete thread;
+        return;
+    }
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    abandonedThreads.append(thread);
+}
+
+bool ArchiveFeeder::waitForClosedWorkers(int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (const QPointer<QThread>& left : abandonedThreads)
+        if (left && !left->wait(qMax<qint64>(0, timeoutMs - waited.elapsed())))
+            return false;
+    abandonedThreads.clear();
+    return true;
 }
 
 void ArchiveFeeder::install(ArchiveFeeder* feeder)
@@ -187,6 +234,13 @@ void ArchiveFeeder::retryNow()
     QMetaObject::invokeMethod(worker, &ArchiveFeederWorker::drain, Qt::QueuedConnection);
 }
 
+void ArchiveFeeder::onEntryFailed(int count, const QString& reason)
+{
+    failedCount = count;
+    lastFailure = reason;
+    emit stateChanged();
+}
+
 void ArchiveFeeder::onProgress(int state, int pending, const QString& problem, bool storedOne)
 {
     currentState = State(state);
@@ -197,7 +251,7 @@ void ArchiveFeeder::onProgress(int state, int pending, const QString& problem, b
         emit imported();
 }
 
-QString ArchiveFeeder::stateText() const
+QString ArchiveFeeder::queueText() const
 {
     switch (currentState) {
     case State::Idle:
@@ -211,4 +265,23 @@ QString ArchiveFeeder::stateText() const
     return QCoreApplication::translate("ArchiveFeeder", "Архив: в очереди %1, ожидание архива (%2)")
         .arg(pendingCount)
         .arg(problemText);
+}
+
+QString ArchiveFeeder::stateText() const
+{
+    if (failedCount == 0)
+        return queueText();
+    // "Everything is in the archive" would not be true.
+    if (currentState == State::Idle && pendingCount == 0)
+        return QCoreApplication::translate("ArchiveFeeder", "Архив: %1").arg(failedText());
+    return queueText() + QStringLiteral("; ") + failedText();
+}
+
+QString ArchiveFeeder::failedText() const
+{
+    if (failedCount == 0)
+        return {};
+    return QCoreApplication::translate("ArchiveFeeder", "не приняты архивом: %1, отложены в %2 (последний — %3)")
+        .arg(failedCount)
+        .arg(QDir::toNativeSeparators(queue.failedFolder()), lastFailure);
 }

@@ -32,6 +32,8 @@ public:
         Refused  ///< the archive is of a newer program; entries wait
     };
     static constexpr int RetryMs = 30000;
+    /// Closing waits at most this long for an import in progress.
+    static constexpr int CloseWaitMs = 2000;
 
     explicit ArchiveFeeder(const ArchiveLocation& location, const QString& queueFolder = ArchiveQueue::defaultFolder(),
         QObject* parent = nullptr);
@@ -57,6 +59,13 @@ public:
     QString problem() const { return problemText; }
     /// A line for the status bar and the archive page (translated).
     QString stateText() const;
+    /// Entries the archive can never take, set aside in the queue's failed/ folder.
+    int failed() const { return failedCount; }
+    /// How many were set aside, where, and the last one's reason (translated); empty when none.
+    QString failedText() const;
+
+    /// Waits for the workers of closed feeders that were still importing; for tests.
+    static bool waitForClosedWorkers(int timeoutMs);
 
 signals:
     void stateChanged();
@@ -65,12 +74,17 @@ signals:
 
 private slots:
     void onProgress(int state, int pending, const QString& problem, bool storedOne);
+    void onEntryFailed(int count, const QString& reason);
 
 private:
+    QString queueText() const;
+
     ArchiveQueue queue;
-    QThread thread;
+    QThread* thread;  ///< left running (not destroyed) when closed in the middle of an import
     ArchiveFeederWorker* worker = nullptr;
     State currentState = State::Idle;
     int pendingCount = 0;
     QString problemText;
+    int failedCount = 0;
+    QString lastFailure;
 };

@@ -4,6 +4,7 @@
 #include "archive/archivelocation.h"
 #include "archive/archivequeue.h"
 
+#include <QAtomicInt>
 #include <QObject>
 #include <QTimer>
 
@@ -21,6 +22,9 @@ public:
     ArchiveFeederWorker(const QString& queueFolder, int retryMs);
     ~ArchiveFeederWorker() override;
 
+    /// From any thread: finish the entry at hand and take no other.
+    void requestStop() { stopping.storeRelaxed(1); }
+
 public slots:
     void setLocation(const ArchiveLocation& location);
     void drain();
@@ -29,6 +33,8 @@ public slots:
 signals:
     /// state as ArchiveFeeder::State.
     void progress(int state, int pending, const QString& problem, bool storedOne);
+    /// An entry the archive can never take went to failed/: how many are there, and why this one.
+    void entryFailed(int failedCount, const QString& reason);
 
 private:
     bool ensureOpen(QString* problem, int* state);
@@ -38,4 +44,5 @@ private:
     std::unique_ptr<ArchiveStore> store;
     QTimer* retry = nullptr;
     int retryMs;
+    QAtomicInt stopping;
 };

@@ -27,6 +27,21 @@ QString encoded(const QString& part)
     return QString::fromLatin1(QUrl::toPercentEncoding(part));
 }
 
+// libpq's values for sslmode; anything else it would refuse only at connect time.
+const QStringList SslModes = { QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
+    QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full") };
+
+// libpq splits its connection string on any whitespace, so a tab or a line
+// break in a value starts a parameter of the sender's choosing (another
+// dbname, host or service). No part of an archive URL needs either.
+bool plainText(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            return false;
+    return true;
+}
+
 bool parsePort(const QString& text, int* port)
 {
     bool ok = false;
@@ -119,6 +134,9 @@ ArchiveLocation ArchiveLocation::parse(const QString& input, QString* error)
         }
         hostPart = decoded(hostPart);
     }
+    for (const QString& part : { pg.databaseValue, pg.userValue, pg.passwordValue, hostPart })
+        if (!plainText(part))
+            return fail(QStringLiteral("spaces or control characters in the URL"));
     pg.hostValue = hostPart;
     if (!portPart.isEmpty() && !parsePort(portPart, &pg.portValue))
         return fail(QStringLiteral("invalid port \"%1\"").arg(portPart));
@@ -129,6 +147,8 @@ ArchiveLocation ArchiveLocation::parse(const QString& input, QString* error)
             return fail(QStringLiteral("parameter \"%1\" has no value").arg(pair));
         const QString key = decoded(pair.left(equals));
         const QString value = decoded(pair.mid(equals + 1));
+        if (!plainText(key) || !plainText(value))
+            return fail(QStringLiteral("spaces or control characters in parameter \"%1\"").arg(key.simplified()));
         if (key == QLatin1String("host")) {
             pg.hostValue = value;
         } else if (key == QLatin1String("port")) {
@@ -140,9 +160,11 @@ ArchiveLocation ArchiveLocation::parse(const QString& input, QString* error)
             pg.userValue = value;
         } else if (key == QLatin1String("password")) {
             pg.passwordValue = value;
+        } else if (key == QLatin1String("sslmode") && !SslModes.contains(value)) {
+            return fail(QStringLiteral("sslmode must be one of %1").arg(SslModes.join(QStringLiteral(", "))));
         } else if (PassedOptions.contains(key)) {
-            // libpq's connection string is split on spaces, and Qt's on ";".
-            if (value.contains(QLatin1Char(' ')) || value.contains(QLatin1Char(';'))
+            // Qt's option list is split on ";" and libpq's values may be quoted.
+            if (value.contains(QLatin1Char(';'))
                 || value.contains(QLatin1Char('\'')) || value.contains(QLatin1Char('\\')))
                 return fail(QStringLiteral("unsupported characters in parameter \"%1\"").arg(key));
             pg.optionList.append({ key, value });
@@ -151,6 +173,29 @@ ArchiveLocation ArchiveLocation::parse(const QString& input, QString* error)
         }
     }
     return pg;
+}
+
+bool ArchiveLocation::isRemote() const
+{
+    if (kindValue != Kind::Postgres)
+        return false;
+    // No host: libpq's default unix socket; "/..." a socket folder, "@..." an abstract socket.
+    if (hostValue.isEmpty() || hostValue.startsWith(QLatin1Char('/')) || hostValue.startsWith(QLatin1Char('@')))
+        return false;
+    if (hostValue.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return false;
+    static const QRegularExpression loopback(
+        QStringLiteral("^(127\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}|::1|0:0:0:0:0:0:0:1|::ffff:127\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3})$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return !loopback.match(hostValue).hasMatch();
+}
+
+QString ArchiveLocation::sslMode() const
+{
+    for (const auto& option : optionList)
+        if (option.first == QLatin1String("sslmode"))
+            return option.second;
+    return {};
 }
 
 QString ArchiveLocation::toString() const

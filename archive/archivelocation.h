@@ -41,6 +41,12 @@ public:
     /// (sslmode, connect_timeout, ...), in the URL's order.
     QList<QPair<QString, QString>> options() const { return optionList; }
 
+    /// A PostgreSQL server reached over the network: neither a unix socket
+    /// nor a loopback address.
+    bool isRemote() const;
+    /// The URL's sslmode; empty when it names none.
+    QString sslMode() const;
+
     /// The URL or path without the password: what is stored and shown.
     QString toString() const;
     bool operator==(const ArchiveLocation& other) const;

@@ -3,7 +3,9 @@
 
 #include "core/settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSettings>
 #include <QTextStream>
@@ -46,9 +48,25 @@ QString ArchiveOptions::filePath()
     return Settings::folder() + QStringLiteral("/archive.ini");
 }
 
-ArchiveLocation ArchiveOptions::location()
+ArchiveLocation ArchiveOptions::location(QString* error)
 {
-    return ArchiveLocation::parse(stored(LocationKey, QString()).toString());
+    ArchiveLocation location = ArchiveLocation::parse(stored(LocationKey, QString()).toString());
+    // Never written here by the program: put in by hand, and readable by
+    // whoever may read the file. Not used, so the program asks for it.
+    if (!location.password().isEmpty()) {
+        location.setPassword(QString());
+        if (error)
+            *error = passwordRefusal(filePath());
+    }
+    return location;
+}
+
+QString ArchiveOptions::passwordRefusal(const QString& where)
+{
+    // In English like the URL's other errors (the log, the command line).
+    return QStringLiteral("a password inside the URL (%1) is refused: put it in %2 (mode 0600), "
+                          "or type it in the program's archive settings")
+        .arg(where, pgpassPath());
 }
 
 void ArchiveOptions::setLocation(const ArchiveLocation& location)
@@ -68,12 +86,27 @@ void ArchiveOptions::setAutoImport(bool on)
 
 ArchiveLocation ArchiveOptions::resolve(const QString& option, QString* error)
 {
+    // A password on the command line shows in every user's process list,
+    // and one in a variable reaches every program started from that shell.
+    auto refusingPassword = [error](const ArchiveLocation& location, const QString& where) {
+        if (!location.password().isEmpty()) {
+            *error = passwordRefusal(where);
+            return ArchiveLocation();
+        }
+        return location;
+    };
     if (!option.isEmpty())
-        return ArchiveLocation::parse(option, error);
+        return refusingPassword(ArchiveLocation::parse(option, error), QStringLiteral("--archive"));
     const QString environment = qEnvironmentVariable("ZELKOR_ARCHIVE");
     if (!environment.isEmpty())
-        return ArchiveLocation::parse(environment, error);
-    return location();
+        return refusingPassword(ArchiveLocation::parse(environment, error), QStringLiteral("$ZELKOR_ARCHIVE"));
+    QString refused;
+    const ArchiveLocation stored = location(&refused);
+    if (!refused.isEmpty()) {
+        *error = refused;
+        return ArchiveLocation();
+    }
+    return stored;
 }
 
 QString ArchiveOptions::pgpassPath()
@@ -94,7 +127,14 @@ QString ArchiveOptions::savePassword(const ArchiveLocation& location)
                             .join(QLatin1Char(':'));
     QStringList lines;
     QFile old(pgpassPath());
-    if (old.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // Rewritten from what it holds: one that cannot be read (another
+    // owner's, a folder, a special file) would lose every other line.
+    const QFileInfo oldInfo(pgpassPath());
+    if (oldInfo.exists() || oldInfo.isSymLink()) {
+        if (!oldInfo.isFile() || !old.open(QIODevice::ReadOnly | QIODevice::Text))
+            return QCoreApplication::translate("ArchiveOptions", "файл есть, но прочитать его нельзя");
+    }
+    if (old.isOpen()) {
         QTextStream in(&old);
         in.setCodec("UTF-8");
         while (!in.atEnd()) {

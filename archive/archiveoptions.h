@@ -15,8 +15,9 @@ class ArchiveOptions
 public:
     static QString filePath();
 
-    /// The chosen archive; the default SQLite file when none is chosen.
-    static ArchiveLocation location();
+    /// The chosen archive; the default SQLite file when none is chosen. A
+    /// password written into archive.ini by hand is dropped, `error` says why.
+    static ArchiveLocation location(QString* error = nullptr);
     /// Stores `location` without its password.
     static void setLocation(const ArchiveLocation& location);
 
@@ -25,13 +26,16 @@ public:
     static void setAutoImport(bool on);
 
     /// For the command-line tool: `option` (--archive) when given, else
-    /// $ZELKOR_ARCHIVE, else the stored choice. `error` is set for a malformed URL.
+    /// $ZELKOR_ARCHIVE, else the stored choice. `error` is set for a malformed
+    /// URL and for one holding a password (it belongs in the pgpass file).
     static ArchiveLocation resolve(const QString& option, QString* error);
 
     /// HOME/.pgpass, or $PGPASSFILE as libpq reads it.
     static QString pgpassPath();
+    /// Why a password in a URL from `where` is refused, pointing to the pgpass file.
+    static QString passwordRefusal(const QString& where);
     /// Puts the password of `location` into the pgpass file (created with
     /// mode 0600; a line for the same host, port, database and user is
-    /// replaced). Empty on success, otherwise why not.
+    /// replaced; an existing file that cannot be read is left alone). Empty on success, otherwise why not.
     static QString savePassword(const ArchiveLocation& location);
 };

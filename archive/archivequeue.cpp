@@ -2,12 +2,14 @@
 #include "archive/archivequeue.h"
 
 #include "core/settings.h"
+#include "data/saveaside.h"
 
 #include <QAtomicInt>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace
@@ -15,6 +17,7 @@ namespace
 // An entry: this line, the original name on the next, then the file's bytes.
 const QByteArray Magic = QByteArrayLiteral("ZELKOR-ARCHIVE-QUEUE 1\n");
 const QString Suffix = QStringLiteral(".queued");
+const QString ReasonSuffix = QStringLiteral(".reason");
 QAtomicInt sequence;
 } // namespace
 
@@ -77,4 +80,43 @@ bool ArchiveQueue::read(const QString& entry, QByteArray* lxl, QString* name)
 void ArchiveQueue::remove(const QString& entry)
 {
     QFile::remove(entry);
+}
+
+QString ArchiveQueue::failedFolder() const
+{
+    return QDir(folder).filePath(QStringLiteral("failed"));
+}
+
+bool ArchiveQueue::fail(const QString& entry, const QString& reason) const
+{
+    const QDir failedDir(failedFolder());
+    if (!QDir().mkpath(failedDir.path()))
+        return false;
+    const QString target = failedDir.filePath(QFileInfo(entry).fileName());
+    // The reason first: an entry moved without it would not say why.
+    const QString written = SaveAside::write(target + ReasonSuffix, [&reason](const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(reason.toUtf8() + '\n') < 0 || !file.flush())
+            return file.errorString();
+        return QString();
+    });
+    return written.isEmpty() && QFile::rename(entry, target);
+}
+
+QStringList ArchiveQueue::failed() const
+{
+    const QDir dir(failedFolder());
+    QStringList entries;
+    for (const QString& name : dir.entryList({ QStringLiteral("*") + Suffix }, QDir::Files, QDir::Name))
+        entries << dir.filePath(name);
+    return entries;
+}
+
+QString ArchiveQueue::failReason(const QString& failedEntry)
+{
+    QFile file(failedEntry + ReasonSuffix);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // Written by fail(): one line, but never trusted to be small.
+    return QString::fromUtf8(file.read(4096)).trimmed();
 }

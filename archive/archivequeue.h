@@ -24,6 +24,17 @@ public:
     static bool read(const QString& entry, QByteArray* lxl, QString* name);
     static void remove(const QString& entry);
 
+    /// Moves an entry the archive can never take into failed/ beside the
+    /// queue, with `reason` in a text file of the same name + ".reason", so
+    /// the entries behind it go on and the user can see why it stays out.
+    /// False when it cannot be moved (it then stays queued).
+    bool fail(const QString& entry, const QString& reason) const;
+    /// Entries moved aside by fail(), oldest first.
+    QStringList failed() const;
+    /// The reason given for a failed entry.
+    static QString failReason(const QString& failedEntry);
+    QString failedFolder() const;
+
 private:
     QString folder;
 };

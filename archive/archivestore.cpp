@@ -155,12 +155,18 @@ void ArchiveStore::close()
     QSqlDatabase::removeDatabase(connectionName);
 }
 
+void ArchiveStore::noteError(const QSqlError& error) const
+{
+    errorText = error.text();
+    lastTransient = dialect.isTransient(error);
+    lastPermanent = dialect.isPermanent(error);
+}
+
 bool ArchiveStore::exec(QSqlQuery& query) const
 {
     if (query.exec())
         return true;
-    errorText = query.lastError().text();
-    lastTransient = dialect.isTransient(query.lastError());
+    noteError(query.lastError());
     return false;
 }
 
@@ -169,8 +175,7 @@ bool ArchiveStore::execText(const QString& statement) const
     QSqlQuery query(database());
     if (query.exec(statement))
         return true;
-    errorText = query.lastError().text();
-    lastTransient = dialect.isTransient(query.lastError());
+    noteError(query.lastError());
     return false;
 }
 
@@ -213,8 +218,7 @@ ArchiveStore::Statements* ArchiveStore::prepared()
     };
     for (const auto& statement : texts) {
         if (!statement.first->prepare(statement.second)) {
-            errorText = statement.first->lastError().text();
-            lastTransient = dialect.isTransient(statement.first->lastError());
+            noteError(statement.first->lastError());
             return nullptr;
         }
     }
@@ -256,8 +260,10 @@ bool ArchiveStore::runInTransaction(const std::function<bool()>& work, bool* tra
         return true;
     *transient = lastTransient;
     const QString reason = errorText;
+    const bool permanent = lastPermanent;
     execText(QStringLiteral("ROLLBACK"));
     errorText = reason;
+    lastPermanent = permanent;
     return false;
 }
 
@@ -365,6 +371,7 @@ ArchiveStore::ImportResult ArchiveStore::importBytes(const QByteArray& bytes, co
     }
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         lastTransient = false;
+        lastPermanent = false;
         ImportResult attemptResult;
         bool known = false;
         if (!lookUp(item, &attemptResult, &known)) {
@@ -385,6 +392,7 @@ ArchiveStore::ImportResult ArchiveStore::importBytes(const QByteArray& bytes, co
     result.outcome = Outcome::Failed;
     result.problem = Problem::Database;
     result.detail = errorText;
+    result.permanent = lastPermanent;
     return result;
 }
 

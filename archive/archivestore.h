@@ -14,6 +14,7 @@
 #include <memory>
 
 class QSqlDatabase;
+class QSqlError;
 class QSqlQuery;
 class TabletDevice_Data;
 
@@ -43,6 +44,10 @@ public:
         Problem problem = Problem::None;
         QString detail;  ///< the database's own message for Problem::Database
         qint64 missionId = 0;
+        /// Failed for what this file holds (text the database's encoding
+        /// cannot take, a value a rule refuses): another try cannot store it.
+        /// False when the archive itself failed (connection lost, a timeout).
+        bool permanent = false;
         bool stored() const { return outcome != Outcome::Invalid && outcome != Outcome::Failed; }
     };
 
@@ -91,6 +96,7 @@ public:
 
 private:
     QSqlDatabase database() const;
+    void noteError(const QSqlError& error) const;
     bool exec(QSqlQuery& query) const;
     bool execText(const QString& statement) const;
     OpenStatus migrate(int upTo);
@@ -107,5 +113,6 @@ private:
     int version = 0;
     mutable QString errorText;
     mutable bool lastTransient = false;
+    mutable bool lastPermanent = false;
     std::unique_ptr<Statements> statements;
 };

@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/archivesettingsform.h"
 
+#include "archive/archivefeeder.h"
 #include "archive/archiveoptions.h"
 #include "archive/archivestore.h"
 #include "forms/messages.h"
@@ -25,7 +26,8 @@ ArchiveSettingsForm::~ArchiveSettingsForm()
 
 void ArchiveSettingsForm::open(const ArchiveLocation& current)
 {
-    const ArchiveLocation stored = ArchiveOptions::location();
+    QString refused;
+    const ArchiveLocation stored = ArchiveOptions::location(&refused);
     ui->rb_sqlite->setChecked(!stored.isPostgres());
     ui->rb_postgres->setChecked(stored.isPostgres());
     ui->ed_sqlitePath->setText(stored.isPostgres() ? ArchiveLocation::defaultSqlitePath() : stored.sqlitePath());
@@ -33,7 +35,12 @@ void ArchiveSettingsForm::open(const ArchiveLocation& current)
     ui->ed_password->setText(current.isPostgres() ? current.password() : QString());
     ui->cb_savePassword->setChecked(false);
     ui->cb_autoImport->setChecked(ArchiveOptions::autoImport());
-    ui->lb_result->clear();
+    // Entries the archive refused for good stay visible until dealt with.
+    QStringList notes { refused };
+    if (ArchiveFeeder* feeder = ArchiveFeeder::installed())
+        notes << feeder->failedText();
+    notes.removeAll(QString());
+    ui->lb_result->setText(notes.join(QLatin1Char('\n')));
     updateEnabled();
     QDialog::open();
 }

@@ -5,6 +5,11 @@
 // lists the loggers on it, each is identified, its state read and its memory
 // read through its driver (on the virtual clock), and the line is written
 // back and read again, which must succeed.
+//
+// An input starting with '#' asks for many devices: the next two bytes are a
+// count (big-endian), the rest one JSON entry repeated that often. A line of
+// more loggers than one line may hold must be refused and its file left
+// byte for byte as it was.
 #include "loggers/tabletdevice.h"
 #include "onewire/adaptersession.h"
 #include "onewire/lineportregistry.h"
@@ -65,15 +70,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool ready = setUp();
     (void)ready;
+    QByteArray text(reinterpret_cast<const char*>(data), int(size));
+    int repeated = -1;
+    if (size >= 3 && data[0] == '#') {
+        repeated = (data[1] << 8) | data[2];
+        const QByteArray entry = text.mid(3);
+        QByteArray list;
+        list.reserve((entry.size() + 1) * repeated);
+        for (int i = 0; i < repeated; ++i)
+            list += (i ? "," : "") + entry;
+        text = "{\"devices\":[" + list + "]}";
+    }
     {
         QFile file(linePath());
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             __builtin_trap();
-        file.write(reinterpret_cast<const char*>(data), qint64(size));
+        file.write(text);
     }
     auto line = std::make_shared<sim::SimFileLine>(linePath());
-    if (!line->load())
+    if (!line->load()) {
+        QFile file(linePath());
+        if (!file.open(QIODevice::ReadOnly) || file.readAll() != text)
+            __builtin_trap();  // a refused file is left as it was
         return 0;
+    }
+    // Loaded: within the limit, the adapter's ID chip besides.
+    if (line->devices().size() > sim::SimFileLine::MaxLoggers + 1)
+        __builtin_trap();
     LinePortRegistry::setTestPort(line);
     {
         AdapterSession session;

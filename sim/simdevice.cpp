@@ -2,6 +2,12 @@
 #include "sim/simdevice.h"
 
 #include "core/checksum.h"
+#include "core/clock.h"
+
+#include <QDateTime>
+#include <QJsonValue>
+
+#include <algorithm>
 
 namespace sim {
 
@@ -24,5 +30,29 @@ void SimDevice::onStrongPullup(bool) {}
 QJsonObject SimDevice::saveState() const { return QJsonObject(); }
 void SimDevice::loadState(const QJsonObject&) {}
 void SimDevice::startDemoMission() {}
+
+}  // namespace sim
+
+namespace sim {
+
+qint64 SimDevice::savedNumber(const QJsonValue& value, qint64 low, qint64 high, qint64 fallback)
+{
+    if (!value.isDouble())
+        return std::clamp(fallback, low, high);
+    const double number = value.toDouble();
+    if (!(number >= double(low)))  // NaN too
+        return low;
+    if (number >= double(high))
+        return high;
+    return std::clamp(qint64(number), low, high);
+}
+
+qint64 SimDevice::absenceMs(const QJsonValue& savedAt)
+{
+    const QDateTime time = QDateTime::fromString(savedAt.toString(), Qt::ISODateWithMs);
+    if (!time.isValid())
+        return 0;
+    return std::clamp<qint64>(time.msecsTo(Clock::instance().now()), 0, MaxAbsenceMs);
+}
 
 }  // namespace sim

@@ -71,6 +71,19 @@ public:
     const SimEnvironment& environment() const { return env; }
     void setEnvironment(const SimEnvironment& environment) { env = environment; }
 
+    /// The longest time away a loaded chip catches up on: its lithium cell
+    /// lasts about ten years, and a line file saying more (a clock set wrong,
+    /// an edited file) is taken as ten.
+    static constexpr qint64 MaxAbsenceMs = qint64(10) * 366 * 24 * 3600 * 1000;
+
+protected:
+    /// A number from a line file within [low, high]; `fallback` when it is
+    /// none. A double beyond qint64 must never reach an integer conversion.
+    static qint64 savedNumber(const QJsonValue& value, qint64 low, qint64 high, qint64 fallback = 0);
+    /// Milliseconds from `savedAt` (ISO text) to now on the program's clock,
+    /// within [0, MaxAbsenceMs]; 0 when the text is no time.
+    static qint64 absenceMs(const QJsonValue& savedAt);
+
 private:
     QByteArray romBytes;
     bool attached = true;

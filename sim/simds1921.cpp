@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sim {
@@ -157,6 +158,24 @@ void SimDS1921::advanceBy(qint64 ms)
             rtcMs += ms;
             return;
         }
+        // Minutes that only count down (the start delay, the minutes between
+        // samples) pass together: a long absence costs one step per sample,
+        // not one per minute.
+        const int delay = quint8(mem[Delay]) | (quint8(mem[Delay + 1]) << 8);
+        const qint64 countdown = delay > 0 ? delay : (logging && sampleCountdown > 0 ? sampleCountdown : 0);
+        const qint64 minutes = std::min<qint64>(countdown, 1 + (ms - toBoundary) / MinuteMs);
+        if (minutes > 1) {
+            const qint64 span = toBoundary + (minutes - 1) * MinuteMs;
+            rtcMs += span;
+            ms -= span;
+            if (delay > 0) {
+                mem[Delay] = char((delay - minutes) & 0xFF);
+                mem[Delay + 1] = char((delay - minutes) >> 8);
+            } else {
+                sampleCountdown -= int(minutes);
+            }
+            continue;
+        }
         rtcMs += toBoundary;
         ms -= toBoundary;
         onMinute();
@@ -236,6 +255,10 @@ void SimDS1921::takeSample()
     }
     set24(MissionCount, index + 1);
     set24(DeviceCount, get24(DeviceCount) + 1);
+    // The newest samples only: years caught up at once would fill memory.
+    // Dropped in halves, so a long catch-up does not move them every sample.
+    if (taken.size() >= 2 * MaxSamplesKept)
+        taken.remove(0, MaxSamplesKept);
     taken.append({when, code});
 }
 
@@ -614,15 +637,17 @@ void SimDS1921::loadState(const QJsonObject& o)
     const QByteArray memory = QByteArray::fromHex(o.value(QStringLiteral("memory")).toString().toLatin1());
     if (memory.size() == Size)
         mem = memory;
-    rtcMs = qint64(o.value(QStringLiteral("rtcMs")).toDouble());
+    // The clock counts 2000 to 2199 (the century bit).
+    constexpr qint64 ClockSpanMs = qint64(200) * 366 * DayMs;
+    rtcMs = savedNumber(o.value(QStringLiteral("rtcMs")), 0, ClockSpanMs);
     twelveHour = o.value(QStringLiteral("twelveHour")).toBool();
     dayOfWeek = quint8(qBound(1, o.value(QStringLiteral("dayOfWeek")).toInt(1), 7));
-    dayOfWeekDay = qint64(o.value(QStringLiteral("dayOfWeekDay")).toDouble());
+    dayOfWeekDay = savedNumber(o.value(QStringLiteral("dayOfWeekDay")), 0, ClockSpanMs / DayMs);
     centuryBit = o.value(QStringLiteral("century")).toInt() ? 0x80 : 0;
-    runSinceEnable = qint64(o.value(QStringLiteral("runSinceEnable")).toDouble());
+    runSinceEnable = savedNumber(o.value(QStringLiteral("runSinceEnable")), 0, qint64(1) << 40);
     logging = o.value(QStringLiteral("logging")).toBool();
     sampleCountdown = qBound(0, o.value(QStringLiteral("sampleCountdown")).toInt(), 255);
-    logPointer = quint32(o.value(QStringLiteral("logPointer")).toDouble());
+    logPointer = quint32(savedNumber(o.value(QStringLiteral("logPointer")), 0, 0xFFFFFFFF));
     const QJsonArray alarms = o.value(QStringLiteral("alarms")).toArray();
     lowNext = qBound(0, alarms.at(0).toInt(), 12);
     lowOpen = qBound(-1, alarms.at(1).toInt(-1), 11);
@@ -635,9 +660,7 @@ void SimDS1921::loadState(const QJsonObject& o)
     mem[Status] = char(quint8(mem[Status]) | TCB);
     lastElapsed = Clock::instance().elapsedMs();
     // The chip's clock kept running while the line file lay on disk.
-    const QDateTime savedAt = QDateTime::fromString(o.value(QStringLiteral("savedAt")).toString(), Qt::ISODateWithMs);
-    if (savedAt.isValid())
-        advanceBy(savedAt.msecsTo(Clock::instance().now()));
+    advanceBy(absenceMs(o.value(QStringLiteral("savedAt"))));
 }
 
 }  // namespace sim

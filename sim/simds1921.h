@@ -65,7 +65,8 @@ public:
     void setRtc(const QDateTime& time);
     bool isOscillatorRunning() const;
     bool isMissionRunning();
-    /// Every sample of the current mission, oldest first (not kept in line files).
+    /// Samples of the current mission, oldest first: at least the newest
+    /// MaxSamplesKept of them (not kept in line files).
     const QVector<Sample>& missionSamples()
     {
         update();
@@ -133,6 +134,7 @@ private:
     quint32 logPointer = 0;
     int lowNext = 0, lowOpen = -1, highNext = 0, highOpen = -1;
     QVector<Sample> taken;
+    static constexpr int MaxSamplesKept = 65536;
 
     // Function command in progress.
     Phase phase = Phase::Idle;

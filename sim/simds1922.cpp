@@ -262,11 +262,19 @@ void SimDS1922::advance()
         return;
     const qint64 now = nowMs();
     // The start delay register counts down once a minute to the first sample.
-    for (int delay = get24(mem, kStartDelay); delay > 0 && delayTickMs <= now; --delay) {
-        put24(mem, kStartDelay, delay - 1);
-        delayTickMs += 60000;
+    const int delay = get24(mem, kStartDelay);
+    if (delay > 0 && delayTickMs <= now) {
+        const qint64 ticks = std::min<qint64>(delay, (now - delayTickMs) / 60000 + 1);
+        put24(mem, kStartDelay, int(delay - ticks));
+        delayTickMs += ticks * 60000;
     }
     while (nextSampleMs <= now && (uint8_t(mem.at(kGeneralStatus)) & MIP)) {
+        if (samplesChangeNothing()) {
+            // A full log without rollover (or no channel logged): each due
+            // sample would only move the schedule on, so move it at once.
+            nextSampleMs += ((now - nextSampleMs) / period + 1) * period;
+            break;
+        }
         takeSample(nextSampleMs);
         nextSampleMs += period;
         // A long catch-up (a line file loaded months later) of a rollover
@@ -283,6 +291,19 @@ void SimDS1922::advance()
             nextSampleMs += skipped * period;
         }
     }
+}
+
+bool SimDS1922::samplesChangeNothing() const
+{
+    // takeSample's own early returns, which touch nothing.
+    const uint8_t mc = uint8_t(mem.at(kMissionControl));
+    const bool logT = mc & ETL;
+    const bool logH = (mc & EHL) && chipModel == Model::DS1923;
+    if (!logT && !logH)
+        return true;
+    const int entries = logT ? temperatureRegion().entries : humidityRegion().entries;
+    const int logged = get24(mem, kMissionCount) + ((mc & SUTA) && firstLogged ? 1 : 0);
+    return logged >= entries && !(mc & RO);
 }
 
 void SimDS1922::takeSample(qint64 atMs)
@@ -822,21 +843,20 @@ void SimDS1922::loadState(const QJsonObject& o)
     // A running oscillator kept counting while the line file lay on disk:
     // the clock, the delay countdown and the samples are as far on as the
     // time away, and the next access catches up on what fell due meanwhile.
-    const QDateTime savedAt =
-        QDateTime::fromString(o.value(QStringLiteral("savedAt")).toString(), Qt::ISODateWithMs);
-    const qint64 away = oscillatorOn() && savedAt.isValid()
-        ? std::max<qint64>(0, savedAt.msecsTo(Clock::instance().now()))
-        : 0;
+    const qint64 away = oscillatorOn() ? absenceMs(o.value(QStringLiteral("savedAt"))) : 0;
     const qint64 savedMs = nowMs() - away;
     const QDateTime clock = QDateTime::fromString(o.value(QStringLiteral("clock")).toString(), Qt::ISODate);
     if (clock.isValid()) {
         clockBase = clock;
         clockBaseMs = savedMs;
     }
-    nextSampleMs = savedMs + qint64(o.value(QStringLiteral("nextSampleInMs")).toDouble());
+    // Due at most a whole absence ago, and at most a full start delay
+    // (24-bit minutes) and the longest period ahead.
+    const qint64 ahead = (qint64(0xFFFFFF) + 0xFFFF) * 60000;
+    nextSampleMs = savedMs + savedNumber(o.value(QStringLiteral("nextSampleInMs")), -MaxAbsenceMs, ahead);
     firstLogged = o.value(QStringLiteral("firstLogged")).toBool();
     stampSet = o.value(QStringLiteral("stampSet")).toBool(firstLogged);
-    delayTickMs = savedMs + qint64(o.value(QStringLiteral("delayTickInMs")).toDouble());
+    delayTickMs = savedMs + savedNumber(o.value(QStringLiteral("delayTickInMs")), -MaxAbsenceMs, 60000);
     wedged = o.value(QStringLiteral("hung")).toBool();
     conversionDoneMs = -1;
 }

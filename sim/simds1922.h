@@ -81,6 +81,8 @@ private:
     };
 
     void advance();
+    /// Whether a sample now would change nothing but the schedule.
+    bool samplesChangeNothing() const;
     void takeSample(qint64 atMs);
     void finishConversion();
     bool isConverting() const;

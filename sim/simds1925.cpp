@@ -735,17 +735,13 @@ void SimDS1925::loadState(const QJsonObject& state)
         QByteArray::fromHex(state.value(QStringLiteral("scratchpad")).toString().toLatin1());
     if (storedPad.size() == 32)
         pad = storedPad;
-    clockBase = uint32_t(state.value(QStringLiteral("clock")).toDouble(readCounter(kRtc)));
+    clockBase = uint32_t(savedNumber(state.value(QStringLiteral("clock")), 0, 0xFFFFFFFF, readCounter(kRtc)));
     clockBaseMs = Clock::instance().elapsedMs();
     // A real part keeps counting while the program is not running.
-    const QDateTime savedAt =
-        QDateTime::fromString(state.value(QStringLiteral("savedAt")).toString(), Qt::ISODateWithMs);
-    if ((uint8_t(mem[kRtcControl]) & kEosc) && savedAt.isValid()) {
-        const qint64 away = savedAt.secsTo(Clock::instance().now());
-        if (away > 0)
-            clockBase += uint32_t(away);
-    }
-    nextSampleAt = qint64(state.value(QStringLiteral("nextSample")).toDouble());
+    if (uint8_t(mem[kRtcControl]) & kEosc)
+        clockBase += uint32_t(absenceMs(state.value(QStringLiteral("savedAt"))) / 1000);
+    // A counter value: within the 32-bit clock, a period past its end at most.
+    nextSampleAt = savedNumber(state.value(QStringLiteral("nextSample")), 0, qint64(0xFFFFFFFF) + 0xFFFFFF);
     voltageCode = uint16_t(state.value(QStringLiteral("voltage")).toInt(3 * 1024));
     writeCounter(kRtc, clockBase);
 }

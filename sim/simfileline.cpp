@@ -23,6 +23,10 @@
 #include <memory>
 #include <vector>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace sim {
 
 namespace {
@@ -31,6 +35,37 @@ namespace {
 constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
 /// While bytes flow, the file is written at most this often (real time).
 constexpr qint64 SaveIntervalMs = 1000;
+
+/// Why the line file cannot be trusted where it lies; empty when it can.
+/// Another user who may write the folder can swap the file between our read
+/// and our write, or plant one of their own for us to load and rewrite. In a
+/// sticky folder (/tmp) only a file's owner may rename or remove it, so a
+/// file of our own there stays ours; one of another user's does not.
+QString untrustedPlace(const QString& path)
+{
+    const QFileInfo info(path);
+    struct stat folder {};
+    if (::stat(QFile::encodeName(info.absolutePath()).constData(), &folder) != 0 || !(folder.st_mode & S_IWOTH))
+        return {};
+    const QString where = QDir::toNativeSeparators(info.absolutePath());
+    if (!(folder.st_mode & S_ISVTX))
+        return QCoreApplication::translate("SimFileLine",
+            "Файл линии %1 не открыт: в папку %2 может писать любой пользователь. Перенесите файл в свою папку.")
+            .arg(QDir::toNativeSeparators(path), where);
+    struct stat file {};
+    if (::lstat(QFile::encodeName(path).constData(), &file) == 0 && file.st_uid != ::geteuid())
+        return QCoreApplication::translate("SimFileLine",
+            "Файл линии %1 не открыт: он принадлежит другому пользователю, а в папку %2 может писать любой "
+            "пользователь.")
+            .arg(QDir::toNativeSeparators(path), where);
+    return {};
+}
+
+QString userName(uint uid)
+{
+    const struct passwd* user = ::getpwuid(uid);
+    return user ? QString::fromLocal8Bit(user->pw_name) : QString::number(uid);
+}
 
 quint64 freshSerial()
 {
@@ -69,6 +104,19 @@ bool SimFileLine::takeLock()
     qint64 pid = 0;
     QString host;
     QString program;
+    // Another user's program: name the lock file and whose it is, the one
+    // thing the user can act on (ask them, or choose another line file).
+    struct stat lockInfo {};
+    const QByteArray lockName = QFile::encodeName(lockPath(filePath));
+    if (::lstat(lockName.constData(), &lockInfo) == 0 && lockInfo.st_uid != ::geteuid()) {
+        setFault(Fault::Busy,
+            QCoreApplication::translate("SimFileLine",
+                "Файл линии %1 занят программой пользователя %2: файл блокировки %3 принадлежит ему.")
+                .arg(QDir::toNativeSeparators(filePath), userName(lockInfo.st_uid),
+                    QDir::toNativeSeparators(lockPath(filePath))));
+        lock.reset();
+        return false;
+    }
     const QString holder = lock->getLockInfo(&pid, &host, &program)
             && (host.isEmpty() || host == QSysInfo::machineHostName())
         ? ProcessInfo::describe(pid)
@@ -90,14 +138,24 @@ bool SimFileLine::load(QString* error)
         qCDebug(zelkorLog) << "Warning: SimFileLine:" << filePath << why;
         return false;
     };
+    const QString untrusted = untrustedPlace(filePath);
+    if (!untrusted.isEmpty()) {
+        refusedFile = true;
+        setFault(Fault::PermissionDenied, untrusted);
+        return fail(untrusted);
+    }
     QFile file(filePath);
     if (!file.exists()) {
+        refusedFile = false;
         clearDevices();
         foreignEntries = QJsonArray();
         addDevice(new SimAdapterId(freshSerial()));
         needsSave = true;
         return true;
     }
+    // From here a file that cannot be taken is left as it is: nothing of
+    // ours is written over it until it loads.
+    refusedFile = true;
     if (file.size() > MaxFileSize)
         return fail(QStringLiteral("file too large"));
     if (!file.open(QIODevice::ReadOnly))
@@ -110,6 +168,26 @@ bool SimFileLine::load(QString* error)
     const QJsonValue list = doc.object().value(QStringLiteral("devices"));
     if (!list.isArray())
         return fail(QStringLiteral("no \"devices\" list"));
+    // Counted before anything is made: a line file of 20,000 loggers took
+    // a minute and a gigabyte to load and was written back hundreds of times its size.
+    // The adapter's own ID chip aside (one, not any number of them).
+    int loggers = 0;
+    bool idChip = false;
+    for (const QJsonValue& value : list.toArray()) {
+        const bool id = value.toObject().value(QStringLiteral("type")).toString() == QLatin1String("AdapterId");
+        if (!id || idChip)
+            ++loggers;
+        idChip = idChip || id;
+    }
+    if (loggers > MaxLoggers) {
+        const QString tooMany = QCoreApplication::translate("SimFileLine",
+            "В файле линии %1 регистраторов: %2, а на одной линии может быть не больше %3. Файл оставлен как есть.")
+                                    .arg(QDir::toNativeSeparators(filePath))
+                                    .arg(loggers)
+                                    .arg(MaxLoggers);
+        setFault(Fault::NoAdapter, tooMany);
+        return fail(tooMany);
+    }
 
     std::vector<std::unique_ptr<SimDevice>> made;
     QJsonArray foreign;
@@ -139,6 +217,7 @@ bool SimFileLine::load(QString* error)
     for (auto& device : made)
         addDevice(device.release());
     foreignEntries = foreign;
+    refusedFile = false;
     needsSave = fresh;
     noteFileTime();
     fileDigest = qHash(data);
@@ -148,6 +227,13 @@ bool SimFileLine::load(QString* error)
 
 bool SimFileLine::save(QString* error)
 {
+    if (refusedFile) {
+        const QString why = QStringLiteral("the file on disk did not load; it is not written over");
+        if (error)
+            *error = why;
+        qCDebug(zelkorLog) << "Warning: SimFileLine:" << filePath << why;
+        return false;
+    }
     QJsonArray list;
     for (const SimDevice* device : devices()) {
         QJsonObject entry;

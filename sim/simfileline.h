@@ -32,6 +32,10 @@ namespace sim {
 /// never work on copies of their own and overwrite each other's. A second
 /// program fails to open with Fault::Busy (the session decides how long to
 /// try again). The lock of a program that died is taken over.
+///
+/// A file of more than MaxLoggers loggers is refused and left as it is. So is
+/// a file others could swap: in a folder every user may write, unless the
+/// folder is sticky (/tmp) and the file is our own.
 class SimFileLine : public SimLine
 {
 public:
@@ -52,6 +56,8 @@ public:
 
     /// Lock file beside the line file.
     static QString lockPath(const QString& path);
+    /// Loggers one line file may hold (besides the adapter's ID chip).
+    static constexpr int MaxLoggers = 256;
 
 private:
     /// Takes the line's lock; false (with the fault set) when another program has it.
@@ -67,6 +73,7 @@ private:
     uint fileDigest = 0;
     qint64 savedByteCount = -1;
     bool needsSave = false;
+    bool refusedFile = false;  ///< the file on disk did not load: never written over
     QElapsedTimer sinceSave;
     std::unique_ptr<QLockFile> lock;
 };

@@ -1,7 +1,9 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 // The mission archive, every case on SQLite and on a PostgreSQL server of the test's own.
+#include "archive/archivedialect.h"
 #include "archive/archivefeeder.h"
 #include "archive/archivelocation.h"
+#include "archive/archiveoptions.h"
 #include "archive/archivequeue.h"
 #include "archive/archivestore.h"
 #include "data/lxlfile.h"
@@ -15,9 +17,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSettings>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <future>
 #include <memory>
@@ -47,6 +55,14 @@ private slots:
     void twoImportersAtOnceMakeNoDuplicate();
     void unreachableArchiveQueuesAndCatchesUp_data() { ArchiveBackends::addRows(); }
     void unreachableArchiveQueuesAndCatchesUp();
+    void failuresSortedIntoNeverAndLater_data();
+    void failuresSortedIntoNeverAndLater();
+    void neverStorableEntryIsSetAsideOthersGoIn();
+    void closingDoesNotWaitForABusyImport();
+    void remoteArchiveRequiresTls_data();
+    void remoteArchiveRequiresTls();
+    void passwordInsideUrlIsRefused();
+    void unreadablePgpassIsNeverReplaced();
     void commandLineImportsAndLists_data() { ArchiveBackends::addRows(); }
     void commandLineImportsAndLists();
     void killedImportLeavesArchiveWhole_data() { ArchiveBackends::addRows(); }
@@ -135,6 +151,13 @@ void TestArchive::locationFollowsLibpqUris_data()
     QTest::newRow("an option cannot smuggle another") << "postgresql://h/db?sslmode=disable%20host%3Devil"
                                                       << false;
     QTest::newRow("several hosts") << "postgresql://h1,h2/db" << false;
+    // libpq splits on any whitespace: a tab made this connect to the database "other".
+    QTest::newRow("a tab smuggles a dbname") << "postgresql://h/db?application_name=x%09dbname=other" << false;
+    QTest::newRow("a line break in a key") << "postgresql://h/db?application_name%0A=x" << false;
+    QTest::newRow("a control character in the user") << "postgresql://op%01@h/db" << false;
+    QTest::newRow("a space in the database") << "postgresql://h/my%20db" << false;
+    QTest::newRow("a tab in the host") << "postgresql://h%09x/db" << false;
+    QTest::newRow("an sslmode libpq does not know") << "postgresql://h/db?sslmode=requir" << false;
 }
 
 void TestArchive::locationFollowsLibpqUris()
@@ -456,6 +479,245 @@ void TestArchive::unreachableArchiveQueuesAndCatchesUp()
     ArchiveStore store;
     QCOMPARE(store.open(reachable), ArchiveStore::OpenStatus::Open);
     QCOMPARE(store.missions({}).size(), 2);
+}
+
+void TestArchive::failuresSortedIntoNeverAndLater_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("never");  ///< the entry itself cannot be stored
+
+    QTest::newRow("pg: character not in the encoding") << true << "22P05" << true;
+    QTest::newRow("pg: invalid byte sequence") << true << "22021" << true;
+    QTest::newRow("pg: a null where none may be") << true << "23502" << true;
+    QTest::newRow("pg: a unique key taken meanwhile") << true << "23505" << false;
+    QTest::newRow("pg: connection lost") << true << "08006" << false;
+    QTest::newRow("pg: statement timeout") << true << "57014" << false;
+    QTest::newRow("pg: lock timeout") << true << "55P03" << false;
+    QTest::newRow("pg: disk full") << true << "53100" << false;
+    QTest::newRow("pg: no right to the table") << true << "42501" << false;
+    QTest::newRow("pg: no code (the socket went)") << true << "" << false;
+    QTest::newRow("sqlite: constraint (extended)") << false << "2067" << true;
+    QTest::newRow("sqlite: too big") << false << "18" << true;
+    QTest::newRow("sqlite: busy") << false << "5" << false;
+    QTest::newRow("sqlite: disk full") << false << "13" << false;
+    QTest::newRow("sqlite: read-only") << false << "8" << false;
+}
+
+void TestArchive::failuresSortedIntoNeverAndLater()
+{
+    QFETCH(bool, postgres);
+    QFETCH(QString, code);
+    QFETCH(bool, never);
+    const ArchiveDialect dialect(postgres ? ArchiveLocation::Kind::Postgres : ArchiveLocation::Kind::Sqlite);
+    const QSqlError error(QString(), QStringLiteral("x"), QSqlError::StatementError, code);
+    QCOMPARE(dialect.isPermanent(error), never);
+}
+
+void TestArchive::neverStorableEntryIsSetAsideOthersGoIn()
+{
+    // A name in Cyrillic cannot be stored in a LATIN1 database, however often tried.
+    ArchiveLocation location;
+    QCOMPARE(backends.fresh(QStringLiteral("postgresql"), &location, QStringLiteral("LATIN1")), QString());
+    QTemporaryDir queueFolder;
+    {
+        ArchiveFeeder feeder(location, queueFolder.path());
+        QSignalSpy imported(&feeder, &ArchiveFeeder::imported);
+        QVERIFY(feeder.submit(first, QStringLiteral("Склад.lxl")));
+        QVERIFY(feeder.submit(other, QStringLiteral("b.lxl")));
+        // Both dealt with: one in, one aside; the state once the worker says so.
+        QTRY_VERIFY(imported.count() == 1 && feeder.failed() == 1);
+        QTRY_VERIFY(feeder.state() == ArchiveFeeder::State::Idle && feeder.pending() == 0);
+        QVERIFY2(!feeder.stateText().contains(QStringLiteral("все файлы в архиве"))
+                && feeder.stateText().contains(QStringLiteral("LATIN1"))
+                && feeder.stateText().contains(QDir::toNativeSeparators(queueFolder.filePath(QStringLiteral("failed")))),
+            qPrintable(feeder.stateText()));
+    }
+    const ArchiveQueue queue(queueFolder.path());
+    QCOMPARE(queue.count(), 0);
+    const QStringList failed = queue.failed();
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(ArchiveQueue::failReason(failed[0]).contains(QStringLiteral("LATIN1")));
+    QByteArray bytes;
+    QString name;
+    QVERIFY(ArchiveQueue::read(failed[0], &bytes, &name));
+    QCOMPARE(bytes, first);
+    QCOMPARE(name, QStringLiteral("Склад.lxl"));
+    ArchiveStore store;
+    QCOMPARE(store.open(location), ArchiveStore::OpenStatus::Open);
+    QCOMPARE(store.missions({}).size(), 1);
+    // A locked table or a stalled server ends a statement after 30 s: the entry waits, the thread goes on.
+    const QStringList connections = QSqlDatabase::connectionNames().filter(QStringLiteral("zelkor-archive-"));
+    QCOMPARE(connections.size(), 1);
+    QSqlQuery show(QSqlDatabase::database(connections[0]));
+    for (const char* setting : { "statement_timeout", "lock_timeout" }) {
+        QVERIFY(show.exec(QStringLiteral("SHOW ") + QLatin1String(setting)) && show.next());
+        QCOMPARE(show.value(0).toString(), QStringLiteral("30s"));
+    }
+    show.finish();
+    // Seen again after a restart.
+    ArchiveFeeder again(location, queueFolder.path());
+    QCOMPARE(again.failed(), 1);
+    QVERIFY(again.failedText().contains(QStringLiteral("LATIN1")));
+}
+
+void TestArchive::closingDoesNotWaitForABusyImport()
+{
+    ArchiveLocation location;
+    QCOMPARE(backends.fresh(QStringLiteral("postgresql"), &location), QString());
+    {
+        ArchiveStore made;  // the schema, so the worker's import is what waits
+        QCOMPARE(made.open(location), ArchiveStore::OpenStatus::Open);
+    }
+    // Another program holds the archive's table for as long as it likes.
+    const QString connection = QStringLiteral("locker");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        db.setHostName(location.host());
+        db.setPort(location.port());
+        db.setDatabaseName(location.database());
+        db.setUserName(location.user());
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("BEGIN")));
+        QVERIFY(query.exec(QStringLiteral("LOCK TABLE files IN ACCESS EXCLUSIVE MODE")));
+    }
+    QSqlDatabase db = QSqlDatabase::database(connection);
+    auto waitingOnLock = [&db]() {
+        QSqlQuery query(db);
+        // pg_locks, not pg_stat_activity: that one is a snapshot kept for the whole transaction.
+        return query.exec(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted"))
+            && query.next() && query.value(0).toInt() > 0;
+    };
+    QTemporaryDir queueFolder;
+    QElapsedTimer closing;
+    {
+        ArchiveFeeder feeder(location, queueFolder.path());
+        QVERIFY(feeder.submit(first, QStringLiteral("a.lxl")));
+        QVERIFY(feeder.submit(other, QStringLiteral("b.lxl")));
+        QTRY_VERIFY(waitingOnLock());
+        closing.start();
+    }
+    QVERIFY2(closing.elapsed() < 2 * ArchiveFeeder::CloseWaitMs, qPrintable(QString::number(closing.elapsed())));
+    {
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
+    }
+    QVERIFY(ArchiveFeeder::waitForClosedWorkers(60000));
+    // The import at hand went in once the table was free; the other waits on disk.
+    QCOMPARE(ArchiveQueue(queueFolder.path()).count(), 1);
+    {
+        ArchiveFeeder feeder(location, queueFolder.path());
+        QTRY_VERIFY(feeder.state() == ArchiveFeeder::State::Idle && feeder.pending() == 0);
+    }
+    ArchiveStore store;
+    QCOMPARE(store.open(location), ArchiveStore::OpenStatus::Open);
+    QCOMPARE(store.missions({}).size(), 2);
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connection);
+}
+
+void TestArchive::remoteArchiveRequiresTls_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("sslmode");  ///< what the connection gets; empty: libpq's default
+
+    QTest::newRow("a host name") << "postgresql://db.example/arch" << "require";
+    QTest::newRow("an address") << "postgresql://10.1.2.3:5432/arch" << "require";
+    QTest::newRow("an IPv6 address") << "postgresql://[2001:db8::1]/arch" << "require";
+    QTest::newRow("chosen by the user") << "postgresql://db.example/arch?sslmode=verify-full" << "verify-full";
+    QTest::newRow("localhost") << "postgresql://localhost/arch" << "";
+    QTest::newRow("loopback") << "postgresql://127.0.0.1/arch" << "";
+    QTest::newRow("IPv6 loopback") << "postgresql://[::1]/arch" << "";
+    QTest::newRow("a socket folder") << "postgresql://zelkor@/arch?host=%2Fvar%2Frun%2Fpostgresql" << "";
+    QTest::newRow("the default socket") << "postgresql:///arch" << "";
+}
+
+void TestArchive::remoteArchiveRequiresTls()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, sslmode);
+    QString error;
+    const ArchiveLocation location = ArchiveLocation::parse(url, &error);
+    QCOMPARE(error, QString());
+    const QString name = QStringLiteral("tls-check");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        ArchiveDialect(ArchiveLocation::Kind::Postgres).configure(db, location);
+        const QStringList options = db.connectOptions().split(QLatin1Char(';'));
+        QStringList modes = options.filter(QRegularExpression(QStringLiteral("^sslmode=")));
+        QCOMPARE(modes, sslmode.isEmpty() ? QStringList() : QStringList(QStringLiteral("sslmode=") + sslmode));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void TestArchive::passwordInsideUrlIsRefused()
+{
+    const QString withPassword = QStringLiteral("postgresql://op:s3cret@db.example/arch");
+    QString error;
+    ArchiveLocation location = ArchiveOptions::resolve(withPassword, &error);
+    QVERIFY2(error.contains(QStringLiteral(".pgpass")), qPrintable(error));
+    QVERIFY(location.password().isEmpty() && !location.isPostgres());
+
+    qputenv("ZELKOR_ARCHIVE", withPassword.toUtf8());
+    error.clear();
+    location = ArchiveOptions::resolve(QString(), &error);
+    qunsetenv("ZELKOR_ARCHIVE");
+    QVERIFY2(error.contains(QStringLiteral(".pgpass")), qPrintable(error));
+
+    // Written into archive.ini by hand: the window says so, the password is never used.
+    {
+        QDir().mkpath(QFileInfo(ArchiveOptions::filePath()).absolutePath());
+        QSettings ini(ArchiveOptions::filePath(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("location"), withPassword);
+    }
+    error.clear();
+    location = ArchiveOptions::resolve(QString(), &error);
+    QVERIFY2(error.contains(QStringLiteral(".pgpass")) && error.contains(QStringLiteral("archive.ini")),
+        qPrintable(error));
+    error.clear();
+    location = ArchiveOptions::location(&error);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(location.host(), QStringLiteral("db.example"));
+    QCOMPARE(location.password(), QString());
+    QFile::remove(ArchiveOptions::filePath());
+}
+
+void TestArchive::unreadablePgpassIsNeverReplaced()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to act as another user");
+    const struct passwd* nobody = ::getpwnam("nobody");
+    QVERIFY(nobody);
+    // A folder of nobody's holding a pgpass file nobody cannot read (root's).
+    QTemporaryDir home;
+    QVERIFY(::chown(QFile::encodeName(home.path()).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+    const QString pgpass = home.filePath(QStringLiteral(".pgpass"));
+    const QByteArray lines = "other.example:*:*:op:kept\n";
+    {
+        QFile file(pgpass);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(lines);
+    }
+    QVERIFY(QFile::setPermissions(pgpass, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ArchiveLocation location = ArchiveLocation::parse(QStringLiteral("postgresql://op@db.example/arch"));
+    location.setPassword(QStringLiteral("s3cret"));
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+            ::_exit(3);
+        qputenv("PGPASSFILE", QFile::encodeName(pgpass));
+        ::_exit(ArchiveOptions::savePassword(location).isEmpty() ? 1 : 0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);  // refused, with a reason
+    QFile file(pgpass);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), lines);
+    QCOMPARE(QFileInfo(pgpass).ownerId(), 0u);
 }
 
 TestArchive::Run TestArchive::cli(const QStringList& arguments, const QString& archiveVariable)

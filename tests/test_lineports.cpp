@@ -29,6 +29,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 /// Counts the function bytes it has seen and keeps the count in its state,
@@ -115,6 +120,12 @@ private slots:
     void damagedSavedMemoryStartsBlank();
     void lineFileBelongsToOneProgram();
     void busyMessageNamesTheHolder();
+    void tooManyLoggersLeaveTheFileAlone();
+    void absurdSavedTimesLoadSanely_data();
+    void absurdSavedTimesLoadSanely();
+    void anotherUsersLockIsNamed();
+    void lineFileOthersCouldSwapIsRefused_data();
+    void lineFileOthersCouldSwapIsRefused();
     void choiceIsKeptInThePortFile();
     void sessionFollowsTheChosenPort();
 };
@@ -250,13 +261,40 @@ QByteArray clockAndCount(sim::SimDevice* chip)
     return memory.mid(0x0200, 6) + memory.mid(0x0220, 3);
 }
 
+QByteArray wholeMemory(sim::SimDevice* chip)
+{
+    if (auto* ds1921 = dynamic_cast<sim::SimDS1921*>(chip)) {
+        QByteArray bytes;
+        for (int address = 0; address < 0x2000; ++address)
+            bytes.append(char(ds1921->peek(address)));
+        return bytes;
+    }
+    if (auto* ds1922 = dynamic_cast<sim::SimDS1922*>(chip))
+        return ds1922->memory();
+    return static_cast<sim::SimDS1925*>(chip)->memory();
+}
+
+/// A line file of `count` entries of a type nobody simulates (kept, not made).
+QByteArray lineOf(int count)
+{
+    QJsonArray devices;
+    for (int i = 0; i < count; ++i)
+        devices.append(QJsonObject{{"type", "Elsewhere"}, {"rom", Rom::toHex(Rom::fromBytes(
+                                                                   sim::SimDevice::makeRom(0x7F, quint64(i) + 1)))}});
+    return QJsonDocument(QJsonObject{{"devices", devices}}).toJson();
+}
+
 }  // namespace
 
 void TestLinePorts::reloadedLoggerCatchesUp_data()
 {
     QTest::addColumn<QString>("type");
-    for (const char* type : {"DS1921G", "DS1922L", "DS1923", "DS1925L"})
-        QTest::newRow(type) << QString::fromLatin1(type);
+    QTest::addColumn<int>("hours");
+    for (const char* type : {"DS1921G", "DS1922L", "DS1923", "DS1925L"}) {
+        QTest::addRow("%s, an hour", type) << QString::fromLatin1(type) << 1;
+        // Long enough to fill a log and go on: caught up at once, as if watched all along.
+        QTest::addRow("%s, a month", type) << QString::fromLatin1(type) << 24 * 31;
+    }
 }
 
 // A logger's clock and mission go on while its line file lies on disk: loaded
@@ -273,7 +311,14 @@ void TestLinePorts::reloadedLoggerCatchesUp()
     QVERIFY(line.save());
     const QByteArray before = clockAndCount(stayed);
 
-    bus.advanceMs(3600 * 1000);
+    // The one that stayed is looked at every 7 minutes, the other not at all.
+    QFETCH(int, hours);
+    const qint64 step = 7 * 60 * 1000;
+    qint64 left = qint64(hours) * 3600 * 1000;
+    for (; left > 0; left -= step) {
+        bus.advanceMs(std::min(left, step));
+        clockAndCount(stayed);
+    }
     sim::SimFileLine reloaded(path);
     QVERIFY(reloaded.load());
     sim::SimDevice* chip = reloaded.deviceByRom(stayed->rom());
@@ -281,6 +326,7 @@ void TestLinePorts::reloadedLoggerCatchesUp()
     const QByteArray now = clockAndCount(stayed);
     QVERIFY(now != before);
     QCOMPARE(clockAndCount(chip).toHex(' '), now.toHex(' '));
+    QCOMPARE(wholeMemory(chip), wholeMemory(stayed));
 }
 
 void TestLinePorts::brokenFileIsLeftAlone()
@@ -420,6 +466,214 @@ void TestLinePorts::busyMessageNamesTheHolder()
              QStringLiteral("tail (процесс %1)").arg(holder.processId()));
     holder.kill();
     holder.waitForFinished();
+}
+
+void TestLinePorts::tooManyLoggersLeaveTheFileAlone()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("line.json"));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Warning: SimFileLine: .*not simulated"));
+    writeFile(path, lineOf(sim::SimFileLine::MaxLoggers));
+    sim::SimFileLine line(path);
+    QVERIFY(line.open());
+    line.touchByte(0xFF);  // bytes flowed: the line has state to write back
+
+    // Edited while the line is in use: the next reset finds too many, and
+    // nothing written afterwards replaces what the user wrote.
+    const QByteArray tooMany = lineOf(sim::SimFileLine::MaxLoggers + 1);
+    writeFile(path, tooMany);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Warning: SimFileLine: .*257.*256"));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Warning: SimFileLine: .*not written over"));
+    line.reset();
+    line.close();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), tooMany);
+
+    // Opened so: refused with the limit named.
+    sim::SimFileLine fresh(path);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Warning: SimFileLine: .*257.*256"));
+    QVERIFY(!fresh.open());
+    QVERIFY2(fresh.faultText().contains(QStringLiteral("256")), qPrintable(fresh.faultText()));
+    file.seek(0);
+    QCOMPARE(file.readAll(), tooMany);
+}
+
+void TestLinePorts::absurdSavedTimesLoadSanely_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<double>("value");
+    QTest::newRow("DS1922L due long ago") << "DS1922L" << "nextSampleInMs" << -1e15;
+    QTest::newRow("DS1922L due in ages") << "DS1922L" << "nextSampleInMs" << 1e300;
+    QTest::newRow("DS1922L delay tick long ago") << "DS1922L" << "delayTickInMs" << -1e15;
+    QTest::newRow("DS1923 due long ago") << "DS1923" << "nextSampleInMs" << -1e18;
+    QTest::newRow("DS1921G clock beyond any year") << "DS1921G" << "rtcMs" << 1e300;
+    QTest::newRow("DS1921G log pointer below zero") << "DS1921G" << "logPointer" << -1e20;
+    QTest::newRow("DS1925L due long ago") << "DS1925L" << "nextSample" << -1e15;
+    QTest::newRow("DS1925L clock beyond its counter") << "DS1925L" << "clock" << 1e20;
+    // Saved in the year 1: caught up as ten years, the battery's life.
+    QTest::newRow("DS1921G saved in the year 1") << "DS1921G" << "savedAt" << 1.0;
+    QTest::newRow("DS1922L saved in the year 1") << "DS1922L" << "savedAt" << 1.0;
+    QTest::newRow("DS1925L saved in the year 1") << "DS1925L" << "savedAt" << 1.0;
+}
+
+void TestLinePorts::absurdSavedTimesLoadSanely()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, key);
+    QFETCH(double, value);
+    SimTestLine bus;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("line.json"));
+    QByteArray rom;
+    {
+        sim::SimFileLine line(path);
+        sim::SimDevice* chip = line.addDevice(sim::SimDeviceRegistry::createNew(type, 0x61));
+        // The fastest sampling the chip allows, so a slow catch-up would show.
+        chip->startDemoMission();
+        rom = chip->rom();
+        QVERIFY(line.save());
+    }
+    QJsonObject root = QJsonDocument::fromJson([&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }()).object();
+    QJsonArray devices = root.value(QStringLiteral("devices")).toArray();
+    for (int i = 0; i < devices.size(); ++i) {
+        QJsonObject entry = devices[i].toObject();
+        if (entry.value(QStringLiteral("type")).toString() != type)
+            continue;
+        QJsonObject state = entry.value(QStringLiteral("state")).toObject();
+        QVERIFY2(state.contains(key), qPrintable(key));
+        if (key == QLatin1String("savedAt"))
+            state.insert(key, QStringLiteral("0001-01-01T00:00:00.000"));
+        else
+            state.insert(key, value);
+        entry.insert(QStringLiteral("state"), state);
+        devices[i] = entry;
+    }
+    root.insert(QStringLiteral("devices"), devices);
+    writeFile(path, QJsonDocument(root).toJson());
+
+    sim::SimFileLine reloaded(path);
+    QVERIFY(reloaded.load());
+    sim::SimDevice* chip = reloaded.deviceByRom(rom);
+    QVERIFY(chip);
+    // It answers, and an hour later it has moved on like any logger.
+    const QByteArray first = wholeMemory(chip);
+    bus.advanceMs(3600 * 1000);
+    QVERIFY(wholeMemory(chip) != first);
+    QVERIFY(reloaded.save());
+    sim::SimFileLine again(path);
+    QVERIFY(again.load());
+}
+
+namespace {
+/// Runs `work` in a child process as the user nobody until the parent lets go;
+/// the child's pid, or -1. `release` ends it.
+struct AsNobody {
+    pid_t pid = -1;
+    int release = -1;
+    bool start(const std::function<bool()>& work)
+    {
+        const struct passwd* nobody = ::getpwnam("nobody");
+        int ready[2];
+        int hold[2];
+        if (!nobody || ::pipe(ready) != 0 || ::pipe(hold) != 0)
+            return false;
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(ready[0]);
+            ::close(hold[1]);
+            const char ok = (::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0 && work()) ? 1 : 0;
+            if (::write(ready[1], &ok, 1) != 1)
+                ::_exit(2);
+            char byte;
+            while (::read(hold[0], &byte, 1) > 0) {
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(hold[0]);
+        release = hold[1];
+        char ok = 0;
+        const bool told = ::read(ready[0], &ok, 1) == 1;
+        ::close(ready[0]);
+        return pid > 0 && told && ok == 1;
+    }
+    ~AsNobody()
+    {
+        if (release >= 0)
+            ::close(release);
+        if (pid > 0)
+            ::waitpid(pid, nullptr, 0);
+    }
+};
+}  // namespace
+
+void TestLinePorts::anotherUsersLockIsNamed()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to act as another user");
+    QTemporaryDir dir;
+    // A folder every user shares, like /tmp: sticky, so our file stays ours.
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 01777) == 0);
+    const QString path = dir.filePath(QStringLiteral("line.json"));
+    writeCountingLine(path);
+    std::unique_ptr<QLockFile> theirs;
+    AsNobody other;
+    QVERIFY(other.start([&] {
+        theirs = std::make_unique<QLockFile>(sim::SimFileLine::lockPath(path));
+        return theirs->tryLock(0);
+    }));
+    sim::SimFileLine line(path);
+    QVERIFY(!line.open());
+    QCOMPARE(line.fault(), LinePort::Fault::Busy);
+    QVERIFY2(line.faultText().contains(sim::SimFileLine::lockPath(path))
+                 && line.faultText().contains(QStringLiteral("nobody")),
+             qPrintable(line.faultText()));
+}
+
+void TestLinePorts::lineFileOthersCouldSwapIsRefused_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("othersFile");
+    QTest::addColumn<bool>("refused");
+    // Anyone may rename another file over ours.
+    QTest::newRow("world-writable folder") << 0777 << false << true;
+    // Sticky (/tmp): only the owner renames or removes; our file stays ours.
+    QTest::newRow("sticky folder, our file") << 01777 << false << false;
+    QTest::newRow("sticky folder, another user's file") << 01777 << true << true;
+    QTest::newRow("our own folder") << 0755 << false << false;
+}
+
+void TestLinePorts::lineFileOthersCouldSwapIsRefused()
+{
+    QFETCH(int, folderMode);
+    QFETCH(bool, othersFile);
+    QFETCH(bool, refused);
+    const struct passwd* nobody = ::getpwnam("nobody");
+    if (othersFile && (::geteuid() != 0 || !nobody))
+        QSKIP("needs root to act as another user");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("line.json"));
+    writeCountingLine(path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    if (othersFile)
+        QVERIFY(::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), mode_t(folderMode)) == 0);
+    sim::SimFileLine line(path);
+    if (refused)
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Warning: SimFileLine: .*"));
+    QCOMPARE(line.open(), !refused);
+    if (refused)
+        QVERIFY2(line.faultText().contains(QDir::toNativeSeparators(dir.path())), qPrintable(line.faultText()));
+    line.close();
+    file.seek(0);
+    QCOMPARE(file.readAll(), written);
 }
 
 void TestLinePorts::choiceIsKeptInThePortFile()

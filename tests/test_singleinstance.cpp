@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 // A second start of the program hands its arguments to the running one
 // instead of opening a second window on the same adapter and settings.
+#include "app/handoffmessage.h"
 #include "app/singleinstance.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 
 #include <future>
 
+Q_DECLARE_METATYPE(HandoffMessage::Status)
+
 class TestSingleInstance : public QObject
 {
     Q_OBJECT
@@ -20,7 +23,63 @@ private slots:
     void laterStartHandsOverItsArguments();
     void nobodyRunning();
     void secondProgramEnds();
+    void messageReaderJudgesBytesAlone_data();
+    void messageReaderJudgesBytesAlone();
 };
+
+namespace
+{
+QByteArray words(std::initializer_list<quint32> values)
+{
+    QByteArray out;
+    for (const quint32 value : values) {
+        char word[4];
+        qToBigEndian(value, word);
+        out.append(word, 4);
+    }
+    return out;
+}
+} // namespace
+
+void TestSingleInstance::messageReaderJudgesBytesAlone_data()
+{
+    using Status = HandoffMessage::Status;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Status>("status");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("used");
+
+    const QStringList arguments { QStringLiteral("/data/Склад №3.lxl"), QString(), QStringLiteral("") };
+    const QByteArray whole = HandoffMessage::encode(arguments);
+    QTest::newRow("whole") << whole << Status::Complete << arguments << whole.size();
+    QTest::newRow("followed by more") << whole + whole << Status::Complete << arguments << whole.size();
+    QTest::newRow("nothing yet") << QByteArray() << Status::Incomplete << QStringList() << 0;
+    QTest::newRow("cut short") << whole.left(whole.size() - 1) << Status::Incomplete << QStringList() << 0;
+    QTest::newRow("another version") << words({ 2, 0 }) << Status::Malformed << QStringList() << 0;
+    QTest::newRow("more arguments than any command line")
+        << words({ 1, HandoffMessage::MaxArguments + 1 }) << Status::Malformed << QStringList() << 0;
+    // A UTF-16 text has an even length; an odd one is no string of ours.
+    QTest::newRow("odd-length string") << words({ 1, 1, 3 }) + "abc" << Status::Malformed << QStringList() << 0;
+    // Never waited for: no message of ours is that long.
+    QTest::newRow("string longer than any message")
+        << words({ 1, 1, 0x7FFFFFFE }) << Status::Malformed << QStringList() << 0;
+}
+
+void TestSingleInstance::messageReaderJudgesBytesAlone()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(HandoffMessage::Status, status);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, used);
+    QStringList read { QStringLiteral("stale") };
+    int length = 0;
+    QCOMPARE(HandoffMessage::decode(bytes, &read, &length), status);
+    if (status == HandoffMessage::Status::Complete) {
+        QCOMPARE(read, arguments);
+        QCOMPARE(read[1].isNull(), true);
+        QCOMPARE(length, used);
+    }
+}
 
 void TestSingleInstance::laterStartHandsOverItsArguments()
 {

@@ -69,6 +69,14 @@
         <source>Архив: в очереди %1, ожидание архива (%2)</source>
         <translation>Archive: %1 queued, waiting for the archive (%2)</translation>
     </message>
+    <message>
+        <source>не приняты архивом: %1, отложены в %2 (последний — %3)</source>
+        <translation>not accepted by the archive: %1, set aside in %2 (last: %3)</translation>
+    </message>
+    <message>
+        <source>Архив: %1</source>
+        <translation>Archive: %1</translation>
+    </message>
 </context>
 <context>
     <name>ArchiveForm</name>
@@ -407,6 +415,13 @@
     <message>
         <source>Выберите в таблице миссии регистраторов исследования.</source>
         <translation>Select the missions of the study&apos;s loggers in the table.</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveOptions</name>
+    <message>
+        <source>файл есть, но прочитать его нельзя</source>
+        <translation>the file exists but cannot be read</translation>
     </message>
 </context>
 <context>
@@ -2729,6 +2744,22 @@ Enjoy your work!</translation>
     <message>
         <source>Файл линии %1 занят программой %2.</source>
         <translation>The line file %1 is in use by %2.</translation>
+    </message>
+    <message>
+        <source>Файл линии %1 не открыт: в папку %2 может писать любой пользователь. Перенесите файл в свою папку.</source>
+        <translation>Line file %1 not opened: any user may write to the folder %2. Move the file to a folder of your own.</translation>
+    </message>
+    <message>
+        <source>Файл линии %1 не открыт: он принадлежит другому пользователю, а в папку %2 может писать любой пользователь.</source>
+        <translation>Line file %1 not opened: it belongs to another user, and any user may write to the folder %2.</translation>
+    </message>
+    <message>
+        <source>Файл линии %1 занят программой пользователя %2: файл блокировки %3 принадлежит ему.</source>
+        <translation>Line file %1 is in use by a program of user %2: the lock file %3 is theirs.</translation>
+    </message>
+    <message>
+        <source>В файле линии %1 регистраторов: %2, а на одной линии может быть не больше %3. Файл оставлен как есть.</source>
+        <translation>Line file %1 holds %2 loggers; one line may hold at most %3. The file is left as it is.</translation>
     </message>
 </context>
 <context>

@@ -33,7 +33,7 @@ void ArchiveBackends::addRows()
     QTest::newRow("postgresql") << QStringLiteral("postgresql");
 }
 
-QString ArchiveBackends::fresh(const QString& backend, ArchiveLocation* location)
+QString ArchiveBackends::fresh(const QString& backend, ArchiveLocation* location, const QString& encoding)
 {
     const QString name = QStringLiteral("archive%1").arg(++count);
     if (backend == QLatin1String("sqlite")) {
@@ -43,5 +43,5 @@ QString ArchiveBackends::fresh(const QString& backend, ArchiveLocation* location
     const QString error = server.start();
     if (!error.isEmpty())
         return error;
-    return server.createDatabase(name, location);
+    return server.createDatabase(name, location, encoding);
 }

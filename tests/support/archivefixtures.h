@@ -22,8 +22,10 @@ class ArchiveBackends
 public:
     /// A `_data()` table of one QString column "backend": "sqlite", "postgresql".
     static void addRows();
-    /// A new, empty archive on `backend`; empty text on success.
-    QString fresh(const QString& backend, ArchiveLocation* location);
+    /// A new, empty archive on `backend`; empty text on success. A server's
+    /// database may be made in another `encoding` (SQLite ignores it).
+    QString fresh(const QString& backend, ArchiveLocation* location, const QString& encoding = QString());
+    PgServer& postgres() { return server; }
 
 private:
     QTemporaryDir folder;

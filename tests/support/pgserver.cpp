@@ -124,7 +124,7 @@ void PgServer::stop()
     folder.reset();
 }
 
-QString PgServer::createDatabase(const QString& name, ArchiveLocation* location)
+QString PgServer::createDatabase(const QString& name, ArchiveLocation* location, const QString& encoding)
 {
     const QString url = QStringLiteral("postgresql://zelkor@/%1?host=%2&port=%3").arg(name, socketFolder()).arg(Port);
     *location = ArchiveLocation::parse(url);
@@ -140,7 +140,10 @@ QString PgServer::createDatabase(const QString& name, ArchiveLocation* location)
             error = db.lastError().text();
         } else {
             QSqlQuery query(db);
-            if (!query.exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(name)))
+            // Another encoding needs the bare template and a locale that fits any.
+            const QString with = encoding.isEmpty() ? QString()
+                : QStringLiteral(" ENCODING '%1' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0").arg(encoding);
+            if (!query.exec(QStringLiteral("CREATE DATABASE \"%1\"%2").arg(name, with)))
                 error = query.lastError().text();
         }
         db.close();

@@ -27,8 +27,9 @@ public:
     bool isRunning() const { return running; }
     void stop();
 
-    /// A new, empty database on the server; its URL in `location`.
-    QString createDatabase(const QString& name, ArchiveLocation* location);
+    /// A new, empty database on the server (in `encoding`, e.g. "LATIN1",
+    /// when given); its URL in `location`.
+    QString createDatabase(const QString& name, ArchiveLocation* location, const QString& encoding = QString());
     /// The socket folder (the URL's `host`).
     QString socketFolder() const;
     static constexpr int Port = 5432;
