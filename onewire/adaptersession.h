@@ -16,8 +16,10 @@ class AdapterSession
 {
 public:
     /// LineBusy: another program holds the adapter or the line file; the
-    /// session tries again at the next poll.
-    enum AdapterState { NotFound = 0, LineShort = 1, UnknownAdapter = 2, Found = 3, LineBusy = 4 };
+    /// session tries again at the next poll. NoLogger: the adapter works but
+    /// nothing answered the reset (an empty probe); LineShort only when the
+    /// adapter itself reports a short.
+    enum AdapterState { NotFound = 0, LineShort = 1, UnknownAdapter = 2, Found = 3, LineBusy = 4, NoLogger = 5 };
 
     AdapterSession();
     ~AdapterSession();

@@ -222,8 +222,11 @@ bool SimLine::setup()
 
 LinePort::ResetResult SimLine::reset()
 {
-    if (!adapterPresent)
+    if (!adapterPresent) {
+        if (isOpen)
+            setFault(Fault::Unplugged, QStringLiteral("The simulated adapter went away."));
         return ResetResult::NoPresence;
+    }
     const bool overdrive = lineSpeed == Speed::Overdrive;
     spendUs(overdrive ? overdriveResetTimeUs : resetTimeUs);
     pendingPullup = -1;
@@ -236,8 +239,11 @@ LinePort::ResetResult SimLine::reset()
     matchIntoOverdrive = false;
     if (lineShorted) {
         phase = Phase::Idle;
+        setFault(Fault::LineShort, QStringLiteral("The simulated line is short-circuited."));
         return ResetResult::Short;
     }
+    if (fault() == Fault::LineShort)
+        clearFault();
     // A standard reset brings a device back from overdrive only when it is
     // long enough; one too short leaves it in overdrive, where it answers an
     // overdrive presence the standard master never sees. An overdrive reset

@@ -113,7 +113,10 @@ private slots:
     void fullReadsMatchTheDirectRead();
     void usbPoweredStreamUnderEachHaltBehaviour_data();
     void usbPoweredStreamUnderEachHaltBehaviour();
-    void usbAdapterWithoutItsIdChipIsNamed();
+    void emptyProbeIsNoLoggerNotAShort_data();
+    void emptyProbeIsNoLoggerNotAShort();
+    void usbAdapterIdChipFamilies_data();
+    void usbAdapterIdChipFamilies();
     void programmedMissionReadsBack_data();
     void programmedMissionReadsBack();
     void faultsAtOpenGiveTheirMessage_data();
@@ -271,16 +274,75 @@ void TestAdapters::usbPoweredStreamUnderEachHaltBehaviour()
     QCOMPARE(logger->series(0)->values, directRead(rig, chip, &samples));
 }
 
-void TestAdapters::usbAdapterWithoutItsIdChipIsNamed()
+void TestAdapters::emptyProbeIsNoLoggerNotAShort_data()
 {
-    // Older DS9490s carry a family 01 chip, home-made DS2490 boards none.
-    AdapterRig rig(Usb, false);
-    rig.bus.addIdChip(0x01, 0x4711);
-    rig.addLogger(QStringLiteral("DS1921G"), 0x12);
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("shorted");
+    QTest::addColumn<int>("state");
+    QTest::newRow("serial, empty probe") << int(Serial) << false << int(AdapterSession::NoLogger);
+    QTest::newRow("serial, short") << int(Serial) << true << int(AdapterSession::LineShort);
+    QTest::newRow("usb, empty probe") << int(Usb) << false << int(AdapterSession::Found);
+    QTest::newRow("usb, short") << int(Usb) << true << int(AdapterSession::LineShort);
+}
+
+void TestAdapters::emptyProbeIsNoLoggerNotAShort()
+{
+    // A DS9097U has no ID chip: with the probe empty nobody answers the reset.
+    // Only the adapter's own short report (reset answer bits 00, result SH) is a short.
+    QFETCH(int, kind);
+    QFETCH(bool, shorted);
+    QFETCH(int, state);
+    AdapterRig rig(Kind(kind), kind == Usb);
+    rig.bus.line().setShorted(shorted);
     AdapterSession& session = rig.bus.session();
-    QCOMPARE(session.state(), AdapterSession::UnknownAdapter);
-    QVERIFY2(session.stateDetail().contains(QStringLiteral("0x81")), qPrintable(session.stateDetail()));
+    QCOMPARE(int(session.state()), state);
+    QCOMPARE(AdapterSession::stateColourKind(session.state()), shorted ? 2 : 1);
     QVERIFY(session.loggers().isEmpty());
+
+    // A logger that was listed and is taken off the serial probe leaves the list.
+    if (kind == Serial && !shorted) {
+        sim::SimDevice* chip = rig.addLogger(QStringLiteral("DS1921G"), 0x31);
+        session.poll();
+        QCOMPARE(session.state(), AdapterSession::Found);
+        QCOMPARE(session.loggers().size(), 1);
+        chip->setAttached(false);
+        QVERIFY(session.poll());
+        QCOMPARE(session.state(), AdapterSession::NoLogger);
+        QVERIFY(session.loggers().isEmpty());
+    }
+}
+
+void TestAdapters::usbAdapterIdChipFamilies_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("0x81") << 0x81 << int(AdapterSession::Found) << QString();
+    // Older DS9490s carry a family 01 chip: accepted and named.
+    QTest::newRow("0x01, older DS9490") << 0x01 << int(AdapterSession::Found) << "Старый DS9490";
+    // Home-made DS2490 boards carry none: still refused.
+    QTest::newRow("none") << 0 << int(AdapterSession::UnknownAdapter) << "0x81";
+}
+
+void TestAdapters::usbAdapterIdChipFamilies()
+{
+    QFETCH(int, family);
+    QFETCH(int, state);
+    QFETCH(QString, words);
+    AdapterRig rig(Usb, family == 0x81);
+    if (family == 0x01)
+        rig.bus.addIdChip(0x01, 0x4711);
+    sim::SimDevice* chip = rig.addLogger(QStringLiteral("DS1921G"), 0x12);
+    AdapterSession& session = rig.bus.session();
+    QCOMPARE(int(session.state()), state);
+    QVERIFY2(words.isEmpty() ? session.stateDetail().isEmpty() : session.stateDetail().contains(words),
+             qPrintable(session.stateDetail()));
+    QCOMPARE(session.loggers().size(), state == AdapterSession::Found ? 1 : 0);
+    if (state == AdapterSession::Found) {
+        QCOMPARE(session.adapterRom().at(0) & 0xFF, family);
+        TabletDevice* logger = rig.bus.logger(chip);
+        QVERIFY(logger && logger->readState());
+    }
 }
 
 void TestAdapters::programmedMissionReadsBack_data()
@@ -433,7 +495,7 @@ void TestAdapters::passingFaultsAreRecovered_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("fault");
-    enum { Timeout, Stall, Hang, Late, NoBreak };
+    enum { Timeout, Stall, Hang, Late, NoBreak, NoBreakEarlyDrain };
     QTest::newRow("usb one timeout") << int(Usb) << int(Timeout);
     QTest::newRow("usb one stall") << int(Usb) << int(Stall);
     QTest::newRow("serial hangs once") << int(Serial) << int(Hang);
@@ -441,20 +503,24 @@ void TestAdapters::passingFaultsAreRecovered_data()
     QTest::newRow("serial answers 16 ms late") << int(Serial) << int(Late);
     // A port driver that drops the break, with the chip left at 115200 baud.
     QTest::newRow("serial break ignored") << int(Serial) << int(NoBreak);
+    // The NULL at 4800 baud that replaces the break, on a port whose drain
+    // returns before the byte has left.
+    QTest::newRow("serial break ignored, drain returns early") << int(Serial) << int(NoBreakEarlyDrain);
 }
 
 void TestAdapters::passingFaultsAreRecovered()
 {
     QFETCH(int, kind);
     QFETCH(int, fault);
-    enum { Timeout, Stall, Hang, Late, NoBreak };
+    enum { Timeout, Stall, Hang, Late, NoBreak, NoBreakEarlyDrain };
     AdapterRig rig { Kind(kind) };
     const auto atOpen = [fault](sim::SimDS2480& adapter) {
         if (fault == Late) {
             adapter.setLatencyMs(16);
-        } else if (fault == NoBreak) {
+        } else if (fault == NoBreak || fault == NoBreakEarlyDrain) {
             adapter.setBreakIgnored(true);
             adapter.leaveAtBaud(115200);
+            adapter.setDrainReturnsEarly(fault == NoBreakEarlyDrain);
         }
     };
     if (rig.serial) {
@@ -611,28 +677,38 @@ enum DiagnoseFault {
     BreakDropped,
     RateIgnored,
     OddPulseResponse,
-    SerialSilent
+    SerialSilent,
+    UsbMissing
 };
 
 void TestAdapters::diagnoseShowsEachFaultAsItsStep_data()
 {
+    // What the program handles is a warning with its fix, not a failure.
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("fault");
     QTest::addColumn<QString>("failing");
-    QTest::newRow("usb as expected") << int(Usb) << int(NoFault) << QString();
-    QTest::newRow("usb queued block runs first") << int(Usb) << int(QueuedFirst) << "queued-block";
-    QTest::newRow("usb two halts needed") << int(Usb) << int(TwoHalts) << "halt-count";
-    QTest::newRow("usb family 01 ID chip") << int(Usb) << int(FamilyOne) << "id-chip";
-    QTest::newRow("usb logger stays in overdrive") << int(Usb) << int(StaysInOverdrive) << "logger-found-again";
-    QTest::newRow("usb busy") << int(Usb) << int(UsbBusy) << "open";
-    QTest::newRow("serial as expected") << int(Serial) << int(NoFault) << QString();
-    QTest::newRow("serial late answers") << int(Serial) << int(Latency) << "latency";
-    QTest::newRow("serial break dropped") << int(Serial) << int(BreakDropped) << "break";
-    QTest::newRow("serial rate change ignored") << int(Serial) << int(RateIgnored) << "rate";
-    QTest::newRow("serial odd pulse response") << int(Serial) << int(OddPulseResponse) << "pulse-response";
-    QTest::newRow("serial silent") << int(Serial) << int(SerialSilent) << "open";
-    QTest::newRow("serial logger stays in overdrive") << int(Serial) << int(StaysInOverdrive)
-                                                      << "logger-found-again";
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<bool>("overdrive");
+    QTest::newRow("usb as expected") << int(Usb) << int(NoFault) << QString() << QString() << false;
+    QTest::newRow("usb queued block runs first") << int(Usb) << int(QueuedFirst) << QString() << "queued-block" << false;
+    QTest::newRow("usb two halts needed") << int(Usb) << int(TwoHalts) << QString() << "halt-count" << false;
+    QTest::newRow("usb family 01 ID chip") << int(Usb) << int(FamilyOne) << QString() << QString() << false;
+    QTest::newRow("usb logger stays in overdrive") << int(Usb) << int(StaysInOverdrive) << "logger-found-again"
+                                                   << QString() << false;
+    QTest::newRow("usb busy") << int(Usb) << int(UsbBusy) << "open" << QString() << false;
+    QTest::newRow("usb not plugged") << int(Usb) << int(UsbMissing) << "open" << QString() << false;
+    QTest::newRow("serial as expected") << int(Serial) << int(NoFault) << QString() << QString() << true;
+    QTest::newRow("serial late answers") << int(Serial) << int(Latency) << QString() << "latency" << false;
+    QTest::newRow("serial break dropped") << int(Serial) << int(BreakDropped) << "break" << QString() << false;
+    QTest::newRow("serial rate change ignored") << int(Serial) << int(RateIgnored) << "rate" << QString() << false;
+    QTest::newRow("serial odd pulse response") << int(Serial) << int(OddPulseResponse) << "pulse-response"
+                                               << QString() << false;
+    QTest::newRow("serial silent") << int(Serial) << int(SerialSilent) << "open" << QString() << false;
+    QTest::newRow("serial logger stays in overdrive, --overdrive")
+        << int(Serial) << int(StaysInOverdrive) << "logger-found-again" << QString() << true;
+    // Without --overdrive a serial port reads at standard speed: nothing is left in overdrive.
+    QTest::newRow("serial logger would stay in overdrive") << int(Serial) << int(StaysInOverdrive) << QString()
+                                                           << QString() << false;
 }
 
 void TestAdapters::diagnoseShowsEachFaultAsItsStep()
@@ -640,6 +716,8 @@ void TestAdapters::diagnoseShowsEachFaultAsItsStep()
     QFETCH(int, kind);
     QFETCH(int, fault);
     QFETCH(QString, failing);
+    QFETCH(QString, warning);
+    QFETCH(bool, overdrive);
     SimTestLine bus(Kind(kind) == Usb && fault != FamilyOne);
     bus.enableWireTime();
     if (fault == FamilyOne)
@@ -655,6 +733,16 @@ void TestAdapters::diagnoseShowsEachFaultAsItsStep()
     const QByteArray before = memory();
     QVERIFY(!before.isEmpty());
     AdapterDiagnosis diagnosis;
+    diagnosis.setSerialOverdrive(overdrive);
+    QStringList progress;
+    diagnosis.setProgress([&](const AdapterDiagnosis::Step& step, bool finished) {
+        if (finished)
+            progress.append(step.key);
+        // What an interrupted run leaves: every step finished so far, and the one under way.
+        const QString report = diagnosis.report(QStringLiteral("usb:"));
+        QCOMPARE(report.count(QStringLiteral("\n[")) - report.count(QStringLiteral("\n[----]")), progress.size());
+        QCOMPARE(report.count(QStringLiteral("\n[----]")), finished ? 0 : 1);
+    });
     if (Kind(kind) == Usb) {
         auto usb = std::make_unique<sim::SimDS2490>(line, &bus.clock());
         if (fault == QueuedFirst)
@@ -662,6 +750,7 @@ void TestAdapters::diagnoseShowsEachFaultAsItsStep()
         if (fault == TwoHalts)
             usb->setHaltBehaviour(sim::SimDS2490::HaltBehaviour::NeedsTwoHalts);
         usb->setBusy(fault == UsbBusy);
+        usb->setPlugged(fault != UsbMissing);
         if (fault != StaysInOverdrive)
             line->setResetLowUs(960);
         diagnosis.runUsb(std::move(usb), QString());
@@ -679,15 +768,29 @@ void TestAdapters::diagnoseShowsEachFaultAsItsStep()
         diagnosis.runSerial(std::move(serial), QStringLiteral("/dev/ttyUSB0"));
     }
     QStringList failed;
+    QStringList warned;
     QString seen;
     for (const AdapterDiagnosis::Step& step : diagnosis.steps()) {
-        if (step.result == AdapterDiagnosis::Result::Failed) {
+        if (step.result == AdapterDiagnosis::Result::Failed)
             failed.append(step.key.section(QLatin1Char(' '), 0, 0));
-            seen += step.key + QStringLiteral(": ") + step.detail + QLatin1Char('\n');
-        }
+        if (step.result == AdapterDiagnosis::Result::Warned)
+            warned.append(step.key.section(QLatin1Char(' '), 0, 0));
+        seen += step.key + QStringLiteral(": ") + step.detail + QLatin1Char('\n');
     }
     QVERIFY2(failed == (failing.isEmpty() ? QStringList() : QStringList { failing }), qPrintable(seen));
-    if (failing != QLatin1String("open") && failing != QLatin1String("id-chip")) {
+    QVERIFY2(warned == (warning.isEmpty() ? QStringList() : QStringList { warning }), qPrintable(seen));
+    QCOMPARE(progress.size(), diagnosis.steps().size());
+    if (fault == Latency)
+        QVERIFY2(diagnosis.step(QStringLiteral("latency"))->detail.contains(QStringLiteral("latency_timer")), qPrintable(seen));
+    if (fault == StaysInOverdrive && !failing.isEmpty())
+        QVERIFY2(diagnosis.step(QStringLiteral("logger-found-again"))->detail.contains(QStringLiteral("off the probe")),
+                 qPrintable(seen));
+    if (fault == UsbMissing) {
+        // No DS2490 found: what libusb saw instead.
+        QVERIFY2(diagnosis.step(QStringLiteral("usb-devices"))->raw.join(QLatin1Char('\n')).contains(QStringLiteral("1d6b:0002 bus 1")),
+                 qPrintable(seen));
+    }
+    if (failing != QLatin1String("open")) {
         // The adapter's own steps ran, then the logger's.
         QVERIFY(diagnosis.step(QStringLiteral("logger-state")));
         QVERIFY(diagnosis.step(QStringLiteral("logger-found-again")));
@@ -695,6 +798,7 @@ void TestAdapters::diagnoseShowsEachFaultAsItsStep()
     }
     const QString report = diagnosis.report(QStringLiteral("usb:"));
     QCOMPARE(report.count(QStringLiteral("[FAIL]")), failed.size());
+    QCOMPARE(report.count(QStringLiteral("[WARN]")), warned.size());
     QVERIFY(report.contains(QStringLiteral("Qt ")));
     // Nothing was written to the logger.
     QCOMPARE(memory(), before);
