@@ -114,10 +114,31 @@ bool AdapterSession::poll()
     if (port && port->adapterLost())
         return adapterLost(port->faultText()) || portChanged;
     detail.clear();
+    const QStringList held = heldInOverdrive(found);
+    bool changed;
     // An adapter without an ID chip of its own has proved its kind at set-up.
     if (port && !port->carriesIdChip())
-        return reconcile(found) || portChanged;
-    return adapterCheckAndReconcile(found) || portChanged;
+        changed = reconcile(found);
+    else
+        changed = adapterCheckAndReconcile(found, !held.isEmpty());
+    if (!held.isEmpty() && adapterState == Found) {
+        // The program still reaches it at overdrive, but every other device's
+        // standard-speed talk suffers until it is back at standard speed.
+        detail = QCoreApplication::translate("AdapterSession",
+                     "Логгер %1 остался в режиме overdrive: стандартный сброс этого адаптера слишком короток, "
+                     "чтобы вернуть его. Снимите логгер с зонда и приложите снова.")
+                     .arg(held.join(QStringLiteral(", ")));
+    }
+    return changed || portChanged;
+}
+
+QStringList AdapterSession::heldInOverdrive(const QList<RomCode>& found) const
+{
+    QStringList held;
+    for (const RomCode& rom : found)
+        if (rom.size() == 8 && TMHeldInOverdrive(sessionHandle, rom.constData()) > 0)
+            held.append(Rom::toHex(rom));
+    return held;
 }
 
 void AdapterSession::openSession()
@@ -171,7 +192,7 @@ bool AdapterSession::adapterLost(const QString& cause)
     return reconcile(none);
 }
 
-bool AdapterSession::adapterCheckAndReconcile(QList<RomCode>& found)
+bool AdapterSession::adapterCheckAndReconcile(QList<RomCode>& found, bool spoiltByOverdrive)
 {
     // Older DS9490s carry a family 01 chip instead of the 0x81 one (OWFS takes
     // either, 0x81 first); a line with neither is no adapter of ours.
@@ -194,6 +215,10 @@ bool AdapterSession::adapterCheckAndReconcile(QList<RomCode>& found)
                 deliveredRoms.removeAt(i);
         return reconcile(found);
     }
+    // A logger left in overdrive spoils the standard search, the ID chip's
+    // answer included: the adapter cannot be checked until it is freed.
+    if (spoiltByOverdrive)
+        return reconcile(found);
     clearLoggers();
     adapterState = UnknownAdapter;
     detail = QCoreApplication::translate("AdapterSession",

@@ -148,8 +148,10 @@ void TestAdapters::usbOpenAndSetupAsTheChipExpects()
     QCOMPARE(hexOf(t[1]), QByteArray("0:1:0013:0"));
     QCOMPARE(hexOf(t[2]), QByteArray("0:2:0000:2"));
     QCOMPARE(int(t[3].kind), int(sim::SimDS2490::Transfer::Status));
-    // The first reset asks for its result byte.
-    QCOMPARE(hexOf(t[4]), QByteArray("0:1:0443:0"));
+    // The first search looks at overdrive for loggers left there; its
+    // reset asks for its result byte.
+    QCOMPARE(hexOf(t[4]), QByteArray("0:2:0002:2"));
+    QCOMPARE(hexOf(t[5]), QByteArray("0:1:0443:2"));
 
     rig.bus.session().endSession();
     QVERIFY(!rig.usb->interfaceClaimed());

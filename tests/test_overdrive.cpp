@@ -176,6 +176,11 @@ void TestOverdrive::lineModelsSpeeds()
     line.touchByte(OverdriveSkipRom);
     QVERIFY(first->inOverdrive() && second->inOverdrive() && !slow->inOverdrive());
     line.touchByte(ReadRom);
+    // Nobody answers at standard speed, but the last write-0 of 33h was a
+    // reset to the chips in overdrive: their presence holds the next slot low.
+    QCOMPARE(line.touchByte(0xFF), 0xFE);
+    line.setOverdrivePresence(sim::SimLine::OverdrivePresence::OverBeforeNextSlot);
+    line.touchByte(ReadRom);
     QCOMPARE(line.touchByte(0xFF), 0xFF);
     QVERIFY(line.setSpeed(Speed::Overdrive));
     line.reset();
