@@ -204,6 +204,7 @@ void UsbLinePort::close()
     pullupArmed = pullupActive = false;
     spareOnes = 0;
     queuedBlocksUnsafe = false;
+    haltWhenDone = false;
 }
 
 bool UsbLinePort::setup()
@@ -530,14 +531,26 @@ bool UsbLinePort::readPoweredBlocks(uint8_t* data, int blockLength, int count, i
         toSend -= blockLength;
         return ok;
     };
-    if (!dropSpareOnes() || !queueBlock())
+    // Whatever breaks inside a queued stream (a timeout, a halt that does
+    // not end the pull-up, a block that never comes back) may be the chip
+    // meeting a queued command in a way no source covers: one block at a
+    // time from then on.
+    const auto streamFailed = [this] {
+        if (!lost) {
+            qCDebug(zelkorLog).noquote() << QStringLiteral(
+                "Warning: UsbLinePort: a queued page stream failed; powered blocks now go one at a time");
+            queuedBlocksUnsafe = true;
+        }
         return false;
+    };
+    if (!dropSpareOnes() || !queueBlock())
+        return streamFailed();
     Clock& clock = Clock::instance();
     qint64 blockStarted = clock.elapsedMicroseconds();
     for (int i = 0; i < count; ++i) {
         // The block's last byte has come back, so its pull-up runs from now at the latest.
         if (!readBlockData(data + i * blockLength, blockLength, blockStarted))
-            return false;
+            return streamFailed();
         pullupActive = true;
         const qint64 started = clock.elapsedMicroseconds();
         if (i == 1) {
@@ -546,12 +559,21 @@ bool UsbLinePort::readPoweredBlocks(uint8_t* data, int blockLength, int count, i
             // source says: once per stream the status tells.
             Status status;
             if (!readStatus(&status))
-                return false;
+                return streamFailed();
             if (!status.pullupActive() || (status.state[StatusFlagsByte] & StatusHalted)) {
-                qCDebug(zelkorLog).noquote() << QStringLiteral(
-                    "Warning: UsbLinePort: the pull-up of a block queued behind another was cut; "
-                    "powered blocks now go one at a time");
-                queuedBlocksUnsafe = true;
+                // "Halt when idle" may let the queued block run and then cut
+                // its pull-up; "halt when done" waits for the running command.
+                if (!haltWhenDone) {
+                    qCDebug(zelkorLog).noquote() << QStringLiteral(
+                        "Warning: UsbLinePort: the pull-up of a block queued behind another was cut; "
+                        "trying halt when done");
+                    haltWhenDone = true;
+                } else {
+                    qCDebug(zelkorLog).noquote() << QStringLiteral(
+                        "Warning: UsbLinePort: the pull-up of a block queued behind another was cut; "
+                        "powered blocks now go one at a time");
+                    queuedBlocksUnsafe = true;
+                }
                 // Halted now if it was cut: the spare bytes can go.
                 if (!haltPullup() || !dropSpareOnes())
                     return false;
@@ -560,10 +582,10 @@ bool UsbLinePort::readPoweredBlocks(uint8_t* data, int blockLength, int count, i
         }
         // Queued behind the pull-up, the next block starts the moment it ends.
         if (i + 1 < count && !queueBlock())
-            return false;
+            return streamFailed();
         Clock::waitUntilUs(started, qint64(pulseMs) * 1000);
         if (!haltPullup(i + 1 < count))
-            return false;
+            return streamFailed();
         blockStarted = resumedUs;
     }
     failuresInRow = 0;
@@ -650,7 +672,8 @@ bool UsbLinePort::setStrongPullup(bool on, bool afterNextByte)
 bool UsbLinePort::haltAndResume()
 {
     // A pull-up without end runs until the chip is halted and resumed.
-    const bool ok = command(ControlRequest, HaltExeIdle, 0) && command(ControlRequest, ResumeExe, 0);
+    const bool ok = command(ControlRequest, haltWhenDone ? HaltExeDone : HaltExeIdle, 0)
+        && command(ControlRequest, ResumeExe, 0);
     resumedUs = Clock::instance().elapsedMicroseconds();
     return ok;
 }

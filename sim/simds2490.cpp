@@ -483,7 +483,7 @@ int SimDS2490::control(
             if (halted)
                 resumedUs = nowUs();
             halted = false;
-            if (haltBehaviour != HaltBehaviour::RunsQueuedFirst)
+            if (haltBehaviour != HaltBehaviour::RunsQueuedFirst && haltBehaviour != HaltBehaviour::AnyHaltRunsQueuedFirst)
                 haltPending = false;
             break;
         case 0x0003: // halt when idle: ends a pull-up without end
@@ -497,7 +497,9 @@ int SimDS2490::control(
                 haltsIgnored = 0;
                 endPullup();
                 chipUs = std::max(chipUs, nowUs());
-                if (haltBehaviour == HaltBehaviour::RunsQueuedFirst && value == 0x0003 && !commands.empty())
+                const bool queuedFirst = (haltBehaviour == HaltBehaviour::RunsQueuedFirst && value == 0x0003)
+                    || haltBehaviour == HaltBehaviour::AnyHaltRunsQueuedFirst;
+                if (queuedFirst && !commands.empty())
                     haltPending = true;
                 else
                     haltNow();

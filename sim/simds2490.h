@@ -52,7 +52,9 @@ public:
     enum class HaltBehaviour {
         EndsPullupFirst,  ///< the pull-up ends, the chip halts; queued commands run at RESUME
         RunsQueuedFirst,  ///< "when idle": the queued commands run first, the halt then cuts their pull-up
-        NeedsTwoHalts     ///< the first HALT/RESUME pair leaves the pull-up on
+        NeedsTwoHalts,    ///< the first HALT/RESUME pair leaves the pull-up on
+        /// "when done" as "when idle": either halt lets the queued command run first and cuts its pull-up
+        AnyHaltRunsQueuedFirst
     };
     void setHaltBehaviour(HaltBehaviour behaviour) { haltBehaviour = behaviour; }
     /// Low time of the regular-speed reset on the line (not read from a data sheet: 512 µs as the DS2480B).

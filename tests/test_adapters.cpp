@@ -244,10 +244,24 @@ void TestAdapters::usbPoweredStreamUnderEachHaltBehaviour_data()
 {
     using Halt = sim::SimDS2490::HaltBehaviour;
     QTest::addColumn<int>("behaviour");
-    QTest::newRow("halt before the queued block") << int(Halt::EndsPullupFirst);
-    QTest::newRow("queued block runs, then the halt") << int(Halt::RunsQueuedFirst);
-    QTest::newRow("two halts needed") << int(Halt::NeedsTwoHalts);
+    QTest::addColumn<bool>("timeout");
+    QTest::newRow("halt before the queued block") << int(Halt::EndsPullupFirst) << false;
+    QTest::newRow("queued block runs, then the halt") << int(Halt::RunsQueuedFirst) << false;
+    QTest::newRow("two halts needed") << int(Halt::NeedsTwoHalts) << false;
+    QTest::newRow("either halt runs the queued block first") << int(Halt::AnyHaltRunsQueuedFirst) << false;
+    // Any failure inside a queued stream, not only a cut pull-up, ends queueing.
+    QTest::newRow("a timeout inside the stream") << int(Halt::EndsPullupFirst) << true;
 }
+
+namespace
+{
+QStringList streamWarnings;
+void catchStreamWarnings(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    if (text.contains(QStringLiteral("one at a time")))
+        streamWarnings.append(text);
+}
+} // namespace
 
 void TestAdapters::usbPoweredStreamUnderEachHaltBehaviour()
 {
@@ -255,6 +269,7 @@ void TestAdapters::usbPoweredStreamUnderEachHaltBehaviour()
     // without end; each way the chip may take the halt must still give every
     // page its 5 ms of power, or fall back to a stream that does.
     QFETCH(int, behaviour);
+    QFETCH(bool, timeout);
     using Halt = sim::SimDS2490::HaltBehaviour;
     AdapterRig rig(Usb);
     rig.bus.enableWireTime();
@@ -263,13 +278,39 @@ void TestAdapters::usbPoweredStreamUnderEachHaltBehaviour()
     TabletDevice* logger = rig.bus.logger(chip);
     QVERIFY(logger);
     rig.bus.line().clearPullupLengths();
-    QVERIFY(readAll(logger));
+    if (timeout) {
+        // A dry run finds where the queued stream runs; the same read then
+        // meets a timeout there.
+        rig.usb->clearTransfers();
+        QVERIFY(readAll(logger));
+        int index = 0;
+        int queued = 0;
+        for (const sim::SimDS2490::Transfer& t : rig.usb->transfers()) {
+            ++index;
+            if (t.kind == sim::SimDS2490::Transfer::Control && t.request == 1 && t.value == 0x1075 && ++queued == 3)
+                break;
+        }
+        QVERIFY(queued == 3);
+        rig.bus.line().clearPullupLengths();
+        rig.usb->failTransfers(UsbTransport::ErrorTimeout, 1, index + 1);
+    }
+    streamWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(catchStreamWarnings);
+    const bool read = readAll(logger) || (timeout && readAll(logger));
+    qInstallMessageHandler(previous);
+    QVERIFY(read);
+    QCOMPARE(streamWarnings.size(), timeout || Halt(behaviour) == Halt::AnyHaltRunsQueuedFirst ? 1 : 0);
     const QVector<qint64> pullups = rig.bus.line().pullupLengthsUs();
     QVERIFY2(pullups.size() > 10, qPrintable(QString::number(pullups.size())));
     // A chip that runs the queued block first cuts one pull-up before the
-    // back end can see it; none after that.
+    // back end can see it; then "halt when done" is tried, and if that cuts
+    // one too, the stream goes one block at a time.
     const int cut = int(std::count_if(pullups.cbegin(), pullups.cend(), [](qint64 us) { return us < 5000; }));
-    QVERIFY2(cut <= (Halt(behaviour) == Halt::RunsQueuedFirst ? 1 : 0), qPrintable(QString::number(cut)));
+    const int cutsExpected = Halt(behaviour) == Halt::RunsQueuedFirst ? 1 : Halt(behaviour) == Halt::AnyHaltRunsQueuedFirst ? 2 : 0;
+    QVERIFY2(cut <= cutsExpected, qPrintable(QString::number(cut)));
+    const bool triedWhenDone = std::any_of(rig.usb->transfers().cbegin(), rig.usb->transfers().cend(),
+        [](const sim::SimDS2490::Transfer& t) { return t.kind == sim::SimDS2490::Transfer::Control && t.request == 0 && t.value == 0x0004; });
+    QCOMPARE(triedWhenDone, cutsExpected > 0);
     QVERIFY(!rig.bus.line().strongPullup());
     QCOMPARE(rig.usb->protocolErrors(), 0);
     int samples = 0;
