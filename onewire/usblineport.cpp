@@ -30,6 +30,10 @@ constexpr int Interface = 0;
 constexpr int AltSetting = 3; // 1 ms status polling, 64-byte bulk packets
 constexpr unsigned TransferTimeoutMs = 1000;
 constexpr int MaxPolls = 100;
+/// The polls' bound in time as well: at 1 ms a status read the two agree,
+/// but a host that answers faster must not give up on a search pass or a
+/// block still on the wire.
+constexpr qint64 MaxPollUs = MaxPolls * 1000;
 constexpr int FifoSize = 128;
 constexpr int MaxChunk = 64;
 constexpr int MaxFailuresInRow = 3;
@@ -278,7 +282,8 @@ bool UsbLinePort::readStatus(Status* status)
 
 bool UsbLinePort::waitIdle(Status* status, bool pullupOff)
 {
-    for (int poll = 0; poll < MaxPolls; ++poll) {
+    const qint64 since = Clock::instance().elapsedMicroseconds();
+    for (int poll = 0; poll < MaxPolls || Clock::instance().elapsedMicroseconds() - since < MaxPollUs; ++poll) {
         if (!readStatus(status))
             return false;
         if (status->state[StatusFlagsByte] & StatusCommandOverflow) {
@@ -295,6 +300,7 @@ bool UsbLinePort::waitIdle(Status* status, bool pullupOff)
 bool UsbLinePort::readData(uint8_t* data, int length, const std::function<void(int)>& firstRead)
 {
     int got = 0;
+    const qint64 since = Clock::instance().elapsedMicroseconds();
     for (int attempt = 0; got < length; ++attempt) {
         int n = 0;
         const int r = usb->bulkIn(InEndpoint, data + got, length - got, &n, TransferTimeoutMs);
@@ -308,7 +314,7 @@ bool UsbLinePort::readData(uint8_t* data, int length, const std::function<void(i
         if (got < length) {
             // The line is slower than the bus: let a status poll pass.
             Status status;
-            if (attempt >= MaxPolls) {
+            if (attempt >= MaxPolls && Clock::instance().elapsedMicroseconds() - since >= MaxPollUs) {
                 transferFailed(UsbTransport::ErrorTimeout, "data");
                 return false;
             }
