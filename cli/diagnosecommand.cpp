@@ -16,15 +16,21 @@
 
 int Commands::diagnose(const QStringList& arguments)
 {
-    CliArgs args(QStringLiteral("diagnose"), QStringLiteral("[--port NAME] [--output DIR]"),
+    CliArgs args(QStringLiteral("diagnose"), QStringLiteral("[--port NAME] [--output DIR] [--overdrive]"),
         QStringLiteral("Self-test of the adapter on the port: how the DS9490 (DS2490) or DS9097U\n"
                        "(DS2480B) behaves where the program relies on it, then every logger on the\n"
                        "line read (state, memory at overdrive, found again by a standard search).\n"
                        "Nothing is written to any logger. The report, zelkor-diagnose-DATE.txt,\n"
-                       "holds every step with its raw bytes and timing: send it with a bug report."));
+                       "holds every step with its raw bytes and timing: send it with a bug report.\n"
+                       "It is written again after every step, so an interrupted run keeps what\n"
+                       "was found. Each step is PASS, WARN (differs from the data sheets in a way\n"
+                       "the program handles) or FAIL."));
     LineAccess::addPortOption(args);
     args.addOption({ QStringLiteral("output"), QStringLiteral("Folder for the report (default: the current folder)."),
         QStringLiteral("DIR") });
+    args.addOption({ QStringLiteral("overdrive"),
+        QStringLiteral("Read the loggers at overdrive on a serial: port too. A DS9097U's standard reset\n"
+                       "may leave a DS1922/DS1923/DS1925 in overdrive until it is taken off the probe.") });
     if (const int stop = args.parse(arguments); stop >= 0)
         return stop;
     if (!args.positional().isEmpty())
@@ -39,6 +45,25 @@ int Commands::diagnose(const QStringList& arguments)
     const QString scheme = name.section(QLatin1Char(':'), 0, 0);
     const QString address = name.section(QLatin1Char(':'), 1);
     AdapterDiagnosis diagnosis;
+    diagnosis.setSerialOverdrive(args.isSet(QStringLiteral("overdrive")));
+    const QString folder = args.isSet(QStringLiteral("output")) ? args.value(QStringLiteral("output")) : QDir::currentPath();
+    const QString path = QDir(folder).filePath(AdapterDiagnosis::fileName(Clock::instance().now().date()));
+    const auto save = [&]() {
+        QSaveFile file(path);
+        const QByteArray text = diagnosis.report(name).toUtf8();
+        return QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write(text) == text.size()
+            && file.commit();
+    };
+    bool saved = true;
+    // Progress on standard error; the report rewritten after every step.
+    diagnosis.setProgress([&](const AdapterDiagnosis::Step& step, bool finished) {
+        if (!finished) {
+            Console::err(QStringLiteral("diagnose: %1 …").arg(step.title));
+            return;
+        }
+        Console::err(QStringLiteral("diagnose: %1 %2").arg(AdapterDiagnosis::resultMark(step.result), step.title));
+        saved = save() && saved;
+    });
     if (scheme == QLatin1String("usb")) {
         if (!UsbLinePort::isValidAddress(address))
             return args.usageError(QStringLiteral("'%1' is no USB address (BUS-ADDRESS)").arg(address));
@@ -55,19 +80,12 @@ int Commands::diagnose(const QStringList& arguments)
         }
         diagnosis.runPort(port);
     }
-    const QString folder = args.isSet(QStringLiteral("output")) ? args.value(QStringLiteral("output")) : QDir::currentPath();
-    const QString path = QDir(folder).filePath(AdapterDiagnosis::fileName(Clock::instance().now().date()));
-    QSaveFile file(path);
-    const QByteArray text = diagnosis.report(name).toUtf8();
-    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (!save() || !saved) {
         Console::err(QStringLiteral("diagnose: cannot write %1").arg(path));
         return Console::Failure;
     }
     for (const AdapterDiagnosis::Step& step : diagnosis.steps())
-        Console::out(QStringLiteral("%1  %2: %3")
-                         .arg(step.result == AdapterDiagnosis::Result::Passed ? QStringLiteral("pass")
-                                                                              : QStringLiteral("FAIL"),
-                             step.title, step.detail));
+        Console::out(QStringLiteral("%1  %2: %3").arg(AdapterDiagnosis::resultMark(step.result), step.title, step.detail));
     Console::out(path);
     return diagnosis.failures() == 0 ? Console::Success : Console::Failure;
 }

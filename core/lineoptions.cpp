@@ -9,6 +9,9 @@
 namespace {
 const QString OverdriveKey = QStringLiteral("overdrive");
 const QString SerialPortsKey = QStringLiteral("overdrive_serial_ports");
+/// One entry per logger: "PORT ROM" (a port name holds no space; QSettings
+/// would take the slashes of a port name in a key for groups).
+const QString HeldKey = QStringLiteral("held_in_overdrive");
 }
 
 QString LineOptions::filePath()
@@ -46,5 +49,33 @@ void LineOptions::setOverdriveSerialPorts(const QStringList& ports)
     QDir().mkpath(Settings::folder());
     QSettings settings(filePath(), QSettings::IniFormat);
     settings.setValue(SerialPortsKey, ports);
+    settings.sync();
+}
+
+QStringList LineOptions::heldInOverdrive(const QString& port)
+{
+    QStringList roms;
+    const QString prefix = port + QLatin1Char(' ');
+    for (const QString& entry : QSettings(filePath(), QSettings::IniFormat).value(HeldKey).toStringList())
+        if (entry.startsWith(prefix))
+            roms.append(entry.mid(prefix.size()));
+    return roms;
+}
+
+void LineOptions::setHeldInOverdrive(const QString& port, const QStringList& roms)
+{
+    QDir().mkpath(Settings::folder());
+    QSettings settings(filePath(), QSettings::IniFormat);
+    const QString prefix = port + QLatin1Char(' ');
+    QStringList entries;
+    for (const QString& entry : settings.value(HeldKey).toStringList())
+        if (!entry.startsWith(prefix))
+            entries.append(entry);
+    for (const QString& rom : roms)
+        entries.append(prefix + rom);
+    if (entries.isEmpty())
+        settings.remove(HeldKey);
+    else
+        settings.setValue(HeldKey, entries);
     settings.sync();
 }

@@ -21,5 +21,11 @@ public:
     static QStringList overdriveSerialPorts();
     static void setOverdriveSerialPorts(const QStringList& ports);
 
+    /// ROM codes (16 hex digits each) of the loggers an overdrive access left
+    /// in overdrive on `port`: kept across sessions, because a logger stays
+    /// there until a long enough reset or until it is taken off the probe.
+    static QStringList heldInOverdrive(const QString& port);
+    static void setHeldInOverdrive(const QString& port, const QStringList& roms);
+
     static QString filePath();
 };

@@ -200,16 +200,26 @@ AdapterDiagnosis::Step& AdapterDiagnosis::begin(const QString& key, const QStrin
     step.title = title;
     done.append(step);
     stepStartUs = nowUs();
+    if (onProgress)
+        onProgress(done.last(), false);
     return done.last();
 }
 
 void AdapterDiagnosis::finish(Step& step, bool passed, const QString& detail)
 {
-    step.result = passed ? Result::Passed : Result::Failed;
+    finish(step, passed ? Result::Passed : Result::Failed, detail);
+}
+
+void AdapterDiagnosis::finish(Step& step, Result result, const QString& detail)
+{
+    step.result = result;
+    step.finished = true;
     step.detail = detail;
     step.raw = recorder->lines;
     recorder->lines.clear();
     step.us = nowUs() - stepStartUs;
+    if (onProgress)
+        onProgress(step, true);
 }
 
 const AdapterDiagnosis::Step* AdapterDiagnosis::step(const QString& key) const
@@ -223,6 +233,11 @@ const AdapterDiagnosis::Step* AdapterDiagnosis::step(const QString& key) const
 int AdapterDiagnosis::failures() const
 {
     return int(std::count_if(done.cbegin(), done.cend(), [](const Step& s) { return s.result == Result::Failed; }));
+}
+
+int AdapterDiagnosis::warnings() const
+{
+    return int(std::count_if(done.cbegin(), done.cend(), [](const Step& s) { return s.result == Result::Warned; }));
 }
 
 QString AdapterDiagnosis::fileName(const QDate& date)
@@ -263,6 +278,8 @@ void AdapterDiagnosis::runUsb(std::unique_ptr<UsbTransport> transport, const QSt
                                 : port->faultText());
     if (!opened) {
         port->close();
+        if (port->fault() == LinePort::Fault::NoAdapter || port->fault() == LinePort::Fault::DriverHeld)
+            listUsbDevices(*usb);
         return;
     }
 
@@ -288,9 +305,10 @@ void AdapterDiagnosis::runUsb(std::unique_ptr<UsbTransport> transport, const QSt
         return usb->bulkOut(OutEndpoint, reinterpret_cast<const uint8_t*>(ones.constData()), n, &moved, 1000) >= 0
             && moved == n;
     };
-    /// Bulk reads until `n` bytes came; the count of reads in `reads`.
-    const auto bulkIn = [&](int n, int* reads) {
-        uint8_t data[128];
+    /// Bulk reads until `n` bytes came; the count of reads in `reads`, the bytes in `into`.
+    const auto bulkIn = [&](int n, int* reads, uint8_t* into = nullptr) {
+        uint8_t buffer[128];
+        uint8_t* data = into ? into : buffer;
         int got = 0;
         *reads = 0;
         while (got < n && *reads < 100) {
@@ -364,7 +382,7 @@ void AdapterDiagnosis::runUsb(std::unique_ptr<UsbTransport> transport, const QSt
         const QByteArray after = status();
         const bool kept = (flags(after) & StatusPullupActive) && !(flags(after) & StatusHalted);
         endPullup();
-        finish(s, got == 2 && kept,
+        finish(s, got != 2 ? Result::Failed : kept ? Result::Passed : Result::Warned,
             QStringLiteral("during the pull-up: flags %1, command FIFO %2; %3 halt/resume pair(s); %4 of 2 bytes "
                            "back; the queued block's own pull-up %5")
                 .arg(flags(during), 2, 16, QLatin1Char('0'))
@@ -380,7 +398,7 @@ void AdapterDiagnosis::runUsb(std::unique_ptr<UsbTransport> transport, const QSt
         control(CommRequest, PulseNow);
         Clock::delayMs(5);
         const int pairs = endPullup();
-        finish(s, pairs == 1,
+        finish(s, pairs == 1 ? Result::Passed : pairs > 1 ? Result::Warned : Result::Failed,
             pairs == 0 ? QStringLiteral("the pull-up did not end within 300 ms")
                        : QStringLiteral("%1 pair(s)%2")
                              .arg(pairs)
@@ -394,8 +412,20 @@ void AdapterDiagnosis::runUsb(std::unique_ptr<UsbTransport> transport, const QSt
         control(CommRequest, Block, 64);
         control(CommRequest, Block, 64);
         int reads = 0;
-        const int got = bulkIn(128, &reads);
-        finish(s, got == 128, QStringLiteral("%1 of 128 bytes in %2 bulk read(s)").arg(got).arg(reads));
+        uint8_t data[128] = {};
+        const int got = bulkIn(128, &reads, data);
+        // Read slots after an unknown ROM command: every byte must be FFh,
+        // whatever packets they came in.
+        const int wrong = int(std::count_if(data, data + got, [](uint8_t b) { return b != 0xFF; }));
+        finish(s, got == 128 && wrong == 0,
+            QStringLiteral("%1 of 128 bytes in %2 bulk read(s)%3")
+                .arg(got)
+                .arg(reads)
+                .arg(wrong ? QStringLiteral(", %1 of them not FFh (first at %2: %3)")
+                                 .arg(wrong)
+                                 .arg(int(std::find_if(data, data + got, [](uint8_t b) { return b != 0xFF; }) - data))
+                                 .arg(hex(std::find_if(data, data + got, [](uint8_t b) { return b != 0xFF; }), 1))
+                           : QString()));
     }
     port->close();
 
@@ -412,11 +442,49 @@ void AdapterDiagnosis::runUsb(std::unique_ptr<UsbTransport> transport, const QSt
                      : boundAfter ? QStringLiteral("bound") : QStringLiteral("not bound: replug the adapter"));
 }
 
+void AdapterDiagnosis::listUsbDevices(UsbTransport& usb)
+{
+    Step& s = begin(QStringLiteral("usb-devices"), QStringLiteral("What libusb sees on the USB buses"));
+    QStringList seen;
+    bool anyBound = false;
+    for (const UsbTransport::Device& d : usb.devices()) {
+        QString line = QStringLiteral("%1:%2 bus %3 device %4")
+                           .arg(d.vendorId, 4, 16, QLatin1Char('0'))
+                           .arg(d.productId, 4, 16, QLatin1Char('0'))
+                           .arg(d.bus)
+                           .arg(d.address);
+        if (d.vendorId == UsbLinePort::VendorId && d.productId == UsbLinePort::ProductId) {
+            const int opened = usb.open(d.bus, d.address);
+            if (opened != UsbTransport::Success) {
+                line += QStringLiteral(" (DS2490; cannot be opened: %1)").arg(opened);
+            } else {
+                const bool bound = usb.kernelDriverActive(0) == 1;
+                anyBound = anyBound || bound;
+                line += bound ? QStringLiteral(" (DS2490; the kernel's ds2490 driver is bound)")
+                              : QStringLiteral(" (DS2490; no kernel driver bound)");
+                usb.close();
+            }
+        }
+        seen.append(line);
+    }
+    recorder->lines = seen; // the list, not the transfers that made it
+    finish(s, Result::Skipped,
+        seen.isEmpty() ? QStringLiteral("no USB devices at all: is libusb allowed to list them?")
+                       : QStringLiteral("%1 device(s)%2")
+                             .arg(seen.size())
+                             .arg(anyBound ? QStringLiteral("; to free the DS2490 from the kernel's driver: "
+                                                            "sudo modprobe -r ds2490 (for good: "
+                                                            "echo 'blacklist ds2490' | sudo tee "
+                                                            "/etc/modprobe.d/ds2490.conf)")
+                                           : QString()));
+}
+
 void AdapterDiagnosis::runSerial(std::unique_ptr<SerialTransport> transport, const QString& path)
 {
     if (!recorder)
         recorder = std::make_shared<Recorder>();
     adapter = QStringLiteral("DS9097U (DS2480B) on %1").arg(path);
+    serialPort = true;
     auto recording = std::make_unique<RecordingSerial>(std::move(transport), recorder);
     RecordingSerial* serial = recording.get();
     auto port = std::make_shared<SerialLinePort>(std::move(recording), path);
@@ -448,17 +516,25 @@ void AdapterDiagnosis::runSerial(std::unique_ptr<SerialTransport> transport, con
             serial->pause(3 + 5 * i); // another phase of the bridge's timer
         }
         QString timer;
-        QFile sysfs(QStringLiteral("/sys/bus/usb-serial/devices/%1/latency_timer").arg(QFileInfo(path).fileName()));
+        const QString sysfsPath
+            = QStringLiteral("/sys/bus/usb-serial/devices/%1/latency_timer").arg(QFileInfo(path).fileName());
+        QFile sysfs(sysfsPath);
         if (sysfs.open(QIODevice::ReadOnly))
-            timer = QStringLiteral("; latency_timer %1 ms").arg(QString::fromLatin1(sysfs.readAll().trimmed()));
-        finish(s, answered == 4 && longest <= 8,
+            timer = QStringLiteral("; latency_timer %1 ms").arg(QString::fromLatin1(sysfs.read(16).trimmed()));
+        // A bridge's latency timer (FTDI: 16 ms) is expected and handled: each
+        // exchange just takes that much longer. Lowering it is the fix.
+        const bool late = longest > 8;
+        finish(s, answered < 4 ? Result::Failed : late ? Result::Warned : Result::Passed,
             QStringLiteral("%1 of 4 answered, after %2 to %3 ms%4%5")
                 .arg(answered)
                 .arg(shortest, 0, 'f', 1)
                 .arg(longest, 0, 'f', 1)
                 .arg(timer)
-                .arg(longest > 8 ? QStringLiteral(" (held by a USB-serial bridge; the program waits up to 250 ms)")
-                                 : QString()));
+                .arg(late ? QStringLiteral(" (held by a USB-serial bridge; the program waits up to 250 ms, so "
+                                           "it works, only slower. To speed it up: "
+                                           "echo 1 | sudo tee %1)")
+                                .arg(sysfsPath)
+                          : QString()));
     }
     {
         Step& s = begin(QStringLiteral("break"), QStringLiteral("Whether a break resets the adapter"));
@@ -473,6 +549,7 @@ void AdapterDiagnosis::runSerial(std::unique_ptr<SerialTransport> transport, con
         if (!reset) {
             serial->setBaud(4800);
             serial->write(QByteArray(1, '\0'));
+            serial->pause(3); // a drain may return before the byte has left
             serial->setBaud(9600);
             serial->pause(2);
             serial->flushInput();
@@ -558,9 +635,11 @@ void AdapterDiagnosis::loggerSteps(std::shared_ptr<LinePort> port)
                         : QStringLiteral("no answer"));
             if (!stateOk)
                 continue;
+            const bool overdrive = !serialPort || serialOverdrive;
             Step& read = begin(QStringLiteral("logger-read ") + rom,
-                QStringLiteral("Memory of %1, read at overdrive").arg(rom));
-            logger->setOverdrive(true);
+                overdrive ? QStringLiteral("Memory of %1, read at overdrive").arg(rom)
+                          : QStringLiteral("Memory of %1, read at standard speed (--overdrive not given)").arg(rom));
+            logger->setOverdrive(overdrive);
             logger->clearData();
             bool finished = false;
             bool readOk = true;
@@ -578,17 +657,20 @@ void AdapterDiagnosis::loggerSteps(std::shared_ptr<LinePort> port)
                        : QStringLiteral("the read failed"));
             logger->clearData();
             Step& again = begin(QStringLiteral("logger-found-again ") + rom,
-                QStringLiteral("%1 found by a standard search after the overdrive read").arg(rom));
+                QStringLiteral("%1 found by a standard search after the read").arg(rom));
             session.poll();
             int16_t romWords[8];
             for (int i = 0; i < 8; ++i)
                 romWords[i] = int16_t(code.value(i));
             const bool held = TMHeldInOverdrive(session.handle(), romWords) > 0;
             const bool listed = session.indexOfRom(code) >= 0;
+            const QString offProbe = QStringLiteral(". Take the logger off the probe and put it back: that "
+                                                    "brings it back to standard speed");
             finish(again, listed && !held,
-                !listed ? QStringLiteral("not found")
+                !listed ? QStringLiteral("not found") + (overdrive ? offProbe : QString())
                     : held ? QStringLiteral("only at overdrive: this adapter's standard reset leaves it there "
                                             "(the program addresses it at overdrive)")
+                            + offProbe
                            : QStringLiteral("found"));
         }
         recorder->on = true;
@@ -596,6 +678,17 @@ void AdapterDiagnosis::loggerSteps(std::shared_ptr<LinePort> port)
         session.endSession();
     }
     LinePortRegistry::setTestPort(previous);
+}
+
+QString AdapterDiagnosis::resultMark(Result result)
+{
+    switch (result) {
+    case Result::Passed: return QStringLiteral("PASS");
+    case Result::Failed: return QStringLiteral("FAIL");
+    case Result::Warned: return QStringLiteral("WARN");
+    case Result::Skipped: break;
+    }
+    return QStringLiteral("SKIP");
 }
 
 QString AdapterDiagnosis::report(const QString& portName) const
@@ -607,11 +700,16 @@ QString AdapterDiagnosis::report(const QString& portName) const
                 .arg(programVersion(), programBuildDate(), QString::fromLatin1(qVersion()),
                     QSysInfo::prettyProductName(), QSysInfo::kernelVersion());
     text += QStringLiteral("Port: %1\nAdapter: %2\n").arg(portName, adapter);
-    text += QStringLiteral("Result: %1 of %2 steps failed\n\n").arg(failures()).arg(done.size());
+    text += QStringLiteral("Result: %1 of %2 steps failed, %3 with a warning\n\n")
+                .arg(failures())
+                .arg(done.size())
+                .arg(warnings());
     for (const Step& s : done) {
-        const QString mark = s.result == Result::Passed ? QStringLiteral("PASS")
-            : s.result == Result::Failed                ? QStringLiteral("FAIL")
-                                                        : QStringLiteral("SKIP");
+        if (!s.finished) {
+            text += QStringLiteral("[----] %1: under way when this report was written\n\n").arg(s.title);
+            continue;
+        }
+        const QString mark = resultMark(s.result);
         text += QStringLiteral("[%1] %2 (%3 ms)\n      %4\n")
                     .arg(mark, s.title)
                     .arg(s.us / 1000.0, 0, 'f', 1)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class LinePort;
@@ -26,7 +27,10 @@ class UsbTransport;
 class AdapterDiagnosis
 {
 public:
-    enum class Result { Passed, Failed, Skipped };
+    /// Warned: the adapter differs from the data sheets in a way the program
+    /// handles (a USB-serial bridge's latency, two halts needed, a queued
+    /// block's pull-up cut); the step says what to change, if anything.
+    enum class Result { Passed, Failed, Skipped, Warned };
     struct Step {
         QString key;     ///< stable name: "open", "flush", "queued-block", "logger-found-again 53…"
         QString title;   ///< what was tried, for the report
@@ -34,7 +38,13 @@ public:
         QString detail;  ///< what was seen
         QStringList raw; ///< the transfers or serial bytes, one per line
         qint64 us = 0;   ///< how long the step took
+        bool finished = false;  ///< false while it runs (or when the run was cut off there)
     };
+
+    /// Whether a serial: port reads the loggers at overdrive too (off: a
+    /// DS9097U's 512 µs reset may leave a logger there until it is taken off
+    /// the probe). Other ports always try overdrive.
+    void setSerialOverdrive(bool on) { serialOverdrive = on; }
 
     /// A DS2490 (usb: port, `address` empty or "BUS-ADDRESS").
     void runUsb(std::unique_ptr<UsbTransport> transport, const QString& address);
@@ -43,13 +53,22 @@ public:
     /// Any other port: the logger steps only.
     void runPort(std::shared_ptr<LinePort> port);
 
+    /// Called when a step starts (`finished` false) and when it ends, so a
+    /// caller can show progress and keep the report written as it grows: a
+    /// DS1925 read takes minutes and may be interrupted.
+    using Progress = std::function<void(const Step& step, bool finished)>;
+    void setProgress(Progress progress) { onProgress = std::move(progress); }
+
     const QVector<Step>& steps() const { return done; }
     /// The step with `key` (its ROM suffix left out for the logger steps), or nullptr.
     const Step* step(const QString& key) const;
     int failures() const;
+    int warnings() const;
     /// The plain-text report: versions, adapter, every step.
     QString report(const QString& portName) const;
     static QString fileName(const QDate& date);
+    /// PASS, WARN, FAIL or SKIP.
+    static QString resultMark(Result result);
 
     /// Where the transports' raw bytes go while a step runs (the .cpp's own).
     struct Recorder;
@@ -57,10 +76,16 @@ public:
 private:
     Step& begin(const QString& key, const QString& title);
     void finish(Step& step, bool passed, const QString& detail);
+    void finish(Step& step, Result result, const QString& detail);
     void loggerSteps(std::shared_ptr<LinePort> port);
+    /// Every device libusb lists, and whether the kernel holds a DS2490.
+    void listUsbDevices(UsbTransport& usb);
 
     QVector<Step> done;
     QString adapter;
     std::shared_ptr<Recorder> recorder;
     qint64 stepStartUs = 0;
+    Progress onProgress;
+    bool serialOverdrive = false;
+    bool serialPort = false;
 };

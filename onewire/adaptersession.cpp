@@ -37,6 +37,7 @@ constexpr int BusyRetryMs = 100;
 
 /// Family code of the adapter's own ID device: its presence tells our kind of adapter.
 constexpr int AdapterIdFamily = 0x81;
+constexpr int OlderAdapterIdFamily = 0x01;
 
 }  // namespace
 
@@ -74,11 +75,22 @@ bool AdapterSession::poll()
     if (TMFirst(sessionHandle, buffer) <= 0) {
         if (port && port->adapterLost())
             return adapterLost(port->faultText()) || portChanged;
-        adapterState = LineShort;
-        detail = port && port->fault() == LinePort::Fault::LineShort ? port->faultText() : QString();
+        // No presence is an empty probe (a DS9097U has no ID chip to answer);
+        // only the adapter's own short report makes it a short.
+        const bool shorted = port && port->fault() == LinePort::Fault::LineShort;
+        adapterState = shorted ? LineShort : NoLogger;
+        detail = shorted ? port->faultText()
+            : port && port->carriesIdChip()
+            ? QCoreApplication::translate("AdapterSession",
+                  "Никто не ответил на линии, даже ID-микросхема адаптера: проверьте адаптер.")
+            : QString();
+        // An adapter without an ID chip that answers proves the line empty;
+        // with an ID chip silent too, the adapter itself is in doubt.
+        const bool empty = !shorted && port && !port->carriesIdChip();
         endSession();
         qCDebug(zelkorLog) << "Device not found";
-        return portChanged;
+        QList<RomCode> none;
+        return (empty && reconcile(none)) || portChanged;
     }
 
     adapterState = Found;
@@ -102,10 +114,31 @@ bool AdapterSession::poll()
     if (port && port->adapterLost())
         return adapterLost(port->faultText()) || portChanged;
     detail.clear();
+    const QStringList held = heldInOverdrive(found);
+    bool changed;
     // An adapter without an ID chip of its own has proved its kind at set-up.
     if (port && !port->carriesIdChip())
-        return reconcile(found) || portChanged;
-    return adapterCheckAndReconcile(found) || portChanged;
+        changed = reconcile(found);
+    else
+        changed = adapterCheckAndReconcile(found, !held.isEmpty());
+    if (!held.isEmpty() && adapterState == Found) {
+        // The program still reaches it at overdrive, but every other device's
+        // standard-speed talk suffers until it is back at standard speed.
+        detail = QCoreApplication::translate("AdapterSession",
+                     "Логгер %1 остался в режиме overdrive: стандартный сброс этого адаптера слишком короток, "
+                     "чтобы вернуть его. Снимите логгер с зонда и приложите снова.")
+                     .arg(held.join(QStringLiteral(", ")));
+    }
+    return changed || portChanged;
+}
+
+QStringList AdapterSession::heldInOverdrive(const QList<RomCode>& found) const
+{
+    QStringList held;
+    for (const RomCode& rom : found)
+        if (rom.size() == 8 && TMHeldInOverdrive(sessionHandle, rom.constData()) > 0)
+            held.append(Rom::toHex(rom));
+    return held;
 }
 
 void AdapterSession::openSession()
@@ -159,29 +192,38 @@ bool AdapterSession::adapterLost(const QString& cause)
     return reconcile(none);
 }
 
-bool AdapterSession::adapterCheckAndReconcile(QList<RomCode>& found)
+bool AdapterSession::adapterCheckAndReconcile(QList<RomCode>& found, bool spoiltByOverdrive)
 {
-    for (const RomCode& rom : found) {
-        if ((rom[0] & 0xFF) == AdapterIdFamily) {
-            adapterRomCode = rom;
-            // A search that found our adapter is the only proof that a
-            // logger has left: forget the codes it did not find.
-            for (int i = deliveredRoms.size() - 1; i >= 0; --i)
-                if (!found.contains(deliveredRoms.at(i)))
-                    deliveredRoms.removeAt(i);
-            return reconcile(found);
-        }
+    // Older DS9490s carry a family 01 chip instead of the 0x81 one (OWFS takes
+    // either, 0x81 first); a line with neither is no adapter of ours.
+    const auto withFamily = [&found](int family) {
+        return std::find_if(found.cbegin(), found.cend(),
+                            [family](const RomCode& rom) { return (rom[0] & 0xFF) == family; });
+    };
+    auto id = withFamily(AdapterIdFamily);
+    const bool older = id == found.cend() && (id = withFamily(OlderAdapterIdFamily)) != found.cend();
+    if (id != found.cend()) {
+        adapterRomCode = *id;
+        detail = older ? QCoreApplication::translate("AdapterSession",
+                             "Старый DS9490: ID-микросхема адаптера семейства 0x01 (%1).")
+                             .arg(Rom::toHex(adapterRomCode))
+                       : QString();
+        // A search that found our adapter is the only proof that a
+        // logger has left: forget the codes it did not find.
+        for (int i = deliveredRoms.size() - 1; i >= 0; --i)
+            if (!found.contains(deliveredRoms.at(i)))
+                deliveredRoms.removeAt(i);
+        return reconcile(found);
     }
+    // A logger left in overdrive spoils the standard search, the ID chip's
+    // answer included: the adapter cannot be checked until it is freed.
+    if (spoiltByOverdrive)
+        return reconcile(found);
     clearLoggers();
     adapterState = UnknownAdapter;
-    // Older DS9490s carry a family 01 chip instead, home-made DS2490 boards none.
-    const bool older = std::any_of(found.cbegin(), found.cend(), [](const RomCode& rom) { return (rom[0] & 0xFF) == 0x01; });
-    detail = older ? QCoreApplication::translate("AdapterSession",
-                         "На линии нет ID-микросхемы адаптера (семейство 0x81), есть семейство 0x01: "
-                         "возможно, это старый DS9490.")
-                   : QCoreApplication::translate("AdapterSession",
-                         "На линии нет ID-микросхемы адаптера (семейство 0x81): другой адаптер или "
-                         "самодельная плата DS2490?");
+    detail = QCoreApplication::translate("AdapterSession",
+        "На линии нет ID-микросхемы адаптера (семейство 0x81 или 0x01 у старых DS9490): другой адаптер или "
+        "самодельная плата DS2490?");
     return true;
 }
 
@@ -265,6 +307,7 @@ QString AdapterSession::stateText(AdapterState state)
     case UnknownAdapter: return QCoreApplication::translate("AdapterSession", "Неизвестный адаптер");
     case Found: return QCoreApplication::translate("AdapterSession", "Адаптер найден");
     case LineBusy: return QCoreApplication::translate("AdapterSession", "Линия занята другой программой");
+    case NoLogger: return QCoreApplication::translate("AdapterSession", "Логгер не подключён");
     }
     return QString();
 }
@@ -277,6 +320,7 @@ int AdapterSession::stateColourKind(AdapterState state)
     case UnknownAdapter: return 3;
     case Found: return 1;
     case LineBusy: return 3;
+    case NoLogger: return 1;
     }
     return 3;
 }

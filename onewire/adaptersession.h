@@ -5,6 +5,7 @@
 #include "onewire/tmex.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 class TabletDevice;
@@ -16,8 +17,10 @@ class AdapterSession
 {
 public:
     /// LineBusy: another program holds the adapter or the line file; the
-    /// session tries again at the next poll.
-    enum AdapterState { NotFound = 0, LineShort = 1, UnknownAdapter = 2, Found = 3, LineBusy = 4 };
+    /// session tries again at the next poll. NoLogger: the adapter works but
+    /// nothing answered the reset (an empty probe); LineShort only when the
+    /// adapter itself reports a short.
+    enum AdapterState { NotFound = 0, LineShort = 1, UnknownAdapter = 2, Found = 3, LineBusy = 4, NoLogger = 5 };
 
     AdapterSession();
     ~AdapterSession();
@@ -67,7 +70,11 @@ private:
     /// Default port, session start and setup; leaves the handle 0 on failure.
     void openSession();
     /// Adapter check on the found codes, then reconcile().
-    bool adapterCheckAndReconcile(QList<RomCode>& found);
+    /// `spoiltByOverdrive`: a logger left in overdrive was found, whose
+    /// presence pulses may have hidden the ID chip from the standard search.
+    bool adapterCheckAndReconcile(QList<RomCode>& found, bool spoiltByOverdrive = false);
+    /// The codes among `found` that answer at overdrive only.
+    QStringList heldInOverdrive(const QList<RomCode>& found) const;
     /// Drops loggers whose code is not in `found`, appends new ones; consumes `found`.
     bool reconcile(QList<RomCode>& found);
     /// The adapter went away mid-session: no adapter, no loggers, a new session next time.

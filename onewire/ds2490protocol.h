@@ -19,6 +19,7 @@ constexpr uint8_t ModeRequest = 0x02;
 constexpr uint16_t ResetDevice = 0x0000;
 constexpr uint16_t ResumeExe = 0x0002;
 constexpr uint16_t HaltExeIdle = 0x0003;
+constexpr uint16_t HaltExeDone = 0x0004;
 constexpr uint16_t FlushXmtBuffer = 0x0009;
 /// How long the drivers keep halting a pull-up that will not end.
 constexpr qint64 HaltLimitUs = 300 * 1000;

@@ -46,6 +46,7 @@ constexpr int NextReplyMs = 50;
 /// A master reset without a break: a NULL character at 4800 baud puts start
 /// polarity where the chip expects its stop bit.
 constexpr int NullResetBaud = 4800;
+constexpr int NullByteMs = 3;
 constexpr int MaxChunk = 64;
 constexpr int MaxFailuresInRow = 3;
 constexpr int StartupAttempts = 3;
@@ -137,6 +138,10 @@ void SerialLinePort::masterReset(SerialTransport& transport, bool withNull)
         // Some USB-serial drivers drop the break.
         transport.setBaud(NullResetBaud);
         transport.write(QByteArray(1, '\0'));
+        // A USB-serial bridge's drain may return while the byte is still in
+        // its buffer; changing the rate then would send it at 9600, where it
+        // is no reset. Wait out its time at 4800 baud (10 bits, 2.1 ms).
+        transport.pause(NullByteMs);
         transport.setBaud(StandardBaud);
     } else {
         transport.sendBreak();

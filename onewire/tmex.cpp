@@ -4,6 +4,7 @@
 // expect, so two sessions never share a search.
 #include "onewire/tmex.h"
 
+#include "core/lineoptions.h"
 #include "core/logging.h"
 #include "onewire/lineport.h"
 #include "onewire/lineportregistry.h"
@@ -97,11 +98,24 @@ using RomBytes = std::array<uint8_t, 8>;
 /// Devices addressed at overdrive that no standard access has found since,
 /// per port. A standard reset brings a device back only when it is long
 /// enough (690 µs for the DS1922 family); the adapters' 512 µs may leave it
-/// in overdrive, where it answers overdrive resets and nothing else.
+/// in overdrive, where it takes every write-0 slot for a reset. It stays
+/// there after the program ends, so the list of a named port is kept in
+/// line.ini.
+struct HeldList {
+    QString portName;  ///< where the list is kept; empty: this session only
+    QVector<RomBytes> roms;
+    bool looked = false;  ///< the session's first search has looked at overdrive
+};
+
+QHash<const LinePort*, HeldList>& heldLists()
+{
+    static QHash<const LinePort*, HeldList> lists;
+    return lists;
+}
+
 QVector<RomBytes>& heldInOverdrive(const LinePort& port)
 {
-    static QHash<const LinePort*, QVector<RomBytes>> held;
-    return held[&port];
+    return heldLists()[&port].roms;
 }
 
 RomBytes romOf(const uint8_t rom[8])
@@ -111,6 +125,27 @@ RomBytes romOf(const uint8_t rom[8])
     return r;
 }
 
+QString romHex(const RomBytes& rom)
+{
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(rom.data()), 8).toHex()).toUpper();
+}
+
+/// The kept list of `portName` for the session on `port`.
+void loadHeld(const LinePort& port, const QString& portName)
+{
+    HeldList& list = heldLists()[&port];
+    list.portName = portName;
+    list.roms.clear();
+    list.looked = false;
+    if (portName.isEmpty())
+        return;
+    for (const QString& text : LineOptions::heldInOverdrive(portName)) {
+        const QByteArray bytes = QByteArray::fromHex(text.toLatin1());
+        if (bytes.size() == 8)
+            list.roms.append(romOf(reinterpret_cast<const uint8_t*>(bytes.constData())));
+    }
+}
+
 bool isHeld(const LinePort& port, const uint8_t rom[8])
 {
     return heldInOverdrive(port).contains(romOf(rom));
@@ -118,12 +153,20 @@ bool isHeld(const LinePort& port, const uint8_t rom[8])
 
 void setHeld(const LinePort& port, const uint8_t rom[8], bool held)
 {
-    QVector<RomBytes>& list = heldInOverdrive(port);
+    HeldList& list = heldLists()[&port];
     const RomBytes r = romOf(rom);
-    if (!held)
-        list.removeAll(r);
-    else if (!list.contains(r))
-        list.append(r);
+    if (held == list.roms.contains(r))
+        return;
+    if (held)
+        list.roms.append(r);
+    else
+        list.roms.removeAll(r);
+    if (list.portName.isEmpty())
+        return;
+    QStringList roms;
+    for (const RomBytes& rom : qAsConst(list.roms))
+        roms.append(romHex(rom));
+    LineOptions::setHeldInOverdrive(list.portName, roms);
 }
 
 /// Reset and Match ROM at overdrive: how a device still in overdrive is addressed.
@@ -157,7 +200,7 @@ int highestBit(uint64_t bits)
 /// disagree, the pass takes the previous code's bit below the last
 /// discrepancy, 1 at it and 0 above, which an adapter's search accelerator
 /// can follow by itself.
-bool searchNext(LinePort& port, SearchState& state)
+bool searchNext(LinePort& port, SearchState& state, LinePort::Speed speed = LinePort::Speed::Standard)
 {
     if (state.lastDevice) {
         forgetSearch(state);
@@ -165,7 +208,8 @@ bool searchNext(LinePort& port, SearchState& state)
     }
     // The search runs at standard speed; devices its reset leaves in
     // overdrive come after the pass (search()).
-    port.setSpeed(LinePort::Speed::Standard);
+    if (!port.setSpeed(speed) && speed != LinePort::Speed::Standard)
+        return false;
     if (!presence(port.reset())) {
         forgetSearch(state);
         return false;
@@ -199,6 +243,34 @@ bool searchNext(LinePort& port, SearchState& state)
 
 int16_t followRom(LinePort& port, const SearchState& state);
 
+/// After a standard search that failed: devices left in overdrive answer
+/// an overdrive reset, and a search at overdrive names them (a device at
+/// standard speed hears neither). They join the held list.
+void discoverHeld(LinePort& port)
+{
+    if (!port.setSpeed(LinePort::Speed::Overdrive) || !presence(port.reset()))
+        return;
+    SearchState state;
+    for (int passes = 0; passes < 64 && searchNext(port, state, LinePort::Speed::Overdrive); ++passes) {
+        // A garbled pass gives a bad CRC-8: never a device to keep.
+        uint8_t crc = 0;
+        for (int i = 0; i < 8; ++i) {
+            uint8_t byte = state.rom[i];
+            for (int bit = 0; bit < 8; ++bit, byte >>= 1) {
+                const bool mix = (crc ^ byte) & 1;
+                crc >>= 1;
+                if (mix)
+                    crc ^= 0x8C;
+            }
+        }
+        if (crc == 0 && state.rom[0] != 0 && !isHeld(port, state.rom)) {
+            qCDebug(zelkorLog).noquote()
+                << QStringLiteral("Warning: TMEX: %1 answers at overdrive only").arg(romHex(romOf(state.rom)));
+            setHeld(port, state.rom, true);
+        }
+    }
+}
+
 int16_t search(TMHandle handle, void* stateBuffer, bool first)
 {
     LinePort* port = portOf(handle);
@@ -208,6 +280,13 @@ int16_t search(TMHandle handle, void* stateBuffer, bool first)
     if (first) {
         forgetSearch(state);
         state.heldNext = -1;
+        // Another program (or a crash) may have left a logger in overdrive
+        // without telling us: look once per session.
+        HeldList& held = heldLists()[port];
+        if (!held.looked) {
+            held.looked = true;
+            discoverHeld(*port);
+        }
         // Devices an overdrive access may have left there: addressed at
         // overdrive, then the pass's standard reset, the longest this
         // adapter makes; those it frees turn up in the pass.
@@ -215,11 +294,17 @@ int16_t search(TMHandle handle, void* stateBuffer, bool first)
             overdriveAddress(*port, rom.data());
     }
     if (state.heldNext < 0) {
+        const bool passesDone = state.lastDevice;
         if (searchNext(*port, state)) {
             setHeld(*port, state.rom, false);
             storeState(stateBuffer, state);
             return 1;
         }
+        // A search that failed (nobody answered, or a pass broke off) may
+        // have met a device left in overdrive: every write-0 slot is a reset
+        // to it, and its presence pulse can spoil the next slot.
+        if (!passesDone && port->fault() != LinePort::Fault::LineShort && !port->adapterLost())
+            discoverHeld(*port);
         state.heldNext = 0;
     }
     // The devices that stay in overdrive answer only there.
@@ -381,6 +466,13 @@ TMHandle TMExtendedStartSession(int16_t portNum, int16_t portType, void*)
     do {
         s.lastHandle = s.lastHandle >= 0x7FFFFFFF ? 1 : s.lastHandle + 1;
     } while (s.open.contains(s.lastHandle));
+    bool shared = false;
+    for (const Session& other : qAsConst(s.open))
+        shared = shared || other.port == port;
+    // The loggers an earlier session left in overdrive on this port are
+    // looked for at overdrive by the first search.
+    if (!shared)
+        loadHeld(*port, LinePortRegistry::testPort() ? LinePortRegistry::defaultPortName() : knownPorts().value(portNum));
     s.open.insert(s.lastHandle, Session{std::move(port)});
     return s.lastHandle;
 }
@@ -445,7 +537,7 @@ int16_t TMEndSession(TMHandle handle)
         stillUsed = stillUsed || other.port == port;
     if (!stillUsed) {
         port->close();
-        heldInOverdrive(*port).clear();
+        heldLists().remove(port.get());  // a named port's list stays in line.ini
     }
     return 1;
 }

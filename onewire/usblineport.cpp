@@ -30,6 +30,10 @@ constexpr int Interface = 0;
 constexpr int AltSetting = 3; // 1 ms status polling, 64-byte bulk packets
 constexpr unsigned TransferTimeoutMs = 1000;
 constexpr int MaxPolls = 100;
+/// The polls' bound in time as well: at 1 ms a status read the two agree,
+/// but a host that answers faster must not give up on a search pass or a
+/// block still on the wire.
+constexpr qint64 MaxPollUs = MaxPolls * 1000;
 constexpr int FifoSize = 128;
 constexpr int MaxChunk = 64;
 constexpr int MaxFailuresInRow = 3;
@@ -204,6 +208,7 @@ void UsbLinePort::close()
     pullupArmed = pullupActive = false;
     spareOnes = 0;
     queuedBlocksUnsafe = false;
+    haltWhenDone = false;
 }
 
 bool UsbLinePort::setup()
@@ -277,7 +282,8 @@ bool UsbLinePort::readStatus(Status* status)
 
 bool UsbLinePort::waitIdle(Status* status, bool pullupOff)
 {
-    for (int poll = 0; poll < MaxPolls; ++poll) {
+    const qint64 since = Clock::instance().elapsedMicroseconds();
+    for (int poll = 0; poll < MaxPolls || Clock::instance().elapsedMicroseconds() - since < MaxPollUs; ++poll) {
         if (!readStatus(status))
             return false;
         if (status->state[StatusFlagsByte] & StatusCommandOverflow) {
@@ -294,6 +300,7 @@ bool UsbLinePort::waitIdle(Status* status, bool pullupOff)
 bool UsbLinePort::readData(uint8_t* data, int length, const std::function<void(int)>& firstRead)
 {
     int got = 0;
+    const qint64 since = Clock::instance().elapsedMicroseconds();
     for (int attempt = 0; got < length; ++attempt) {
         int n = 0;
         const int r = usb->bulkIn(InEndpoint, data + got, length - got, &n, TransferTimeoutMs);
@@ -307,7 +314,7 @@ bool UsbLinePort::readData(uint8_t* data, int length, const std::function<void(i
         if (got < length) {
             // The line is slower than the bus: let a status poll pass.
             Status status;
-            if (attempt >= MaxPolls) {
+            if (attempt >= MaxPolls && Clock::instance().elapsedMicroseconds() - since >= MaxPollUs) {
                 transferFailed(UsbTransport::ErrorTimeout, "data");
                 return false;
             }
@@ -530,14 +537,26 @@ bool UsbLinePort::readPoweredBlocks(uint8_t* data, int blockLength, int count, i
         toSend -= blockLength;
         return ok;
     };
-    if (!dropSpareOnes() || !queueBlock())
+    // Whatever breaks inside a queued stream (a timeout, a halt that does
+    // not end the pull-up, a block that never comes back) may be the chip
+    // meeting a queued command in a way no source covers: one block at a
+    // time from then on.
+    const auto streamFailed = [this] {
+        if (!lost) {
+            qCDebug(zelkorLog).noquote() << QStringLiteral(
+                "Warning: UsbLinePort: a queued page stream failed; powered blocks now go one at a time");
+            queuedBlocksUnsafe = true;
+        }
         return false;
+    };
+    if (!dropSpareOnes() || !queueBlock())
+        return streamFailed();
     Clock& clock = Clock::instance();
     qint64 blockStarted = clock.elapsedMicroseconds();
     for (int i = 0; i < count; ++i) {
         // The block's last byte has come back, so its pull-up runs from now at the latest.
         if (!readBlockData(data + i * blockLength, blockLength, blockStarted))
-            return false;
+            return streamFailed();
         pullupActive = true;
         const qint64 started = clock.elapsedMicroseconds();
         if (i == 1) {
@@ -546,12 +565,21 @@ bool UsbLinePort::readPoweredBlocks(uint8_t* data, int blockLength, int count, i
             // source says: once per stream the status tells.
             Status status;
             if (!readStatus(&status))
-                return false;
+                return streamFailed();
             if (!status.pullupActive() || (status.state[StatusFlagsByte] & StatusHalted)) {
-                qCDebug(zelkorLog).noquote() << QStringLiteral(
-                    "Warning: UsbLinePort: the pull-up of a block queued behind another was cut; "
-                    "powered blocks now go one at a time");
-                queuedBlocksUnsafe = true;
+                // "Halt when idle" may let the queued block run and then cut
+                // its pull-up; "halt when done" waits for the running command.
+                if (!haltWhenDone) {
+                    qCDebug(zelkorLog).noquote() << QStringLiteral(
+                        "Warning: UsbLinePort: the pull-up of a block queued behind another was cut; "
+                        "trying halt when done");
+                    haltWhenDone = true;
+                } else {
+                    qCDebug(zelkorLog).noquote() << QStringLiteral(
+                        "Warning: UsbLinePort: the pull-up of a block queued behind another was cut; "
+                        "powered blocks now go one at a time");
+                    queuedBlocksUnsafe = true;
+                }
                 // Halted now if it was cut: the spare bytes can go.
                 if (!haltPullup() || !dropSpareOnes())
                     return false;
@@ -560,10 +588,10 @@ bool UsbLinePort::readPoweredBlocks(uint8_t* data, int blockLength, int count, i
         }
         // Queued behind the pull-up, the next block starts the moment it ends.
         if (i + 1 < count && !queueBlock())
-            return false;
+            return streamFailed();
         Clock::waitUntilUs(started, qint64(pulseMs) * 1000);
         if (!haltPullup(i + 1 < count))
-            return false;
+            return streamFailed();
         blockStarted = resumedUs;
     }
     failuresInRow = 0;
@@ -650,7 +678,8 @@ bool UsbLinePort::setStrongPullup(bool on, bool afterNextByte)
 bool UsbLinePort::haltAndResume()
 {
     // A pull-up without end runs until the chip is halted and resumed.
-    const bool ok = command(ControlRequest, HaltExeIdle, 0) && command(ControlRequest, ResumeExe, 0);
+    const bool ok = command(ControlRequest, haltWhenDone ? HaltExeDone : HaltExeIdle, 0)
+        && command(ControlRequest, ResumeExe, 0);
     resumedUs = Clock::instance().elapsedMicroseconds();
     return ok;
 }

@@ -115,6 +115,9 @@ private:
     /// A block queued behind a pull-up got its own pull-up cut: page streams
     /// then go one block at a time for the rest of the session.
     bool queuedBlocksUnsafe = false;
+    /// A cut pull-up was seen with "halt when idle": the stream tries "halt
+    /// when done" (which waits for the running command) before giving up.
+    bool haltWhenDone = false;
     /// What the bulk reads proved a byte's wire time (µs) to be at least and
     /// at most, at regular speed and at overdrive (0: nothing yet).
     qint64 byteMinUs[2] = {};

@@ -35,7 +35,14 @@ public:
 
     /// Off the line: no presence pulse, takes no part in search or transfers.
     bool isAttached() const { return attached; }
-    void setAttached(bool on) { attached = on; }
+    /// Taken off the probe, a device's data contact is held low far longer
+    /// than the 690 µs that end overdrive: it comes back at standard speed.
+    void setAttached(bool on)
+    {
+        attached = on;
+        if (!on)
+            overdrive = false;
+    }
 
     /// Whether the chip runs at overdrive timing now (the line sets it on the
     /// Overdrive Skip/Match ROM commands and clears it at a standard reset).

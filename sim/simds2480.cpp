@@ -164,8 +164,22 @@ void SimDS2480::applySpeed(uint8_t command)
     line->setSpeed(((command >> 2) & 3) == 2 ? LinePort::Speed::Overdrive : LinePort::Speed::Standard);
 }
 
+void SimDS2480::settleNull()
+{
+    if (nullLeftUs < 0 || nowUs() < nullLeftUs)
+        return;
+    nullLeftUs = -1;
+    // Nine bit times low at half the chip's slowest rate: a master reset.
+    if (pullup)
+        line->setStrongPullup(false, false);
+    pullup = false;
+    masterReset();
+    hung = false;
+}
+
 bool SimDS2480::sendBreak()
 {
+    settleNull();
     if (!opened || !plugged)
         return false;
     written.append("<break>");
@@ -181,6 +195,7 @@ bool SimDS2480::sendBreak()
 
 bool SimDS2480::flushInput()
 {
+    settleNull();
     // Answers still on their way arrive after the flush.
     int arrived = 0;
     while (arrived < answerReadyUs.size() && answerReadyUs[arrived] <= nowUs())
@@ -195,6 +210,13 @@ bool SimDS2480::setBaud(int baud)
     if (!opened || !plugged || (hostFixed && baud != 9600)
         || (baud != 4800 && baud != 9600 && baud != 19200 && baud != 57600 && baud != 115200))
         return false;
+    if (nullLeftUs >= 0 && nowUs() < nullLeftUs) {
+        // The NULL still leaving goes out at the new rate: an ordinary byte
+        // at a rate the chip is not at.
+        nullLeftUs = -1;
+        ++errors;
+    }
+    settleNull();
     hostRate = baud;
     written.append("<" + QByteArray::number(baud) + ">");
     return true;
@@ -202,6 +224,7 @@ bool SimDS2480::setBaud(int baud)
 
 bool SimDS2480::write(const QByteArray& bytes)
 {
+    settleNull();
     if (!opened || !plugged)
         return false;
     if (unplugCountdown >= 0) {
@@ -224,23 +247,22 @@ bool SimDS2480::write(const QByteArray& bytes)
             hangCountdown -= bytes.size();
         }
     }
+    const qint64 leftUs = arrivalUs(int(bytes.size()) - 1);
     if (hostRate == 4800 && bytes.contains('\0') && chipBaud() >= 9600) {
-        // Nine bit times low at half the chip's slowest rate: a master reset.
-        if (pullup)
-            line->setStrongPullup(false, false);
-        pullup = false;
-        masterReset();
-        hung = false;
+        nullLeftUs = clock ? leftUs : 0;
     } else if (!quiet && !hung) {
         receive(bytes);
     }
-    // The host's write returns once the last byte has left.
-    waitUntil(arrivalUs(int(bytes.size()) - 1));
+    // The host's write returns once the last byte has left, or at once on a
+    // drain that does not wait.
+    waitUntil(drainEarly ? writeStartUs + 100 : leftUs);
+    settleNull();
     return true;
 }
 
 QByteArray SimDS2480::read(int count, int firstByteMs, int nextByteMs)
 {
+    settleNull();
     if (!opened || !plugged)
         return QByteArray();
     int n = 0;
@@ -263,6 +285,7 @@ void SimDS2480::pause(int ms)
 {
     if (clock)
         clock->advanceMs(ms);
+    settleNull();
 }
 
 void SimDS2480::receive(const QByteArray& bytes)

@@ -57,6 +57,11 @@ public:
     /// character at 4800 baud (start polarity where the stop bit belongs)
     /// still resets it.
     void setBreakIgnored(bool ignored) { breakIgnored = ignored; }
+    /// The port's drain returns before the bytes have left (seen on a
+    /// virtual UART: 0.1 ms for a 2.1 ms byte). What is still leaving when
+    /// the host changes its rate goes out at the new rate: a NULL meant for
+    /// 4800 baud is then no master reset.
+    void setDrainReturnsEarly(bool early) { drainEarly = early; }
     /// The chip as another program left it: calibrated, at `baud`.
     void leaveAtBaud(int baud);
     /// The byte answering the end of a pulse: only bits 7-5 (111) are documented.
@@ -101,6 +106,8 @@ private:
     /// Four search steps for one data byte while the search accelerator is on.
     uint8_t acceleratedSteps(uint8_t path);
     void masterReset();
+    /// A NULL written at 4800 baud resets the chip once it has left at that rate.
+    void settleNull();
 
     std::shared_ptr<SimLine> line;
     VirtualClock* clock;
@@ -116,6 +123,8 @@ private:
     bool hostFixed = false;
     qint64 latencyUs = 0;
     bool breakIgnored = false;
+    bool drainEarly = false;
+    qint64 nullLeftUs = -1;  ///< when a NULL still leaving at 4800 baud is out, -1 none
     uint8_t pulseResponse = 0xEC;
     int errors = 0;
 

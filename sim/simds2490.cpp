@@ -85,7 +85,7 @@ int SimDS2490::transfer(unsigned timeoutMs)
     }
     if (const int check = deviceCheck())
         return check;
-    qint64 cost = 1000;
+    qint64 cost = transferCostUs;
     int result = Success;
     if (failCount != 0) {
         if (failAfter > 0) {
@@ -240,6 +240,7 @@ void SimDS2490::resetDevice()
     inFifo.clear();
     results.clear();
     commands.clear();
+    ep0Full = false;
 }
 
 void SimDS2490::setResetLowUs(int us)
@@ -483,7 +484,7 @@ int SimDS2490::control(
             if (halted)
                 resumedUs = nowUs();
             halted = false;
-            if (haltBehaviour != HaltBehaviour::RunsQueuedFirst)
+            if (haltBehaviour != HaltBehaviour::RunsQueuedFirst && haltBehaviour != HaltBehaviour::AnyHaltRunsQueuedFirst)
                 haltPending = false;
             break;
         case 0x0003: // halt when idle: ends a pull-up without end
@@ -497,7 +498,9 @@ int SimDS2490::control(
                 haltsIgnored = 0;
                 endPullup();
                 chipUs = std::max(chipUs, nowUs());
-                if (haltBehaviour == HaltBehaviour::RunsQueuedFirst && value == 0x0003 && !commands.empty())
+                const bool queuedFirst = (haltBehaviour == HaltBehaviour::RunsQueuedFirst && value == 0x0003)
+                    || haltBehaviour == HaltBehaviour::AnyHaltRunsQueuedFirst;
+                if (queuedFirst && !commands.empty())
                     haltPending = true;
                 else
                     haltNow();
@@ -527,6 +530,13 @@ int SimDS2490::control(
         }
         return Success;
     case 0x01: // 1-Wire command into the command FIFO
+        runUntil(nowUs());
+        if (ep0Full || (commandFifoBytes > 0 && int(commands.size() + 1) * 2 > commandFifoBytes)) {
+            // No room: the setup packet is discarded until a chip reset.
+            ep0Full = true;
+            ++errors;
+            return Success;
+        }
         commands.push_back(Command { value, index, 0, nowUs() });
         runUntil(nowUs());
         return Success;
@@ -641,6 +651,8 @@ int SimDS2490::interruptIn(uint8_t endpoint, uint8_t* data, int length, int* tra
         flags |= 0x10;
     if (!working() && !neverIdle)
         flags |= 0x20;
+    if (ep0Full)
+        flags |= 0x80;
     packet[8] = flags;
     if (!commands.empty() && !halted) {
         packet[9] = uint8_t(commands.front().value);

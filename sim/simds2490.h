@@ -52,10 +52,20 @@ public:
     enum class HaltBehaviour {
         EndsPullupFirst,  ///< the pull-up ends, the chip halts; queued commands run at RESUME
         RunsQueuedFirst,  ///< "when idle": the queued commands run first, the halt then cuts their pull-up
-        NeedsTwoHalts     ///< the first HALT/RESUME pair leaves the pull-up on
+        NeedsTwoHalts,    ///< the first HALT/RESUME pair leaves the pull-up on
+        /// "when done" as "when idle": either halt lets the queued command run first and cuts its pull-up
+        AnyHaltRunsQueuedFirst
     };
     void setHaltBehaviour(HaltBehaviour behaviour) { haltBehaviour = behaviour; }
-    /// Low time of the regular-speed reset on the line (not read from a data sheet: 512 µs as the DS2480B).
+    /// The command FIFO's size in bytes (D90: 16; each command takes 2 as
+    /// status byte 11 counts them): a command that does not fit is dropped
+    /// and sets EP0F, which only RESET_DEVICE clears. 0: no limit.
+    void setCommandFifoBytes(int bytes) { commandFifoBytes = bytes; }
+    /// What one USB transfer costs in µs (a full-speed frame is 1000; a
+    /// control transfer may take more than one, a busy host controller more).
+    void setTransferCostUs(int us) { transferCostUs = us; }
+    /// Low time of the regular-speed reset on the line. No data-sheet page
+    /// read gives it: 512 µs as the DS2480B (default), or any other width.
     void setResetLowUs(int us);
 
     // --- Faults ----------------------------------------------------------------------------------
@@ -163,6 +173,9 @@ private:
 
     HaltBehaviour haltBehaviour = HaltBehaviour::EndsPullupFirst;
     int resetLow = 512;
+    int commandFifoBytes = 0;
+    int transferCostUs = 1000;
+    bool ep0Full = false;
 
     uint8_t modes[8] = {};
     uint8_t pullupDuration = 0x20;

@@ -222,8 +222,11 @@ bool SimLine::setup()
 
 LinePort::ResetResult SimLine::reset()
 {
-    if (!adapterPresent)
+    if (!adapterPresent) {
+        if (isOpen)
+            setFault(Fault::Unplugged, QStringLiteral("The simulated adapter went away."));
         return ResetResult::NoPresence;
+    }
     const bool overdrive = lineSpeed == Speed::Overdrive;
     spendUs(overdrive ? overdriveResetTimeUs : resetTimeUs);
     pendingPullup = -1;
@@ -234,10 +237,14 @@ LinePort::ResetResult SimLine::reset()
     bitIndex = 0;
     command = 0;
     matchIntoOverdrive = false;
+    lastSlotZero = false;
     if (lineShorted) {
         phase = Phase::Idle;
+        setFault(Fault::LineShort, QStringLiteral("The simulated line is short-circuited."));
         return ResetResult::Short;
     }
+    if (fault() == Fault::LineShort)
+        clearFault();
     // A standard reset brings a device back from overdrive only when it is
     // long enough; one too short leaves it in overdrive, where it answers an
     // overdrive presence the standard master never sees. An overdrive reset
@@ -264,29 +271,47 @@ LinePort::ResetResult SimLine::reset()
     return active.empty() ? ResetResult::NoPresence : ResetResult::Presence;
 }
 
+bool SimLine::garbling() const
+{
+    if (lineSpeed != Speed::Standard || overdrivePresence != OverdrivePresence::GarblesNextSlot)
+        return false;
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const Entry& e) { return e.device->isAttached() && e.device->inOverdrive(); });
+}
+
 int SimLine::touchByte(uint8_t out)
 {
     if (!adapterPresent)
         return -1;
     int result;
     dropOffSpeed();
+    // Slots a presence pulse of a device left in overdrive holds low: each
+    // one right after a write-0.
+    uint8_t held = 0;
+    if (garbling()) {
+        for (int i = 0; i < 8; ++i)
+            if (i == 0 ? lastSlotZero : !((out >> (i - 1)) & 1))
+                held |= uint8_t(1u << i);
+    }
+    const uint8_t sent = uint8_t(out & ~held);
     if (lineShorted) {
         result = 0;
     } else if (phase == Phase::Function) {
-        uint8_t line = out;
+        uint8_t line = sent;
         for (SimDevice* device : selected)
             if (device->isAttached())
-                line &= device->touchByte(out);
+                line &= device->touchByte(sent);
         const bool corrupting
             = corruptionThreshold && (!corruptOverdriveOnly || lineSpeed == Speed::Overdrive);
         result = corrupting ? corrupt(line) : line;
     } else if (phase == Phase::Idle) {
-        result = out;
+        result = sent;
     } else {
         result = 0;
         for (int i = 0; i < 8; ++i)
-            result |= romPhaseBit((out >> i) & 1) << i;
+            result |= romPhaseBit((sent >> i) & 1) << i;
     }
+    lastSlotZero = lineSpeed == Speed::Standard && !(out & 0x80);
     spendUs(lineSpeed == Speed::Overdrive ? overdriveByteTimeUs : byteTimeUs);
     byteDone();
     return result;
@@ -300,6 +325,10 @@ int SimLine::touchBit(bool bit)
     if (lineShorted)
         return 0;
     dropOffSpeed();
+    const bool held = lastSlotZero && garbling();
+    lastSlotZero = lineSpeed == Speed::Standard && !bit;
+    if (held)
+        bit = false;
     // The function phase is byte-wide in the device model: single bits there
     // only carry what the master drives.
     if (phase == Phase::Function || phase == Phase::Idle)

@@ -69,6 +69,19 @@ public:
     static constexpr int OverdriveExitUs = 690;
     static constexpr int OverdriveStayUs = 80;
 
+    /// A device left in overdrive takes every standard-speed low of 48 µs or
+    /// more for an overdrive reset: the reset itself and each write-0 slot
+    /// (60 µs). It answers each with an overdrive presence pulse, 2-6 µs after
+    /// the line is released and 8-24 µs long, which a standard master never
+    /// samples. Whether that pulse still holds the line when the next slot
+    /// is sampled depends on the adapter's recovery time (DS2490 6 µs, DS2480B
+    /// 8 µs) and the device's pulse width, which the data sheets give only as
+    /// a range: GarblesNextSlot reads the slot after every write-0 as 0 for
+    /// everyone (a write-1 becomes a 0 to the other devices), OverBeforeNextSlot
+    /// leaves it alone (the device is then merely silent).
+    enum class OverdrivePresence { GarblesNextSlot, OverBeforeNextSlot };
+    void setOverdrivePresence(OverdrivePresence presence) { overdrivePresence = presence; }
+
     /// Length of every strong pull-up since the last clear, in µs of virtual time.
     const QVector<qint64>& pullupLengthsUs() const { return pullupLengths; }
     void clearPullupLengths() { pullupLengths.clear(); }
@@ -179,6 +192,12 @@ private:
     QVector<qint64> pullupLengths;
 
     void spendUs(qint64 us);
+    /// Whether the slot after a write-0 is held low by a presence pulse of a
+    /// device left in overdrive.
+    bool garbling() const;
+
+    OverdrivePresence overdrivePresence = OverdrivePresence::GarblesNextSlot;
+    bool lastSlotZero = false;  ///< the last standard slot was a write-0
 };
 
 }  // namespace sim

@@ -88,7 +88,7 @@ void TestAdapterSession::unconfiguredPortIsNoAdapter()
     QCOMPARE(session.handle(), 0);
 }
 
-enum Fault { NoFault, NoAdapter, SetupFails, Short, NoAdapterId };
+enum Fault { NoFault, NoAdapter, SetupFails, Short, NoAdapterId, EmptyLine };
 
 void TestAdapterSession::adapterStates_data()
 {
@@ -104,6 +104,8 @@ void TestAdapterSession::adapterStates_data()
     QTest::newRow("short") << int(Short) << int(AdapterSession::LineShort) << "Device not found" << 0;
     QTest::newRow("unknown adapter") << int(NoAdapterId) << int(AdapterSession::UnknownAdapter)
                                      << "Info: OverDrive off" << 0;
+    // Nothing answers the reset (a line file without devices): no logger, not a short.
+    QTest::newRow("empty line") << int(EmptyLine) << int(AdapterSession::NoLogger) << "Device not found" << 0;
 }
 
 void TestAdapterSession::adapterStates()
@@ -112,13 +114,15 @@ void TestAdapterSession::adapterStates()
     QFETCH(int, state);
     QFETCH(QString, debugLine);
     QFETCH(int, loggers);
-    SimTestLine bus(fault != NoAdapterId);
-    bus.add(new sim::SimIdChip(loggerRom(1)));
-    bus.add(new sim::SimIdChip(loggerRom(2)));
+    SimTestLine bus(fault != NoAdapterId && fault != EmptyLine);
+    if (fault != EmptyLine) {
+        bus.add(new sim::SimIdChip(loggerRom(1)));
+        bus.add(new sim::SimIdChip(loggerRom(2)));
+    }
     bus.line().setAdapterPresent(fault != NoAdapter);
     bus.line().setSetupFails(fault == SetupFails);
     bus.line().setShorted(fault == Short);
-    if (fault == Short)
+    if (fault == Short || fault == EmptyLine)
         QTest::ignoreMessage(QtDebugMsg, "Info: OverDrive off");
     QTest::ignoreMessage(QtDebugMsg, debugLine.toUtf8().constData());
     AdapterSession session;
@@ -189,9 +193,9 @@ void TestAdapterSession::stateTransitions()
 
     // The adapter unplugged while the session is open: every poll tries again.
     bus.line().setAdapterPresent(false);
-    QVERIFY(!session.poll());
-    QCOMPARE(session.state(), AdapterSession::LineShort);  // the open session's search finds nothing
     QVERIFY(session.poll());
+    QCOMPARE(session.state(), AdapterSession::NotFound);
+    QVERIFY(!session.poll());
     QCOMPARE(session.state(), AdapterSession::NotFound);
     QVERIFY(session.loggers().isEmpty());
     bus.line().setAdapterPresent(true);

@@ -357,7 +357,7 @@ void TestCli::diagnoseWritesItsReport()
     QVERIFY(report.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(report.readAll());
     QVERIFY2(text.contains(QStringLiteral("Result: 0 of")), qPrintable(text.left(400)));
-    QVERIFY(text.contains(QStringLiteral("found by a standard search after the overdrive read")));
+    QVERIFY(text.contains(QStringLiteral("found by a standard search after the read")));
 
     // No adapter there: the report still comes, with the failed step, and the exit code says so.
     r = run({ QStringLiteral("diagnose"), QStringLiteral("--port"), QStringLiteral("usb:9-99") });

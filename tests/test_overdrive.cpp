@@ -6,6 +6,7 @@
 #include "loggers/tabletdevice.h"
 #include "onewire/adaptersession.h"
 #include "onewire/lineportregistry.h"
+#include "onewire/romcode.h"
 #include "onewire/seriallineport.h"
 #include "onewire/usblineport.h"
 #include "sim/simdevice.h"
@@ -145,6 +146,8 @@ private slots:
     void fallsBackToStandardSpeed();
     void loggerFoundAgainAfterAnOverdriveRead_data();
     void loggerFoundAgainAfterAnOverdriveRead();
+    void loggerLeftInOverdriveIsFoundAndNamed_data();
+    void loggerLeftInOverdriveIsFoundAndNamed();
 };
 
 void TestOverdrive::lineModelsSpeeds()
@@ -175,6 +178,11 @@ void TestOverdrive::lineModelsSpeeds()
     // reaches nobody, and a standard reset frees them all.
     line.touchByte(OverdriveSkipRom);
     QVERIFY(first->inOverdrive() && second->inOverdrive() && !slow->inOverdrive());
+    line.touchByte(ReadRom);
+    // Nobody answers at standard speed, but the last write-0 of 33h was a
+    // reset to the chips in overdrive: their presence holds the next slot low.
+    QCOMPARE(line.touchByte(0xFF), 0xFE);
+    line.setOverdrivePresence(sim::SimLine::OverdrivePresence::OverBeforeNextSlot);
     line.touchByte(ReadRom);
     QCOMPARE(line.touchByte(0xFF), 0xFF);
     QVERIFY(line.setSpeed(Speed::Overdrive));
@@ -393,6 +401,77 @@ void TestOverdrive::loggerFoundAgainAfterAnOverdriveRead()
     QVERIFY(rig.bus.session().indexOf(logger) >= 0);
     QVERIFY(logger->readState());
     QCOMPARE(difference(rig.read(false), standard), QString());
+}
+
+void TestOverdrive::loggerLeftInOverdriveIsFoundAndNamed_data()
+{
+    QTest::addColumn<Adapter>("adapter");
+    QTest::addColumn<int>("resetLowUs");
+    QTest::addColumn<bool>("garbles");
+    // Whether a held logger's presence pulse spoils the slot after each
+    // write-0 depends on its pulse width: both. The DS2490's regular reset
+    // width is in no source read here: both sides of 690 µs.
+    QTest::newRow("DS2490 512 µs, next slot spoilt") << Adapter::Ds2490 << 512 << true;
+    QTest::newRow("DS2490 512 µs, presence over in time") << Adapter::Ds2490 << 512 << false;
+    QTest::newRow("DS2490 960 µs") << Adapter::Ds2490 << 960 << true;
+    QTest::newRow("DS2480B, next slot spoilt") << Adapter::Ds2480 << 512 << true;
+    QTest::newRow("DS2480B, presence over in time") << Adapter::Ds2480 << 512 << false;
+}
+
+void TestOverdrive::loggerLeftInOverdriveIsFoundAndNamed()
+{
+    QFETCH(Adapter, adapter);
+    QFETCH(int, resetLowUs);
+    QFETCH(bool, garbles);
+    const QString portName = adapter == Adapter::Ds2490 ? QStringLiteral("usb:") : QStringLiteral("serial:/dev/ttyUSB0");
+    LinePortRegistry::setPortName(portName);
+    Rig rig(QStringLiteral("DS1923"), adapter);
+    QVERIFY(rig.logger);
+    sim::SimDevice* other = rig.bus.add(sim::SimDeviceRegistry::createNew(QStringLiteral("DS1921G"), 43));
+    rig.bus.line().setResetLowUs(resetLowUs);
+    rig.bus.line().setOverdrivePresence(garbles ? sim::SimLine::OverdrivePresence::GarblesNextSlot
+                                                : sim::SimLine::OverdrivePresence::OverBeforeNextSlot);
+    const RomCode rom = rig.logger->romCode();
+    const RomCode otherRom = Rom::fromBytes(other->rom());
+    const bool stays = resetLowUs < sim::SimLine::OverdriveExitUs;
+
+    // An overdrive read, then the program ends: the list outlives it.
+    QVERIFY(!rig.read(true).isEmpty());
+    rig.bus.session().endSession();
+    QCOMPARE(LineOptions::heldInOverdrive(portName), QStringList { Rom::toHex(rom) });
+
+    // Kept in line.ini, and another program's leftover that nobody noted:
+    // both are found at overdrive and named, with what to do.
+    for (const bool noted : { true, false }) {
+        if (!noted) {
+            LineOptions::setHeldInOverdrive(portName, {});
+            rig.chip->setInOverdrive(true);
+        }
+        AdapterSession session;
+        session.poll();
+        QCOMPARE(session.state(), AdapterSession::Found);
+        QVERIFY(session.indexOfRom(rom) >= 0);
+        QCOMPARE(session.stateDetail().contains(QStringLiteral("Снимите логгер с зонда")), stays);
+        QCOMPARE(session.stateDetail().contains(Rom::toHex(rom)), stays);
+        // Spoilt standard slots hide every other device until it is freed.
+        QCOMPARE(session.indexOfRom(otherRom) >= 0, !stays || !garbles);
+        TabletDevice* logger = session.loggers().value(session.indexOfRom(rom));
+        QVERIFY(logger && logger->readState());
+        QCOMPARE(rig.chip->inOverdrive(), stays);
+        session.endSession();
+    }
+
+    // Taken off the probe and put back: standard speed, everyone found, the list empty.
+    rig.chip->setAttached(false);
+    rig.chip->setAttached(true);
+    AdapterSession session;
+    session.poll();
+    QVERIFY(session.indexOfRom(rom) >= 0 && session.indexOfRom(otherRom) >= 0);
+    QCOMPARE(session.stateDetail(), QString());
+    QVERIFY(!rig.chip->inOverdrive());
+    QCOMPARE(LineOptions::heldInOverdrive(portName), QStringList());
+    session.endSession();
+    LinePortRegistry::setPortName(QString());
 }
 
 QTEST_GUILESS_MAIN(TestOverdrive)

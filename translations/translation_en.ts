@@ -43,16 +43,28 @@
         <translation>Adapter found</translation>
     </message>
     <message>
-        <source>На линии нет ID-микросхемы адаптера (семейство 0x81), есть семейство 0x01: возможно, это старый DS9490.</source>
-        <translation>No adapter ID chip (family 0x81) on the line, but a family 0x01 chip: possibly an older DS9490.</translation>
-    </message>
-    <message>
-        <source>На линии нет ID-микросхемы адаптера (семейство 0x81): другой адаптер или самодельная плата DS2490?</source>
-        <translation>No adapter ID chip (family 0x81) on the line: another adapter, or a home-made DS2490 board?</translation>
-    </message>
-    <message>
         <source>Линия занята другой программой</source>
         <translation>Line in use by another program</translation>
+    </message>
+    <message>
+        <source>Никто не ответил на линии, даже ID-микросхема адаптера: проверьте адаптер.</source>
+        <translation>Nothing on the line answered, not even the adapter&apos;s ID chip: check the adapter.</translation>
+    </message>
+    <message>
+        <source>Логгер %1 остался в режиме overdrive: стандартный сброс этого адаптера слишком короток, чтобы вернуть его. Снимите логгер с зонда и приложите снова.</source>
+        <translation>Logger %1 was left in overdrive: this adapter&apos;s standard reset is too short to bring it back. Take the logger off the probe and put it back.</translation>
+    </message>
+    <message>
+        <source>Старый DS9490: ID-микросхема адаптера семейства 0x01 (%1).</source>
+        <translation>Older DS9490: adapter ID chip of family 0x01 (%1).</translation>
+    </message>
+    <message>
+        <source>На линии нет ID-микросхемы адаптера (семейство 0x81 или 0x01 у старых DS9490): другой адаптер или самодельная плата DS2490?</source>
+        <translation>No adapter ID chip on the line (family 0x81, or 0x01 on older DS9490s): another adapter, or a home-made DS2490 board?</translation>
+    </message>
+    <message>
+        <source>Логгер не подключён</source>
+        <translation>No logger connected</translation>
     </message>
 </context>
 <context>
