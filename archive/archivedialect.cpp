@@ -12,6 +12,7 @@ constexpr int BusyTimeoutMs = 10000;
 constexpr int ConnectTimeoutSeconds = 10;
 // pg_advisory_xact_lock's key for the schema: any fixed number of our own.
 constexpr qint64 SchemaLockKey = 0x5A454C4B4F52; // "ZELKOR"
+constexpr qint64 AuditLockKey = 0x5A454C4B4F5241; // "ZELKORA"
 } // namespace
 
 ArchiveDialect::ArchiveDialect(ArchiveLocation::Kind kindValue)
@@ -77,6 +78,11 @@ QString ArchiveDialect::beginWrite() const
 QString ArchiveDialect::lockSchema() const
 {
     return isPostgres() ? QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(SchemaLockKey) : QString();
+}
+
+QString ArchiveDialect::lockAuditTrail() const
+{
+    return isPostgres() ? QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(AuditLockKey) : QString();
 }
 
 bool ArchiveDialect::isTransient(const QSqlError& error) const

@@ -36,6 +36,10 @@ public:
     QString beginWrite() const;
     /// Run first in the migration transaction: one migrating program at a time.
     QString lockSchema() const;
+    /// Run first in a transaction that appends to the audit trail, so the
+    /// stations sharing an archive chain their entries one after another
+    /// (SQLite: the write lock BEGIN IMMEDIATE takes does it).
+    QString lockAuditTrail() const;
 
     /// Busy or locked (SQLite), a serialisation failure or deadlock
     /// (PostgreSQL): the same work may succeed when tried again.

@@ -261,6 +261,22 @@ bool ArchiveStore::runInTransaction(const std::function<bool()>& work, bool* tra
     return false;
 }
 
+bool ArchiveStore::writeTransaction(const std::function<bool()>& work)
+{
+    if (!isOpen()) {
+        errorText = QStringLiteral("the archive is not open");
+        return false;
+    }
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        bool transient = false;
+        if (runInTransaction(work, &transient))
+            return true;
+        if (!transient)
+            break;
+    }
+    return false;
+}
+
 ArchiveStore::OpenStatus ArchiveStore::migrate(int upTo)
 {
     OpenStatus status = OpenStatus::SchemaFailed;

@@ -90,11 +90,17 @@ public:
     static QString problemText(const ImportResult& result);
 
 private:
+    // The account and trail tables share this connection and its transactions.
+    friend class AccountBook;
+    friend class AuditTrail;
+
     QSqlDatabase database() const;
     bool exec(QSqlQuery& query) const;
     bool execText(const QString& statement) const;
     OpenStatus migrate(int upTo);
     bool runInTransaction(const std::function<bool()>& work, bool* transient);
+    /// `work` in one writing transaction, tried again while the failure is transient.
+    bool writeTransaction(const std::function<bool()>& work);
     struct Statements;
     Statements* prepared();
     /// Whether these bytes are stored already (`known`); false when the look failed.

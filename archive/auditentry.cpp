@@ -1,0 +1,50 @@
+// Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
+#include "archive/auditentry.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+
+namespace
+{
+const QString Format = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ");
+} // namespace
+
+QString AuditEntry::timeText(const QDateTime& time)
+{
+    return time.toUTC().toString(Format);
+}
+
+QDateTime AuditEntry::timeFrom(const QString& text)
+{
+    QDateTime time = QDateTime::fromString(text, Format);
+    time.setTimeSpec(Qt::UTC);
+    return time;
+}
+
+QString AuditEntry::detailsText(const QJsonObject& details)
+{
+    return details.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(QJsonDocument(details).toJson(QJsonDocument::Compact));
+}
+
+QString AuditEntry::computeHash() const
+{
+    QCryptographicHash sha(QCryptographicHash::Sha256);
+    auto field = [&sha](const QString& value) {
+        const QByteArray bytes = value.toUtf8();
+        sha.addData(QByteArray::number(bytes.size()));
+        sha.addData(":", 1);
+        sha.addData(bytes);
+        sha.addData("\n", 1);
+    };
+    field(QString::number(id));
+    field(timeText(time));
+    field(station);
+    field(user);
+    field(action);
+    field(rom);
+    field(missionStart);
+    field(details);
+    field(reason);
+    field(previousHash);
+    return QString::fromLatin1(sha.result().toHex());
+}
