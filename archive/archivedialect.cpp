@@ -85,6 +85,13 @@ QString ArchiveDialect::lockAuditTrail() const
     return isPostgres() ? QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(AuditLockKey) : QString();
 }
 
+QString ArchiveDialect::schemaTableExists() const
+{
+    return isPostgres() ? QStringLiteral("SELECT to_regclass('archive_schema') IS NOT NULL")
+                        : QStringLiteral("SELECT COUNT(*) > 0 FROM sqlite_master WHERE type = 'table'"
+                                         " AND name = 'archive_schema'");
+}
+
 bool ArchiveDialect::isTransient(const QSqlError& error) const
 {
     const QString code = error.nativeErrorCode();

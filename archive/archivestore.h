@@ -7,6 +7,7 @@
 #include "archive/archiveschema.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QVector>
 
@@ -43,6 +44,9 @@ public:
         Problem problem = Problem::None;
         QString detail;  ///< the database's own message for Problem::Database
         qint64 missionId = 0;
+        QString rom;  ///< the file's logger, once the file was decoded
+        QDateTime missionStart;
+        QString sha256;
         bool stored() const { return outcome != Outcome::Invalid && outcome != Outcome::Failed; }
     };
 

@@ -16,7 +16,9 @@ const QVector<CliCommand>& CliCommand::all()
         { "stop", "stop the mission of loggers", Commands::stop },
         { "hibernate", "stop the clock of loggers for storage", Commands::hibernate },
         { "convert", "convert LXL files (or folders of them) to PDF and CSV, on every core", Commands::convert },
-        { "archive", "import LXL files into the mission archive, or list its missions", Commands::archive },
+        { "archive", "import LXL files into the mission archive, list or sign its missions", Commands::archive },
+        { "user", "add, list, disable or unlock the archive's accounts, or set a password", Commands::user },
+        { "audit", "list the audit trail, or verify that it is whole", Commands::audit },
         { "ports", "list the 1-Wire ports (adapters, demo line, line files) usable now", Commands::ports },
         { "diagnose", "self-test of a real adapter and its loggers; writes a report to send back", Commands::diagnose },
     };

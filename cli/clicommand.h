@@ -35,4 +35,6 @@ int convert(const QStringList& arguments);
 int ports(const QStringList& arguments);
 int diagnose(const QStringList& arguments);
 int archive(const QStringList& arguments);
+int user(const QStringList& arguments);
+int audit(const QStringList& arguments);
 } // namespace Commands

@@ -3,10 +3,17 @@
 // and on a PostgreSQL server of the test's own.
 #include "archive/accountservice.h"
 #include "archive/archivestore.h"
+#include "archive/auditqueue.h"
 #include "archive/audittrail.h"
+#include "core/settings.h"
+#include "core/tabletprogsettings.h"
 #include "tests/support/archivefixtures.h"
 
 #include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -80,8 +87,21 @@ private slots:
     void twoStationsKeepOneChain();
     void signatureHoldsTheFileHash_data() { ArchiveBackends::addRows(); }
     void signatureHoldsTheFileHash();
+    void queuedEntriesSurviveAndKeepTheirOrder_data() { ArchiveBackends::addRows(); }
+    void queuedEntriesSurviveAndKeepTheirOrder();
+    void stationRoleMayOnlyAddToTheTrail();
+    void commandLineNeedsAPerson_data() { ArchiveBackends::addRows(); }
+    void commandLineNeedsAPerson();
 
 private:
+    struct Run {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    /// zelkor-cli on `archive` with `input` on its standard input.
+    static Run cli(const QStringList& arguments, const QString& archive, const QByteArray& input = QByteArray());
+
     /// A fresh archive with an administrator, a reviewer and an operator.
     std::unique_ptr<ArchiveStore> openWithAccounts(const QString& backend, ArchiveLocation* location = nullptr);
 
@@ -401,6 +421,269 @@ void TestAccounts::signatureHoldsTheFileHash()
     QCOMPARE(stored().size(), 1);
     QVERIFY(!stored().first().current);
     QCOMPARE(stored().first().fileSha256, sha);
+}
+
+void TestAccounts::queuedEntriesSurviveAndKeepTheirOrder()
+{
+    QFETCH(QString, backend);
+    ArchiveLocation location;
+    QCOMPARE(backends.fresh(backend, &location), QString());
+    QTemporaryDir folder;
+    const QDateTime t0(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC);
+    {
+        AuditQueue queue(folder.path());
+        for (int i = 0; i < 12; ++i) {
+            AuditEntry e;
+            e.time = t0.addMSecs(i / 4);  // several in one millisecond
+            e.station = QStringLiteral("cut-off");
+            e.user = QStringLiteral("olga");
+            e.action = QStringLiteral("mission.stop");
+            e.rom = QStringLiteral("4100000000000A21");
+            e.details = AuditEntry::detailsText(QJsonObject { { QStringLiteral("n"), i } });
+            QVERIFY(queue.enqueue(e));
+        }
+    }
+    QFile damaged(QDir(folder.path()).filePath(QStringLiteral("00000000000001-0000000-1.audit")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not an entry");
+    damaged.close();
+
+    // The program was closed and started again; meanwhile another station wrote.
+    AuditQueue queue(folder.path());
+    QCOMPARE(queue.count(), 13);
+    ArchiveStore store;
+    QCOMPARE(store.open(location), ArchiveStore::OpenStatus::Open);
+    AccountService service(store);
+    QVERIFY(service.record(QStringLiteral("file.save")).ok());
+    QVERIFY(queue.flushInto(service.trail()));
+    QCOMPARE(queue.count(), 0);
+    QVERIFY(QFile::exists(damaged.fileName() + QStringLiteral(".damaged")));  // set aside, not lost
+
+    const QVector<AuditEntry> entries = service.trail().entries({});
+    QCOMPARE(entries.size(), 13);
+    for (int i = 0; i < 12; ++i) {
+        const AuditEntry& e = entries[i + 1];
+        QCOMPARE(QJsonDocument::fromJson(e.details.toUtf8()).object()[QStringLiteral("n")].toInt(), i);
+        QCOMPARE(e.time, t0.addMSecs(i / 4));  // when it happened, not when it went in
+        QCOMPARE(e.user, QStringLiteral("olga"));
+        QCOMPARE(e.station, QStringLiteral("cut-off"));
+    }
+    QVERIFY(service.trail().verify().intact);
+}
+
+// The grants the README gives for the stations' PostgreSQL role: everything
+// a station does works, and the trail can be neither changed nor unguarded.
+void TestAccounts::stationRoleMayOnlyAddToTheTrail()
+{
+    ArchiveLocation owner;
+    QCOMPARE(backends.fresh(QStringLiteral("postgresql"), &owner), QString());
+    {
+        ArchiveStore made;  // the owner's first start makes the schema
+        QCOMPARE(made.open(owner), ArchiveStore::OpenStatus::Open);
+    }
+    {
+        RawConnection raw(owner);
+        QVERIFY(raw.isOpen());
+        for (const QString& grant : {
+                 QStringLiteral("CREATE ROLE zelkor_station LOGIN"),
+                 QStringLiteral("GRANT CONNECT ON DATABASE %1 TO zelkor_station").arg(owner.database()),
+                 QStringLiteral("GRANT USAGE ON SCHEMA public TO zelkor_station"),
+                 QStringLiteral("GRANT SELECT ON archive_schema TO zelkor_station"),
+                 QStringLiteral("GRANT SELECT, INSERT ON audit_trail, mission_signatures TO zelkor_station"),
+                 QStringLiteral("GRANT SELECT, INSERT, UPDATE ON files, missions, mission_files, accounts TO zelkor_station"),
+                 QStringLiteral("GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO zelkor_station"),
+             })
+            QCOMPARE(raw.exec(grant), QString());
+    }
+    const ArchiveLocation station = ArchiveLocation::parse(
+        QStringLiteral("postgresql://zelkor_station@/%1?host=%2").arg(owner.database(), owner.host()));
+    ArchiveStore store;
+    QVERIFY2(store.open(station) == ArchiveStore::OpenStatus::Open, qPrintable(store.lastError()));
+    AccountService service(store);
+    QVERIFY(service.addUser(QStringLiteral("rita"), QStringLiteral("Rita Reviewer"), Role::Administrator, ReviewerPassword).ok());
+    QVERIFY(service.signIn(QStringLiteral("rita"), QStringLiteral("wrong-password")).status == Status::WrongPassword);
+    QVERIFY(service.signIn(QStringLiteral("rita"), ReviewerPassword).ok());
+    QVERIFY(store.importBytes(first, QStringLiteral("a.lxl")).stored());
+    QVERIFY(store.importBytes(later, QStringLiteral("b.lxl")).stored());
+    QVERIFY(service.signMission(store.missions({}).first(), QStringLiteral("reviewed"), {}, ReviewerPassword).ok());
+    QVERIFY(service.trail().verify().intact);
+
+    RawConnection raw(station);
+    QVERIFY(raw.isOpen());
+    for (const QString& statement : { QStringLiteral("UPDATE audit_trail SET user_name = 'eve'"),
+             QStringLiteral("DELETE FROM audit_trail"), QStringLiteral("DELETE FROM mission_signatures"),
+             QStringLiteral("ALTER TABLE audit_trail DISABLE TRIGGER USER"),
+             QStringLiteral("DROP TRIGGER audit_trail_append_only ON audit_trail") }) {
+        const QString error = raw.exec(statement);
+        QVERIFY2(error.contains(QStringLiteral("permission denied")) || error.contains(QStringLiteral("must be owner")),
+            qPrintable(statement + QStringLiteral(": ") + error));
+    }
+}
+
+TestAccounts::Run TestAccounts::cli(const QStringList& arguments, const QString& archive, const QByteArray& input)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZELKOR_ARCHIVE"), archive);
+    env.insert(QStringLiteral("ZELKOR_PORT"), QString());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ZELKOR_BIN_DIR "/zelkor-cli"), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    Run result;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.exitCode = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+void TestAccounts::commandLineNeedsAPerson()
+{
+    QFETCH(QString, backend);
+    ArchiveLocation location;
+    QCOMPARE(backends.fresh(backend, &location), QString());
+    const QString url = location.toString();
+    QTemporaryDir work;
+    QFile line(work.filePath(QStringLiteral("line.json")));
+    QVERIFY(line.open(QIODevice::WriteOnly));
+    line.write(R"({ "devices": [ { "type": "AdapterId" }, { "type": "DS1923" } ] })");
+    line.close();
+    const QString port = QStringLiteral("sim:") + line.fileName();
+    TabletProgSettings preset;
+    preset.name = QStringLiteral("Vaccines");
+    preset.tLow = 2;
+    preset.tHigh = 8;
+    preset.mInterval = 600;
+    Settings::instance().storePreset(preset);
+    auto lineBytes = [&line]() {
+        QFile f(line.fileName());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto audit = [&](const QStringList& filter) {
+        const Run r = cli(QStringList { QStringLiteral("audit"), QStringLiteral("list"), QStringLiteral("--json"),
+                              QStringLiteral("--as"), QStringLiteral("admin"), QStringLiteral("--password-stdin") }
+                + filter,
+            url, AdminPassword.toUtf8() + '\n');
+        return r.exitCode == 0 ? QJsonDocument::fromJson(r.out.toUtf8()).array() : QJsonArray();
+    };
+    const QStringList program = { QStringLiteral("program"), QStringLiteral("--all"), QStringLiteral("--preset"),
+        QStringLiteral("Vaccines"), QStringLiteral("--port"), port };
+    const QStringList asAdmin = { QStringLiteral("--as"), QStringLiteral("admin"), QStringLiteral("--password-stdin") };
+
+    // The first account: anyone, an administrator only.
+    Run r = cli({ QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("admin"), QStringLiteral("--full-name"),
+                    QStringLiteral("Anna Admin"), QStringLiteral("--role"), QStringLiteral("administrator"),
+                    QStringLiteral("--password-stdin") },
+        url, AdminPassword.toUtf8() + '\n');
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    r = cli({ QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("rita"), QStringLiteral("--full-name"),
+              QStringLiteral("Rita Reviewer"), QStringLiteral("--role"), QStringLiteral("reviewer"),
+              QStringLiteral("--password-stdin") },
+        url, ReviewerPassword.toUtf8() + '\n');
+    QCOMPARE(r.exitCode, 1);  // now only an administrator adds
+    r = cli(QStringList { QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("rita"),
+                QStringLiteral("--full-name"), QStringLiteral("Rita Reviewer"), QStringLiteral("--role"),
+                QStringLiteral("reviewer") }
+            + asAdmin,
+        url, AdminPassword.toUtf8() + '\n' + ReviewerPassword.toUtf8() + '\n');
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    r = cli(QStringList { QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("olga"),
+                QStringLiteral("--full-name"), QStringLiteral("Olga Operator"), QStringLiteral("--role"),
+                QStringLiteral("operator") }
+            + asAdmin,
+        url, AdminPassword.toUtf8() + '\n' + OperatorPassword.toUtf8() + '\n');
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+
+    // Without a person, or with a wrong password: refused, the logger untouched.
+    const QByteArray before = lineBytes();
+    r = cli(program, url);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("--as NAME")), qPrintable(r.err));
+    r = cli(program + asAdmin, url, "wrong-password\n");
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(lineBytes(), before);
+    r = cli(program + asAdmin, url, AdminPassword.toUtf8() + '\n');
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    QVERIFY(lineBytes() != before);
+    const QJsonArray started = audit({ QStringLiteral("--action"), QStringLiteral("mission.start") });
+    QCOMPARE(started.size(), 1);
+    const QJsonObject start = started[0].toObject();
+    QCOMPARE(start[QStringLiteral("user")].toString(), QStringLiteral("admin"));
+    QCOMPARE(start[QStringLiteral("rom")].toString().size(), 16);
+    const QJsonObject settings = start[QStringLiteral("details")].toObject()[QStringLiteral("new")].toObject();
+    QCOMPARE(settings[QStringLiteral("interval")].toInt(), 600);
+    QCOMPARE(settings[QStringLiteral("preset")].toString(), QStringLiteral("Vaccines"));
+
+    // Read and save: the logger's read and each file with its SHA-256.
+    const QString lxl = work.filePath(QStringLiteral("lxl"));
+    r = cli(QStringList { QStringLiteral("read"), QStringLiteral("--all"), QStringLiteral("--lxl"), lxl,
+                QStringLiteral("--port"), port, QStringLiteral("--as"), QStringLiteral("olga"),
+                QStringLiteral("--password-stdin") },
+        url, OperatorPassword.toUtf8() + '\n');
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QString saved = r.out.trimmed();
+    QFile savedFile(saved);
+    QVERIFY(savedFile.open(QIODevice::ReadOnly));
+    const QByteArray savedBytes = savedFile.readAll();
+    const QString sha = QString::fromLatin1(QCryptographicHash::hash(savedBytes, QCryptographicHash::Sha256).toHex());
+    const QJsonArray saves = audit({ QStringLiteral("--action"), QStringLiteral("file.save"), QStringLiteral("--user"),
+        QStringLiteral("olga") });
+    QCOMPARE(saves.size(), 1);
+    QCOMPARE(saves[0].toObject()[QStringLiteral("details")].toObject()[QStringLiteral("sha256")].toString(), sha);
+    QCOMPARE(audit({ QStringLiteral("--action"), QStringLiteral("logger.read") }).size(), 1);
+
+    // Into the archive and signed: an operator is refused, a reviewer signs.
+    r = cli({ QStringLiteral("archive"), QStringLiteral("import"), saved }, url);
+    QCOMPARE(r.exitCode, 1);
+    r = cli({ QStringLiteral("archive"), QStringLiteral("import"), saved, QStringLiteral("--as"), QStringLiteral("olga"),
+              QStringLiteral("--password-stdin") },
+        url, OperatorPassword.toUtf8() + '\n');
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QString rom = start[QStringLiteral("rom")].toString();
+    const QStringList sign = { QStringLiteral("archive"), QStringLiteral("sign"), QStringLiteral("--rom"), rom,
+        QStringLiteral("--meaning"), QStringLiteral("approved"), QStringLiteral("--reason"), QStringLiteral("QA release"),
+        QStringLiteral("--password-stdin"), QStringLiteral("--as") };
+    r = cli(sign + QStringList { QStringLiteral("olga") }, url, OperatorPassword.toUtf8() + '\n');
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("operator")), qPrintable(r.err));
+    r = cli(sign + QStringList { QStringLiteral("rita") }, url, ReviewerPassword.toUtf8() + '\n');
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    r = cli({ QStringLiteral("archive"), QStringLiteral("list"), QStringLiteral("--json") }, url);
+    QCOMPARE(r.exitCode, 0);
+    const QJsonArray missions = QJsonDocument::fromJson(r.out.toUtf8()).array();
+    QCOMPARE(missions.size(), 1);
+    const QJsonArray signatures = missions[0].toObject()[QStringLiteral("signatures")].toArray();
+    QCOMPARE(signatures.size(), 1);
+    const QJsonObject signature = signatures[0].toObject();
+    QCOMPARE(signature[QStringLiteral("user")].toString(), QStringLiteral("rita"));
+    QCOMPARE(signature[QStringLiteral("name")].toString(), QStringLiteral("Rita Reviewer"));
+    QCOMPARE(signature[QStringLiteral("meaning")].toString(), QStringLiteral("approved"));
+    QCOMPARE(signature[QStringLiteral("reason")].toString(), QStringLiteral("QA release"));
+    QCOMPARE(signature[QStringLiteral("fileSha256")].toString(), sha);
+    QVERIFY(signature[QStringLiteral("current")].toBool());
+    QVERIFY(signature[QStringLiteral("time")].toString().endsWith(QLatin1Char('Z')));
+
+    // Every action above is in one unbroken trail; a removed entry is named.
+    QStringList actions;
+    for (const QJsonValue& e : audit({}))
+        actions << e.toObject()[QStringLiteral("action")].toString();
+    for (const char* action : { "user.add", "user.login", "user.login-failed", "mission.start", "logger.read",
+             "file.save", "archive.import", "mission.sign" })
+        QVERIFY2(actions.contains(QLatin1String(action)), action);
+    r = cli({ QStringLiteral("audit"), QStringLiteral("verify") }, url);
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.startsWith(QStringLiteral("intact: ")), qPrintable(r.out));
+    RawConnection raw(location);
+    QVERIFY(raw.isOpen());
+    QCOMPARE(raw.exec(location.isPostgres() ? QStringLiteral("ALTER TABLE audit_trail DISABLE TRIGGER USER")
+                                            : QStringLiteral("DROP TRIGGER audit_trail_no_delete")),
+        QString());
+    QCOMPARE(raw.exec(QStringLiteral("DELETE FROM audit_trail WHERE action = 'mission.start'")), QString());
+    r = cli({ QStringLiteral("audit"), QStringLiteral("verify") }, url);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.out.contains(QStringLiteral("is missing")), qPrintable(r.out));
 }
 
 QTEST_GUILESS_MAIN(TestAccounts)
