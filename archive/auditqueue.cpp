@@ -6,6 +6,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -27,9 +28,10 @@ AuditQueue::AuditQueue(const QString& folderPath)
 {
 }
 
-QString AuditQueue::defaultFolder()
+QString AuditQueue::folderFor(const ArchiveLocation& location)
 {
-    return Settings::folder() + QStringLiteral("/audit-queue");
+    const QByteArray key = QCryptographicHash::hash(location.toString().toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return Settings::folder() + QStringLiteral("/audit-queue/") + QString::fromLatin1(key);
 }
 
 bool AuditQueue::enqueue(const AuditEntry& e)

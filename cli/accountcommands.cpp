@@ -53,7 +53,7 @@ int addUser(const QStringList& arguments)
         return stop;
     if (args.positional().size() != 1)
         return args.usageError(QStringLiteral("give one account name"));
-    Account::Role role;
+    Account::Role role = Account::Role::Operator;
     if (!Account::roleFrom(args.value(QStringLiteral("role")), &role))
         return args.usageError(QStringLiteral("--role: operator, reviewer or administrator"));
     if (!args.isSet(QStringLiteral("password-stdin")))

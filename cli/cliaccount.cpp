@@ -69,16 +69,18 @@ bool CliAccount::begin(const CliArgs& args, const QString& commandName, Need nee
         return false;
     }
     // No archive was ever made here: no accounts, nothing to record into.
-    if (need == Need::WhenAccounts && !acting && !location.isPostgres() && !QFileInfo::exists(location.sqlitePath()))
+    const bool optional = need == Need::WhenAccounts || need == Need::Optional;
+    if (optional && !acting && !location.isPostgres() && !QFileInfo::exists(location.sqlitePath()))
         return true;
     store = std::make_unique<ArchiveStore>();
     if (store->open(location) != ArchiveStore::OpenStatus::Open) {
         const QString reason = QStringLiteral("archive %1: %2").arg(location.toString(), store->lastError());
         store.reset();
-        if (need == Need::WhenAccounts && !acting) {
+        if (optional && !acting) {
             // Cut off from the archive: the entries wait on disk for it.
+            queueFolder = AuditQueue::folderFor(location);
             Console::err(QStringLiteral("zelkor-cli: %1: %2; the audit entries wait in %3")
-                             .arg(command, reason, AuditQueue::defaultFolder()));
+                             .arg(command, reason, queueFolder));
             queueing = true;
             return true;
         }
@@ -87,7 +89,7 @@ bool CliAccount::begin(const CliArgs& args, const QString& commandName, Need nee
     }
     service = std::make_unique<AccountService>(*store);
     // What this station kept while cut off goes in first, so the chain keeps their order.
-    AuditQueue queue;
+    AuditQueue queue(AuditQueue::folderFor(location));
     if (queue.count() > 0 && !queue.flushInto(service->trail()))
         Console::err(QStringLiteral("zelkor-cli: %1: queued audit entries could not go into the archive: %2")
                          .arg(command, store->lastError()));
@@ -97,7 +99,7 @@ bool CliAccount::begin(const CliArgs& args, const QString& commandName, Need nee
         return false;
     }
     if (!acting) {
-        if (!exist && need != Need::SignIn)
+        if ((!exist && need != Need::SignIn) || need == Need::Optional)
             return true;
         Console::err(exist ? QStringLiteral("zelkor-cli: %1: the archive holds accounts: give --as NAME "
                                             "--password-stdin; nothing was done")
@@ -136,10 +138,10 @@ bool CliAccount::record(const QString& action, const QString& rom, const QString
         e.missionStart = missionStart;
         e.details = AuditEntry::detailsText(details);
         e.reason = reason;
-        if (AuditQueue().enqueue(e))
+        if (AuditQueue(queueFolder).enqueue(e))
             return true;
         Console::err(QStringLiteral("zelkor-cli: %1: the audit entry %2 could not be kept in %3")
-                         .arg(command, action, AuditQueue::defaultFolder()));
+                         .arg(command, action, queueFolder));
         return false;
     }
     if (!service)

@@ -28,6 +28,10 @@ public:
         ArchiveOpen,
         /// A sign-in always (signing, changing accounts).
         SignIn,
+        /// Commands that change no logger and no record (exports): recorded
+        /// under --as when given, else under the login name; never refused
+        /// for want of a person.
+        Optional,
     };
 
     /// --as NAME, and --password-stdin unless the command has it already;
@@ -59,6 +63,7 @@ private:
     QString command;
     QString secret;
     bool queueing = false;  ///< the archive cannot be reached: entries wait on disk
+    QString queueFolder;
     std::unique_ptr<ArchiveStore> store;
     std::unique_ptr<AccountService> service;
 };

@@ -90,6 +90,7 @@ private slots:
     void queuedEntriesSurviveAndKeepTheirOrder_data() { ArchiveBackends::addRows(); }
     void queuedEntriesSurviveAndKeepTheirOrder();
     void stationRoleMayOnlyAddToTheTrail();
+    void commandLineQueuesWhileCutOff();
     void commandLineNeedsAPerson_data() { ArchiveBackends::addRows(); }
     void commandLineNeedsAPerson();
 
@@ -520,6 +521,48 @@ void TestAccounts::stationRoleMayOnlyAddToTheTrail()
     }
 }
 
+// A station cut off from its server: the logger is programmed all the same,
+// its entry waits on disk and goes in, first, when the archive answers again.
+void TestAccounts::commandLineQueuesWhileCutOff()
+{
+    ArchiveLocation server;
+    QCOMPARE(backends.fresh(QStringLiteral("postgresql"), &server), QString());
+    const ArchiveLocation later = ArchiveLocation::parse(
+        QStringLiteral("postgresql://zelkor@/comes_later?host=%1").arg(server.host()));
+    QTemporaryDir work;
+    QFile line(work.filePath(QStringLiteral("line.json")));
+    QVERIFY(line.open(QIODevice::WriteOnly));
+    line.write(R"({ "devices": [ { "type": "AdapterId" }, { "type": "DS1922L" } ] })");
+    line.close();
+    const QString port = QStringLiteral("sim:") + line.fileName();
+    TabletProgSettings preset;
+    preset.name = QStringLiteral("Offline");
+    Settings::instance().storePreset(preset);
+    const AuditQueue queue(AuditQueue::folderFor(later));
+
+    Run r = cli({ QStringLiteral("program"), QStringLiteral("--all"), QStringLiteral("--preset"),
+                    QStringLiteral("Offline"), QStringLiteral("--port"), port },
+        later.toString());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("wait in")), qPrintable(r.err));
+    QCOMPARE(queue.count(), 1);
+
+    QCOMPARE(RawConnection(server).exec(QStringLiteral("CREATE DATABASE comes_later")), QString());
+    r = cli({ QStringLiteral("stop"), QStringLiteral("--all"), QStringLiteral("--port"), port }, later.toString());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(queue.count(), 0);
+    ArchiveStore store;
+    QCOMPARE(store.open(later), ArchiveStore::OpenStatus::Open);
+    AuditTrail trail(store);
+    const QVector<AuditEntry> entries = trail.entries({});
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries[0].action, QStringLiteral("mission.start"));
+    QCOMPARE(entries[0].user, AccountService::loginName());
+    QCOMPARE(entries[1].action, QStringLiteral("mission.stop"));
+    QVERIFY(entries[0].time <= entries[1].time);
+    QVERIFY(trail.verify().intact);
+}
+
 TestAccounts::Run TestAccounts::cli(const QStringList& arguments, const QString& archive, const QByteArray& input)
 {
     QProcess process;
@@ -665,12 +708,19 @@ void TestAccounts::commandLineNeedsAPerson()
     QVERIFY(signature[QStringLiteral("current")].toBool());
     QVERIFY(signature[QStringLiteral("time")].toString().endsWith(QLatin1Char('Z')));
 
+    // An export changes nothing: no person needed, the login name recorded.
+    r = cli({ QStringLiteral("export"), saved, QStringLiteral("--csv"), work.filePath(QStringLiteral("out.csv")) }, url);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QJsonArray exports = audit({ QStringLiteral("--action"), QStringLiteral("file.export") });
+    QCOMPARE(exports.size(), 1);
+    QCOMPARE(exports[0].toObject()[QStringLiteral("user")].toString(), AccountService::loginName());
+
     // Every action above is in one unbroken trail; a removed entry is named.
     QStringList actions;
     for (const QJsonValue& e : audit({}))
         actions << e.toObject()[QStringLiteral("action")].toString();
     for (const char* action : { "user.add", "user.login", "user.login-failed", "mission.start", "logger.read",
-             "file.save", "archive.import", "mission.sign" })
+             "file.save", "archive.import", "mission.sign", "file.export" })
         QVERIFY2(actions.contains(QLatin1String(action)), action);
     r = cli({ QStringLiteral("audit"), QStringLiteral("verify") }, url);
     QCOMPARE(r.exitCode, 0);
