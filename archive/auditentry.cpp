@@ -26,18 +26,20 @@ QString AuditEntry::detailsText(const QJsonObject& details)
     return details.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(QJsonDocument(details).toJson(QJsonDocument::Compact));
 }
 
-QString AuditEntry::computeHash() const
+QString AuditEntry::hashWithTime(const QString& storedTime) const
 {
-    QCryptographicHash sha(QCryptographicHash::Sha256);
-    auto field = [&sha](const QString& value) {
+    // One buffer, one hash: a verifier runs this a million times.
+    QByteArray text;
+    text.reserve(512);
+    auto field = [&text](const QString& value) {
         const QByteArray bytes = value.toUtf8();
-        sha.addData(QByteArray::number(bytes.size()));
-        sha.addData(":", 1);
-        sha.addData(bytes);
-        sha.addData("\n", 1);
+        text += QByteArray::number(bytes.size());
+        text += ':';
+        text += bytes;
+        text += '\n';
     };
     field(QString::number(id));
-    field(timeText(time));
+    field(storedTime);
     field(station);
     field(user);
     field(action);
@@ -46,5 +48,5 @@ QString AuditEntry::computeHash() const
     field(details);
     field(reason);
     field(previousHash);
-    return QString::fromLatin1(sha.result().toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
 }

@@ -30,7 +30,10 @@ struct AuditEntry {
 
     /// SHA-256 (hexadecimal) over each field as length-prefixed UTF-8, in a
     /// fixed order, then the previous hash: no two different entries share the text.
-    QString computeHash() const;
+    QString computeHash() const { return hashWithTime(timeText(time)); }
+    /// The same with the time as stored: a verifier hashes the stored text
+    /// itself (and reading a million times back into dates costs seconds).
+    QString hashWithTime(const QString& storedTime) const;
 };
 
 /// What `AuditTrail::entries` looks for; an empty field does not filter.

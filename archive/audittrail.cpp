@@ -147,8 +147,19 @@ AuditTrail::Verification AuditTrail::verify() const
     }
     qint64 expected = 1;
     QString previous = QString(QLatin1String(""));
+    AuditEntry e;
     while (query.next()) {
-        const AuditEntry e = entryFrom(query);
+        e.id = query.value(0).toLongLong();
+        const QString storedTime = query.value(1).toString();
+        e.station = query.value(2).toString();
+        e.user = query.value(3).toString();
+        e.action = query.value(4).toString();
+        e.rom = query.value(5).toString();
+        e.missionStart = query.value(6).toString();
+        e.details = query.value(7).toString();
+        e.reason = query.value(8).toString();
+        e.previousHash = query.value(9).toString();
+        e.hash = query.value(10).toString();
         if (e.id != expected) {
             result.firstBad = expected;
             result.problem = e.id == expected + 1
@@ -159,7 +170,7 @@ AuditTrail::Verification AuditTrail::verify() const
         // Its own fields (its link included) changed: its hash no longer fits.
         // A fitting hash that the next entry does not name: the one before
         // was changed and its hash made anew.
-        const qint64 changed = e.computeHash() != e.hash ? e.id : e.previousHash != previous ? e.id - 1 : 0;
+        const qint64 changed = e.hashWithTime(storedTime) != e.hash ? e.id : e.previousHash != previous ? e.id - 1 : 0;
         if (changed != 0) {
             result.firstBad = changed;
             result.problem = QStringLiteral("entry %1 was changed").arg(changed);
