@@ -16,6 +16,7 @@ constexpr int ConnectTimeoutSeconds = 10;
 constexpr int StatementTimeoutSeconds = 30;
 // pg_advisory_xact_lock's key for the schema: any fixed number of our own.
 constexpr qint64 SchemaLockKey = 0x5A454C4B4F52; // "ZELKOR"
+constexpr qint64 AuditLockKey = 0x5A454C4B4F5241; // "ZELKORA"
 } // namespace
 
 ArchiveDialect::ArchiveDialect(ArchiveLocation::Kind kindValue)
@@ -88,6 +89,18 @@ QString ArchiveDialect::beginWrite() const
 QString ArchiveDialect::lockSchema() const
 {
     return isPostgres() ? QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(SchemaLockKey) : QString();
+}
+
+QString ArchiveDialect::lockAuditTrail() const
+{
+    return isPostgres() ? QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(AuditLockKey) : QString();
+}
+
+QString ArchiveDialect::schemaTableExists() const
+{
+    return isPostgres() ? QStringLiteral("SELECT to_regclass('archive_schema') IS NOT NULL")
+                        : QStringLiteral("SELECT COUNT(*) > 0 FROM sqlite_master WHERE type = 'table'"
+                                         " AND name = 'archive_schema'");
 }
 
 bool ArchiveDialect::isTransient(const QSqlError& error) const

@@ -36,6 +36,13 @@ public:
     QString beginWrite() const;
     /// Run first in the migration transaction: one migrating program at a time.
     QString lockSchema() const;
+    /// Run first in a transaction that appends to the audit trail, so the
+    /// stations sharing an archive chain their entries one after another
+    /// (SQLite: the write lock BEGIN IMMEDIATE takes does it).
+    QString lockAuditTrail() const;
+    /// One row, one column: whether the archive has its schema table yet. Asked
+    /// first, so a station's role without the right to create tables can open it.
+    QString schemaTableExists() const;
 
     /// Busy or locked (SQLite), a serialisation failure or deadlock
     /// (PostgreSQL): the same work may succeed when tried again.

@@ -17,7 +17,7 @@ class ArchiveDialect;
 namespace ArchiveSchema
 {
 
-constexpr int Latest = 2;
+constexpr int Latest = 3;
 
 /// The statements of step `version` (1 .. Latest).
 QStringList step(int version, const ArchiveDialect& dialect);

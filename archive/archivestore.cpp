@@ -267,6 +267,22 @@ bool ArchiveStore::runInTransaction(const std::function<bool()>& work, bool* tra
     return false;
 }
 
+bool ArchiveStore::writeTransaction(const std::function<bool()>& work)
+{
+    if (!isOpen()) {
+        errorText = QStringLiteral("the archive is not open");
+        return false;
+    }
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        bool transient = false;
+        if (runInTransaction(work, &transient))
+            return true;
+        if (!transient)
+            break;
+    }
+    return false;
+}
+
 ArchiveStore::OpenStatus ArchiveStore::migrate(int upTo)
 {
     OpenStatus status = OpenStatus::SchemaFailed;
@@ -274,7 +290,15 @@ ArchiveStore::OpenStatus ArchiveStore::migrate(int upTo)
         const QString lock = dialect.lockSchema();
         if (!lock.isEmpty() && !execText(lock))
             return false;
-        if (!execText(QStringLiteral("CREATE TABLE IF NOT EXISTS archive_schema (version INTEGER NOT NULL)")))
+        QSqlQuery exists(database());
+        if (!exists.exec(dialect.schemaTableExists()) || !exists.next()) {
+            errorText = exists.lastError().text();
+            lastTransient = dialect.isTransient(exists.lastError());
+            return false;
+        }
+        const bool made = exists.value(0).toBool();
+        exists.finish();
+        if (!made && !execText(QStringLiteral("CREATE TABLE IF NOT EXISTS archive_schema (version INTEGER NOT NULL)")))
             return false;
         QSqlQuery read(database());
         if (!read.exec(QStringLiteral("SELECT version FROM archive_schema"))) {
@@ -369,10 +393,13 @@ ArchiveStore::ImportResult ArchiveStore::importBytes(const QByteArray& bytes, co
         result.detail = QStringLiteral("the archive is not open");
         return result;
     }
+    result.rom = item.mission.rom;
+    result.missionStart = item.mission.missionStart;
+    result.sha256 = item.sha256;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         lastTransient = false;
         lastPermanent = false;
-        ImportResult attemptResult;
+        ImportResult attemptResult = result;
         bool known = false;
         if (!lookUp(item, &attemptResult, &known)) {
             if (!lastTransient)

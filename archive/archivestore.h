@@ -7,6 +7,7 @@
 #include "archive/archiveschema.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QVector>
 
@@ -48,6 +49,9 @@ public:
         /// cannot take, a value a rule refuses): another try cannot store it.
         /// False when the archive itself failed (connection lost, a timeout).
         bool permanent = false;
+        QString rom;  ///< the file's logger, once the file was decoded
+        QDateTime missionStart;
+        QString sha256;
         bool stored() const { return outcome != Outcome::Invalid && outcome != Outcome::Failed; }
     };
 
@@ -95,12 +99,18 @@ public:
     static QString problemText(const ImportResult& result);
 
 private:
+    // The account and trail tables share this connection and its transactions.
+    friend class AccountBook;
+    friend class AuditTrail;
+
     QSqlDatabase database() const;
     void noteError(const QSqlError& error) const;
     bool exec(QSqlQuery& query) const;
     bool execText(const QString& statement) const;
     OpenStatus migrate(int upTo);
     bool runInTransaction(const std::function<bool()>& work, bool* transient);
+    /// `work` in one writing transaction, tried again while the failure is transient.
+    bool writeTransaction(const std::function<bool()>& work);
     struct Statements;
     Statements* prepared();
     /// Whether these bytes are stored already (`known`); false when the look failed.

@@ -1,8 +1,10 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 // The mission archive: archive import, archive list.
+#include "archive/accountservice.h"
 #include "archive/archiveoptions.h"
 #include "archive/archivestore.h"
 #include "archive/missionsummary.h"
+#include "cli/cliaccount.h"
 #include "cli/cliargs.h"
 #include "cli/clicommand.h"
 #include "cli/console.h"
@@ -86,23 +88,30 @@ QStringList filesOf(const QStringList& given)
 
 int importFiles(const QStringList& arguments)
 {
-    CliArgs args(QStringLiteral("archive import"), QStringLiteral("PATH... [--archive URL]"),
+    CliArgs args(QStringLiteral("archive import"), QStringLiteral("PATH... [--archive URL] [--as NAME --password-stdin]"),
         QStringLiteral("Imports LXL files into the mission archive; a folder stands for every .lxl\n"
                        "file under it. One line per file: '<file>  added', '<file>  already present'\n"
                        "or '<file>  invalid: <reason>'. Exit 1 when any file is invalid or could not\n"
                        "be stored; the others are imported all the same."));
     args.addPositional(QStringLiteral("PATH"), QStringLiteral("LXL file or folder."), QStringLiteral("PATH..."));
-    args.addOption(archiveOption());
+    CliAccount::addOptions(args, true, true);
     if (const int stop = args.parse(arguments); stop >= 0)
         return stop;
     if (args.positional().isEmpty())
         return args.usageError(QStringLiteral("no file or folder given"));
-    ArchiveStore store;
-    if (!openArchive(args, &store))
+    CliAccount account;
+    if (!account.begin(args, QStringLiteral("archive import"), CliAccount::Need::ArchiveOpen))
         return Console::Failure;
+    ArchiveStore& store = *account.archive();
     bool allStored = true;
     for (const QString& file : filesOf(args.positional())) {
         const ArchiveStore::ImportResult result = store.importFile(file);
+        if (result.stored() && result.outcome != ArchiveStore::Outcome::AlreadyPresent
+            && !account.record(QStringLiteral("archive.import"), result.rom,
+                result.missionStart.isValid() ? result.missionStart.toString(TimeFormat) : QString(),
+                QJsonObject { { QStringLiteral("file"), QFileInfo(file).absoluteFilePath() },
+                    { QStringLiteral("sha256"), result.sha256 }, { QStringLiteral("missionId"), double(result.missionId) } }))
+            return Console::Failure;
         QString what;
         switch (result.outcome) {
         case ArchiveStore::Outcome::Added:
@@ -163,6 +172,17 @@ QJsonObject toJson(const ArchiveMission& m)
         { QStringLiteral("file"), m.file },
         { QStringLiteral("files"), m.fileCount },
     };
+}
+
+QJsonArray toJson(const QVector<MissionSignature>& signatures)
+{
+    QJsonArray out;
+    for (const MissionSignature& s : signatures)
+        out.append(QJsonObject { { QStringLiteral("user"), s.user }, { QStringLiteral("name"), s.name },
+            { QStringLiteral("time"), s.time.toString(Qt::ISODateWithMs) }, { QStringLiteral("meaning"), s.meaning },
+            { QStringLiteral("reason"), s.reason }, { QStringLiteral("fileSha256"), s.fileSha256 },
+            { QStringLiteral("current"), s.current } });
+    return out;
 }
 
 QString figure(double value)
@@ -228,9 +248,20 @@ int listMissions(const QStringList& arguments)
         return Console::Failure;
     }
     if (args.isSet(QStringLiteral("json"))) {
-        QJsonArray array;
+        QVector<qint64> ids;
         for (const ArchiveMission& m : missions)
-            array.append(toJson(m));
+            ids << m.id;
+        const auto signatures = AccountService(store).signatures(ids);
+        if (!store.lastError().isEmpty()) {
+            Console::err(QStringLiteral("zelkor-cli: archive: %1").arg(store.lastError()));
+            return Console::Failure;
+        }
+        QJsonArray array;
+        for (const ArchiveMission& m : missions) {
+            QJsonObject object = toJson(m);
+            object.insert(QStringLiteral("signatures"), toJson(signatures.value(m.id)));
+            array.append(object);
+        }
         Console::out(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)).trimmed());
         return Console::Success;
     }
@@ -239,13 +270,75 @@ int listMissions(const QStringList& arguments)
     return Console::Success;
 }
 
+int signMission(const QStringList& arguments)
+{
+    CliArgs args(QStringLiteral("archive sign"),
+        QStringLiteral("--rom ROM [--mission-start T] --meaning reviewed|approved|released [--reason TEXT]\n"
+                       "     --as NAME --password-stdin [--archive URL]"),
+        QStringLiteral("Signs a mission of the archive (reviewers and administrators): the account,\n"
+                       "its printed name, the UTC time, the meaning, the reason and the SHA-256 of\n"
+                       "the file the mission shows now. Without --mission-start, the logger's newest\n"
+                       "mission. The password on standard input is asked again for the signature."));
+    args.addOption({ QStringLiteral("rom"), QStringLiteral("The logger (16 hex digits, either byte order)."),
+        QStringLiteral("ROM") });
+    args.addOption({ QStringLiteral("mission-start"), QStringLiteral("The mission's start, yyyy-MM-ddTHH:mm:ss."),
+        QStringLiteral("T") });
+    args.addOption({ QStringLiteral("meaning"), QStringLiteral("reviewed, approved or released."),
+        QStringLiteral("MEANING") });
+    args.addOption({ QStringLiteral("reason"), QStringLiteral("Why, as the signature shows it."), QStringLiteral("TEXT") });
+    CliAccount::addOptions(args, true, true);
+    if (const int stop = args.parse(arguments); stop >= 0)
+        return stop;
+    if (!args.positional().isEmpty())
+        return args.usageError(QStringLiteral("unexpected argument '%1'").arg(args.positional().first()));
+    if (!args.isSet(QStringLiteral("rom")))
+        return args.usageError(QStringLiteral("give --rom"));
+    const QString meaning = args.value(QStringLiteral("meaning"));
+    if (!MissionSignature::isMeaning(meaning))
+        return args.usageError(QStringLiteral("--meaning: reviewed, approved or released"));
+    QDateTime start;
+    if (args.isSet(QStringLiteral("mission-start"))) {
+        start = QDateTime::fromString(args.value(QStringLiteral("mission-start")), TimeFormat);
+        if (!start.isValid())
+            return args.usageError(QStringLiteral("--mission-start: expected yyyy-MM-ddTHH:mm:ss"));
+    }
+    CliAccount account;
+    if (!account.begin(args, QStringLiteral("archive sign"), CliAccount::Need::SignIn))
+        return Console::Failure;
+    ArchiveFilter filter;
+    filter.rom = args.value(QStringLiteral("rom"));
+    const QVector<ArchiveMission> missions = account.archive()->missions(filter);
+    const ArchiveMission* chosen = nullptr;
+    for (const ArchiveMission& m : missions)  // the newest first
+        if (!start.isValid() || m.missionStart == start) {
+            chosen = &m;
+            break;
+        }
+    if (!chosen) {
+        Console::err(QStringLiteral("zelkor-cli: archive sign: no such mission in the archive"));
+        return Console::Failure;
+    }
+    // The password given for --as is the signature's too: one person, one line.
+    const AccountService::Result result = account.accounts()->signMission(*chosen, meaning,
+        args.value(QStringLiteral("reason")), account.password(), nullptr);
+    if (!result.ok()) {
+        Console::err(QStringLiteral("zelkor-cli: archive sign: %1").arg(CliAccount::statusText(result)));
+        return Console::Failure;
+    }
+    Console::out(QStringLiteral("%1  %2  %3 by %4").arg(MissionSummary::shownRom(chosen->rom),
+        timeText(chosen->missionStart), meaning, account.accounts()->printedName()));
+    return Console::Success;
+}
+
 } // namespace
 
 int Commands::archive(const QStringList& arguments)
 {
-    const QString usage = QStringLiteral("Usage: zelkor-cli archive import PATH... [--archive URL]\n"
+    const QString usage = QStringLiteral("Usage: zelkor-cli archive import PATH... [--archive URL] [--as NAME --password-stdin]\n"
                                          "       zelkor-cli archive list [--rom ROM] [--model TEXT] [--from DATE] "
-                                         "[--to DATE] [--excursions] [--json] [--archive URL]");
+                                         "[--to DATE] [--excursions] [--json] [--archive URL]\n"
+                                         "       zelkor-cli archive sign --rom ROM [--mission-start T] --meaning MEANING "
+                                         "[--reason TEXT] --as NAME --password-stdin");
     if (arguments.isEmpty()) {
         Console::err(usage);
         return Console::Usage;
@@ -255,6 +348,8 @@ int Commands::archive(const QStringList& arguments)
         return importFiles(arguments.mid(1));
     if (sub == QLatin1String("list"))
         return listMissions(arguments.mid(1));
+    if (sub == QLatin1String("sign"))
+        return signMission(arguments.mid(1));
     if (sub == QLatin1String("--help") || sub == QLatin1String("-h")) {
         Console::out(usage);
         return Console::Success;

@@ -17,8 +17,10 @@ const QVector<CliCommand>& CliCommand::all()
         { "hibernate", "stop the clock of loggers for storage", Commands::hibernate },
         { "measure", "have loggers without a mission measure now (live readings)", Commands::measure },
         { "convert", "convert LXL files (or folders of them) to PDF and CSV, on every core", Commands::convert },
-        { "archive", "import LXL files into the mission archive, or list its missions", Commands::archive },
+        { "archive", "import LXL files into the mission archive, list or sign its missions", Commands::archive },
         { "study", "temperature mapping: archived missions of many loggers over one window, one report", Commands::study },
+        { "user", "add, list, disable or unlock the archive's accounts, or set a password", Commands::user },
+        { "audit", "list the audit trail, or verify that it is whole", Commands::audit },
         { "ports", "list the 1-Wire ports (adapters, demo line, line files) usable now", Commands::ports },
         { "diagnose", "self-test of a real adapter and its loggers; writes a report to send back", Commands::diagnose },
     };

@@ -37,4 +37,6 @@ int ports(const QStringList& arguments);
 int diagnose(const QStringList& arguments);
 int archive(const QStringList& arguments);
 int study(const QStringList& arguments);
+int user(const QStringList& arguments);
+int audit(const QStringList& arguments);
 } // namespace Commands

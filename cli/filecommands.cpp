@@ -1,5 +1,6 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 // Commands on LXL files: pack, unpack, verify, export, info.
+#include "cli/cliaccount.h"
 #include "cli/cliargs.h"
 #include "cli/clicommand.h"
 #include "cli/console.h"
@@ -9,12 +10,14 @@
 #include "data/lxlfile.h"
 #include "data/lxlkey.h"
 #include "data/tabletdevice_data.h"
+#include "onewire/romcode.h"
 #include "onewire/tabletdevicefactory.h"
 #include "report/jsonexport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 
 #include <memory>
 
@@ -211,7 +214,8 @@ int Commands::verify(const QStringList& arguments)
 
 int Commands::exportFile(const QStringList& arguments)
 {
-    CliArgs args(QStringLiteral("export"), QStringLiteral("IN.lxl [--csv OUT] [--pdf OUT] [--json OUT]"),
+    CliArgs args(QStringLiteral("export"),
+        QStringLiteral("IN.lxl [--csv OUT] [--pdf OUT] [--json OUT] [--as NAME --password-stdin] [--archive URL]"),
         QStringLiteral("Writes the CSV table, the PDF report and/or the JSON document of an LXL\n"
                        "file. OUT '-' writes the JSON document to standard output."));
     args.addPositional(
@@ -220,6 +224,7 @@ int Commands::exportFile(const QStringList& arguments)
     args.addOption({ QStringLiteral("pdf"), QStringLiteral("PDF file to write."), QStringLiteral("OUT") });
     args.addOption({ QStringLiteral("json"), QStringLiteral("JSON file to write ('-': standard output)."),
         QStringLiteral("OUT") });
+    CliAccount::addOptions(args, true, true);
     if (const int stop = args.parse(arguments); stop >= 0)
         return stop;
     if (args.positional().size() != 1)
@@ -232,12 +237,26 @@ int Commands::exportFile(const QStringList& arguments)
     const Image image = loadOrExplain(args.positional().first());
     if (!image)
         return Console::Failure;
+    CliAccount account;
+    if (!account.begin(args, QStringLiteral("export"), CliAccount::Need::Optional))
+        return Console::Failure;
+    const QString rom = Rom::toHex(image->romCode());
+    const QString start = image->missionStartTime().isValid()
+        ? image->missionStartTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+        : QString();
 
     int result = Console::Success;
     auto report = [&](const QString& target, const QString& error) {
-        if (error.isEmpty())
+        if (error.isEmpty()) {
+            const QString file = target == QLatin1String("-") ? target : QFileInfo(target).absoluteFilePath();
+            if (!account.record(QStringLiteral("file.export"), rom, start,
+                    QJsonObject { { QStringLiteral("source"), QFileInfo(args.positional().first()).absoluteFilePath() },
+                        { QStringLiteral("file"), file } }))
+                result = Console::Failure;
             return;
-        Console::err(QStringLiteral("export: %1: %2").arg(target, error));
+        }
+        Console::err(QStringLiteral("export: %1: %2")
+                         .arg(target == QLatin1String("-") ? QStringLiteral("standard output") : target, error));
         result = Console::Failure;
     };
     if (args.isSet(QStringLiteral("csv")))
@@ -247,7 +266,7 @@ int Commands::exportFile(const QStringList& arguments)
     if (args.isSet(QStringLiteral("json"))) {
         const QString target = args.value(QStringLiteral("json"));
         if (target == QLatin1String("-"))
-            report(QStringLiteral("standard output"),
+            report(QStringLiteral("-"),
                 Console::write(JsonExport::document(*image, Settings::instance().activationEnergy())));
         else
             report(target, JsonExport::write(*image, target));

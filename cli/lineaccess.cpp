@@ -3,6 +3,7 @@
 
 #include "cli/cliargs.h"
 #include "cli/console.h"
+#include "cli/stdinlines.h"
 #include "core/settings.h"
 #include "loggers/tabletdevice.h"
 #include "onewire/adaptersession.h"
@@ -113,22 +114,18 @@ QList<TabletDevice*> chosenLoggers(const AdapterSession& session, const CliArgs&
 void addPasswordOption(CliArgs& args)
 {
     args.addOption({ QStringLiteral("password-stdin"),
-        QStringLiteral("Read the loggers' access password from the first line of standard input\n"
-                       "(never give it as an argument: other users can see those).") });
+        QStringLiteral("Read passwords from standard input, one per line: with --as first the\n"
+                       "account's, then the loggers' access password (never give one as an\n"
+                       "argument: other users can see those).") });
 }
 
 bool takePassword(const CliArgs& args, const QString& command)
 {
     if (!args.isSet(QStringLiteral("password-stdin")))
         return true;
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly)) {
-        Console::err(QStringLiteral("%1: cannot read standard input").arg(command));
-        return false;
-    }
-    QString line = QString::fromLocal8Bit(in.readLine(256));
-    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
-        line.chop(1);
+    // After an account's password (--as) when there is one; no line: no logger password.
+    QString line;
+    StdinLines::next(&line);
     if (line.size() > 8) {
         Console::err(QStringLiteral("%1: a logger password has at most 8 characters").arg(command));
         return false;

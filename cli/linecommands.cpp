@@ -1,5 +1,6 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 // Commands on the 1-Wire line: list, read.
+#include "cli/cliaccount.h"
 #include "cli/cliargs.h"
 #include "cli/clicommand.h"
 #include "cli/console.h"
@@ -8,17 +9,33 @@
 #include "data/tabletdevice_data.h"
 #include "onewire/adaptersession.h"
 #include "onewire/lineportregistry.h"
+#include "onewire/romcode.h"
 #include "onewire/seriallineport.h"
 #include "onewire/termiosserialtransport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
 
 #include <memory>
 
 namespace
 {
 
-bool saveImage(TabletDevice_Data* image, const CliArgs& args)
+// The SHA-256 of a file as written; empty when it cannot be read back.
+QString fileSha256(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash sha(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !sha.addData(&file))
+        return {};
+    return QString::fromLatin1(sha.result().toHex());
+}
+
+bool saveImage(TabletDevice_Data* image, const CliArgs& args, CliAccount& account, const QString& rom,
+    const QString& missionStart)
 {
     bool ok = true;
     const QString base = AutoFileName::baseName(*image);
@@ -38,6 +55,10 @@ bool saveImage(TabletDevice_Data* image, const CliArgs& args)
                                                              : image->saveCsv(path);
         if (error.isEmpty()) {
             Console::out(path);
+            ok = account.record(QStringLiteral("file.save"), rom, missionStart,
+                     QJsonObject { { QStringLiteral("file"), QFileInfo(path).absoluteFilePath() },
+                         { QStringLiteral("format"), format }, { QStringLiteral("sha256"), fileSha256(path) } })
+                && ok;
         } else {
             Console::err(QStringLiteral("%1: %2").arg(path, error));
             ok = false;
@@ -69,8 +90,8 @@ int Commands::list(const QStringList& arguments)
 int Commands::read(const QStringList& arguments)
 {
     CliArgs args(QStringLiteral("read"),
-        QStringLiteral("(ROM|--all) [--lxl DIR] [--pdf DIR] [--csv DIR] [--port NAME] [--password-stdin]\n"
-                       "     [--overdrive]"),
+        QStringLiteral("(ROM|--all) [--lxl DIR] [--pdf DIR] [--csv DIR] [--port NAME] [--as NAME]\n"
+                       "     [--password-stdin] [--archive URL] [--overdrive]"),
         QStringLiteral("Reads loggers fully and saves them under the automatic file names (ROM\n"
                        "text, then _2, _3, ...; nothing is overwritten). ROM is the text 'list'\n"
                        "shows or the code with the family code first. Progress goes to stderr,\n"
@@ -87,6 +108,7 @@ int Commands::read(const QStringList& arguments)
                        "speed. Default: the stored option (key overdrive in ~/Zelkor/line.ini).") });
     LineAccess::addPortOption(args);
     LineAccess::addPasswordOption(args);
+    CliAccount::addOptions(args, false, true);
     if (const int stop = args.parse(arguments); stop >= 0)
         return stop;
     const bool all = args.isSet(QStringLiteral("all"));
@@ -96,6 +118,9 @@ int Commands::read(const QStringList& arguments)
         && !args.isSet(QStringLiteral("csv")))
         return args.usageError(QStringLiteral("nothing to save: give --lxl, --pdf and/or --csv"));
 
+    CliAccount account;
+    if (!account.begin(args, QStringLiteral("read"), CliAccount::Need::WhenAccounts))
+        return Console::Failure;
     if (!LineAccess::takePassword(args, QStringLiteral("read")))
         return Console::Failure;
     const std::unique_ptr<AdapterSession> session = LineAccess::openLine(args, QStringLiteral("read"));
@@ -120,7 +145,16 @@ int Commands::read(const QStringList& arguments)
             ok = false;
             continue;
         }
-        ok = saveImage(image.get(), args) && ok;
+        const QString rom = Rom::toHex(logger->romCode());
+        const QString start = image->missionStartTime().isValid()
+            ? image->missionStartTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+            : QString();
+        if (!account.record(QStringLiteral("logger.read"), rom, start,
+                QJsonObject { { QStringLiteral("model"), logger->modelName() } })) {
+            ok = false;
+            continue;
+        }
+        ok = saveImage(image.get(), args, account, rom, start) && ok;
     }
     return ok ? Console::Success : Console::Failure;
 }

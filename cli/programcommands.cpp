@@ -1,5 +1,6 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 // Commands that program loggers: presets, program, stop, hibernate.
+#include "cli/cliaccount.h"
 #include "cli/cliargs.h"
 #include "cli/clicommand.h"
 #include "cli/console.h"
@@ -9,7 +10,9 @@
 #include "loggers/presetprogrammer.h"
 #include "loggers/tabletdevice.h"
 #include "onewire/adaptersession.h"
+#include "onewire/romcode.h"
 
+#include <QJsonObject>
 #include <QSet>
 #include <QThread>
 
@@ -34,8 +37,30 @@ int pcOffsetSeconds()
     return QDateTime::currentDateTime().offsetFromUtc();
 }
 
-// identify + state; then the action. One result line per logger.
-bool handle(TabletDevice* logger, Action action, const PresetProgrammer& programmer, const QString& comment)
+// What a new mission was given, for the audit trail.
+QJsonObject missionSettings(const TabletProgSettings& p, const QString& comment)
+{
+    QJsonObject settings { { QStringLiteral("preset"), p.name }, { QStringLiteral("interval"), p.mInterval },
+        { QStringLiteral("temperatureMode"), p.tMode }, { QStringLiteral("tLow"), p.tLow },
+        { QStringLiteral("tHigh"), p.tHigh }, { QStringLiteral("humidityMode"), p.hMode },
+        { QStringLiteral("rollover"), p.mRollover }, { QStringLiteral("syncClock"), p.mSyncDt },
+        { QStringLiteral("zone"), p.mPcTz } };
+    if (p.hMode != 0) {
+        settings.insert(QStringLiteral("hLow"), p.hLow);
+        settings.insert(QStringLiteral("hHigh"), p.hHigh);
+    }
+    if (!p.mStartDtDisable)
+        settings.insert(QStringLiteral("start"), p.mStartDt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+    if (p.cMode == 1)
+        settings.insert(QStringLiteral("comment"), p.cValue);
+    else if (p.cMode == 2)
+        settings.insert(QStringLiteral("comment"), comment);
+    return settings;
+}
+
+// identify + state; then the action, and its audit entry. One result line per logger.
+bool handle(TabletDevice* logger, Action action, const PresetProgrammer& programmer, const QString& comment,
+    CliAccount& account, const TabletProgSettings& preset)
 {
     const QString name = logger->romText();
     logger->clearData();
@@ -54,13 +79,22 @@ bool handle(TabletDevice* logger, Action action, const PresetProgrammer& program
         result = programmer.hibernate(*logger);
     logger->clearData();
     Console::out(QStringLiteral("%1  %2  %3").arg(name, logger->modelName(), result.status));
-    return result.good;
+    // Every attempt, done or not: a failed one may have changed the logger too.
+    QJsonObject details { { QStringLiteral("model"), logger->modelName() }, { QStringLiteral("done"), result.good },
+        { QStringLiteral("result"), result.status } };
+    if (action == Action::Program)
+        details.insert(QStringLiteral("new"), missionSettings(preset, comment));
+    const QString what = action == Action::Program ? QStringLiteral("mission.start")
+        : action == Action::Stop                   ? QStringLiteral("mission.stop")
+                                                   : QStringLiteral("clock.stop");
+    const bool recorded = account.record(what, Rom::toHex(logger->romCode()), QString(), details);
+    return result.good && recorded;
 }
 
 // The loggers attached from now on, each once, until interrupted or `limit`
 // (0: none) have been handled.
 bool watch(AdapterSession& session, Action action, const PresetProgrammer& programmer, const QString& comment,
-           int limit)
+           int limit, CliAccount& account, const TabletProgSettings& preset)
 {
     QSet<QString> known;
     for (const TabletDevice* logger : session.loggers())
@@ -77,7 +111,7 @@ bool watch(AdapterSession& session, Action action, const PresetProgrammer& progr
             if (known.contains(rom))
                 continue;
             known.insert(rom);
-            ok = handle(logger, action, programmer, comment) && ok;
+            ok = handle(logger, action, programmer, comment, account, preset) && ok;
             ++handled;
             break;  // the list may have changed while it was handled
         }
@@ -98,7 +132,7 @@ int run(const QStringList& arguments, Action action)
         : action == Action::Stop ? QStringLiteral("Stops the mission of loggers.")
                                  : QStringLiteral("Stops the clock of loggers for storage.");
     CliArgs args(command,
-        QStringLiteral("(ROM|--all|--watch)%1 [--port NAME] [--password-stdin]")
+        QStringLiteral("(ROM|--all|--watch)%1 [--port NAME] [--as NAME] [--password-stdin] [--archive URL]")
             .arg(action == Action::Program ? QStringLiteral(" --preset NAME [--comment TEXT]") : QString()),
         what + QStringLiteral("\nOne line per logger: ROM text, model, result. Exit 1 when any failed."));
     args.addPositional(QStringLiteral("ROM"), QStringLiteral("Logger to program."), QStringLiteral("ROM"));
@@ -116,6 +150,7 @@ int run(const QStringList& arguments, Action action)
     }
     LineAccess::addPortOption(args);
     LineAccess::addPasswordOption(args);
+    CliAccount::addOptions(args, false, true);
     if (const int stop = args.parse(arguments); stop >= 0)
         return stop;
     const bool all = args.isSet(QStringLiteral("all"));
@@ -134,6 +169,10 @@ int run(const QStringList& arguments, Action action)
         if (preset.cMode == 2 && !args.isSet(QStringLiteral("comment")))
             return args.usageError(QStringLiteral("the preset asks for the comment: give --comment"));
     }
+    // Who does it, before the line is touched: a refusal leaves the loggers as they were.
+    CliAccount account;
+    if (!account.begin(args, command, CliAccount::Need::WhenAccounts))
+        return Console::Failure;
     if (!LineAccess::takePassword(args, command))
         return Console::Failure;
 
@@ -144,7 +183,7 @@ int run(const QStringList& arguments, Action action)
     // Only `program` defines the option; asking the parser for it elsewhere makes Qt warn.
     const QString comment = action == Action::Program ? args.value(QStringLiteral("comment")) : QString();
     if (watching)
-        return watch(*session, action, programmer, comment, args.value(QStringLiteral("max")).toInt())
+        return watch(*session, action, programmer, comment, args.value(QStringLiteral("max")).toInt(), account, preset)
             ? Console::Success
             : Console::Failure;
     const QList<TabletDevice*> chosen = LineAccess::chosenLoggers(*session, args, command);
@@ -152,7 +191,7 @@ int run(const QStringList& arguments, Action action)
         return Console::Failure;
     bool ok = true;
     for (TabletDevice* logger : chosen)
-        ok = handle(logger, action, programmer, comment) && ok;
+        ok = handle(logger, action, programmer, comment, account, preset) && ok;
     return ok ? Console::Success : Console::Failure;
 }
 
