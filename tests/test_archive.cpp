@@ -205,6 +205,12 @@ void TestArchive::importedMissionListsAndOpens()
     QVERIFY(m.mkt >= t->average && m.mkt <= t->maximum);
     QCOMPARE(m.secondsBelow, qint64(t->lowSamples) * image->seriesInterval());
     QCOMPARE(m.secondsAbove, qint64(t->highSamples) * image->seriesInterval());
+    // The times beyond the thresholds are the sums of the excursions shown.
+    qint64 below = 0, above = 0;
+    for (const Excursion& e : t->excursions)
+        (e.side == Excursion::Side::Low ? below : above) += e.seconds(image->seriesInterval());
+    QCOMPARE(m.secondsBelow, below);
+    QCOMPARE(m.secondsAbove, above);
     QVERIFY(!std::isnan(m.hMean));
     QVERIFY(m.signatureValid);
     QCOMPARE(m.station, ArchiveStore::stationName());

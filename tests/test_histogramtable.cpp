@@ -258,9 +258,9 @@ private slots:
         QCOMPARE(table->columnCount(), 6);
         QCOMPARE(table->rowCount(), 2);
         const QString name = QStringLiteral("Температура");
-        QCOMPARE(row(table, 0), (QStringList { name, "Верхний", "2026-03-14 09:02", "2026-03-14 09:04",
+        QCOMPARE(row(table, 0), (QStringList { name, "Верхний", "2026-03-14 09:02", "2026-03-14 09:05",
                                                durationText(180), "9.50 °C" }));
-        QCOMPARE(row(table, 1), (QStringList { name, "Нижний", "2026-03-14 09:06", "2026-03-14 09:07",
+        QCOMPARE(row(table, 1), (QStringList { name, "Нижний", "2026-03-14 09:06", "2026-03-14 09:08",
                                                durationText(120), "0.50 °C" }));
         QVERIFY(child<QLabel>(form, "lb_note")->text().startsWith(QStringLiteral("Выходы за пороги найдены программой")));
 

@@ -411,10 +411,10 @@ void TestReport::excursionPage()
     QVERIFY(page.contains(english ? QStringLiteral("Temperature excursions") : QStringLiteral("Выходы температуры за пороги")));
     const QString up = english ? QStringLiteral("Up") : QStringLiteral("Верхний");
     const QString down = english ? QStringLiteral("Down") : QStringLiteral("Нижний");
-    QVERIFY2(page.contains(QRegularExpression(QStringLiteral("\\b1\\s+%1\\s+01.03.2024 08:00\\s+01.03.2024 08:00\\s+10%2 00%3\\s+40.0000°C")
+    QVERIFY2(page.contains(QRegularExpression(QStringLiteral("\\b1\\s+%1\\s+01.03.2024 08:00\\s+01.03.2024 08:10\\s+10%2 00%3\\s+40.0000°C")
                                               .arg(up, english ? QStringLiteral("m") : QStringLiteral("м"), english ? QStringLiteral("s") : QStringLiteral("с")))),
              qPrintable(page));
-    QVERIFY(page.contains(QRegularExpression(QStringLiteral("\\b2\\s+%1\\s+01.03.2024 08:20\\s+01.03.2024 08:20\\s+10\\S+ 00\\S+\\s+-10.0000°C").arg(down))));
+    QVERIFY(page.contains(QRegularExpression(QStringLiteral("\\b2\\s+%1\\s+01.03.2024 08:20\\s+01.03.2024 08:30\\s+10\\S+ 00\\S+\\s+-10.0000°C").arg(down))));
     QVERIFY(page.contains(QRegularExpression(QStringLiteral("\\b43\\s+%1\\s").arg(up))));
     QVERIFY(!page.contains(QRegularExpression(QStringLiteral("\\b44\\s+(%1|%2)\\s").arg(up, down))));
     if (more.isEmpty())
