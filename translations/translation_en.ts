@@ -293,10 +293,6 @@
         <translation>Mean</translation>
     </message>
     <message>
-        <source>MKT</source>
-        <translation>MKT</translation>
-    </message>
-    <message>
         <source>Ниже порога</source>
         <translation>Below threshold</translation>
     </message>
@@ -395,6 +391,14 @@
     <message>
         <source>Миссии архива</source>
         <translation>Archive missions</translation>
+    </message>
+    <message>
+        <source>Средняя кинетическая температура</source>
+        <translation>Mean kinetic temperature</translation>
+    </message>
+    <message>
+        <source>СКТ</source>
+        <translation>MKT</translation>
     </message>
 </context>
 <context>
@@ -846,6 +850,14 @@ Process it again?</translation>
         <source>График: нет данных</source>
         <translation>Plot: no data</translation>
     </message>
+    <message>
+        <source>Пояснение к графику</source>
+        <translation>Plot note</translation>
+    </message>
+    <message>
+        <source>Регистратор не выбран</source>
+        <translation>No logger selected</translation>
+    </message>
 </context>
 <context>
     <name>DeviceForm</name>
@@ -974,6 +986,10 @@ Continue?</translation>
     <message>
         <source>Семейство регистраторов:</source>
         <translation>Logger family:</translation>
+    </message>
+    <message>
+        <source>Демонстрационная линия: изменения не сохраняются после выхода</source>
+        <translation>Demo line: changes are not kept after exit</translation>
     </message>
 </context>
 <context>
@@ -1124,12 +1140,16 @@ to %2</translation>
         <translation>No logger selected</translation>
     </message>
     <message>
-        <source>Построена программой по %1 замерам (регистратор не ведёт гистограмму), шаг %2 %3</source>
-        <translation>Counted by the program from %1 samples (the logger keeps no histogram), bins of %2 %3</translation>
-    </message>
-    <message>
         <source>Нечего показать: в памяти регистратора нет ни одного замера</source>
         <translation>Nothing to show: the logger holds no samples</translation>
+    </message>
+    <message>
+        <source>Показываемый ряд</source>
+        <translation>Series shown</translation>
+    </message>
+    <message>
+        <source>Построена программой по %1 замерам (регистратор не ведёт гистограмму), шаг %2</source>
+        <translation>Counted by the program from %1 samples (the logger keeps no histogram), bins of %2</translation>
     </message>
 </context>
 <context>
@@ -3108,10 +3128,6 @@ Please wait</translation>
         <translation>Duration</translation>
     </message>
     <message>
-        <source>Предельное значение</source>
-        <translation>Extreme value</translation>
-    </message>
-    <message>
         <source>Выходов за пороги нет</source>
         <translation>No excursions</translation>
     </message>
@@ -3124,6 +3140,12 @@ Please wait</translation>
 Миссия продолжается, комментарий не изменён. Чтобы изменить его, сначала остановите миссию («Останов миссии»).</source>
         <translation>The comment of logger %1 can be changed only while its mission is stopped.
 The mission goes on and the comment is unchanged. To change it, stop the mission first (&quot;Stop mission&quot;).</translation>
+    </message>
+    <message>
+        <source>Предельное
+значение</source>
+        <translation>Extreme
+value</translation>
     </message>
 </context>
 <context>
@@ -3199,10 +3221,6 @@ The mission goes on and the comment is unchanged. To change it, stop the mission
         <translation>Quantity</translation>
     </message>
     <message>
-        <source>Выход за порог</source>
-        <translation>Alarm</translation>
-    </message>
-    <message>
         <source>Начало</source>
         <translation>Start</translation>
     </message>
@@ -3213,10 +3231,6 @@ The mission goes on and the comment is unchanged. To change it, stop the mission
     <message>
         <source>Длительность</source>
         <translation>Duration</translation>
-    </message>
-    <message>
-        <source>Крайнее значение</source>
-        <translation>Extreme value</translation>
     </message>
     <message>
         <source>Нижний</source>
@@ -3237,6 +3251,17 @@ The mission goes on and the comment is unchanged. To change it, stop the mission
     <message>
         <source>Программа не нашла в замерах ни одного выхода за пороги (регистратор не ведёт журнала тревог)</source>
         <translation>The program found no excursion in the samples (the logger keeps no alarm log)</translation>
+    </message>
+    <message>
+        <source>Выход
+за порог</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>Крайнее
+значение</source>
+        <translation>Extreme
+value</translation>
     </message>
 </context>
 <context>
