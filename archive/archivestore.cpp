@@ -384,6 +384,10 @@ ArchiveStore::ImportResult ArchiveStore::importBytes(const QByteArray& bytes, co
     item.sha256 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     item.name = name;
     item.mission = MissionSummary::fromLogger(*image);
+    if (!MissionSummary::isMission(item.mission)) {
+        result.outcome = Outcome::NoMission;
+        return result;
+    }
     item.mission.signatureValid = true;
     item.mission.station = stationName();
     item.mission.imported = QDateTime::currentDateTimeUtc();

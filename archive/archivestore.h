@@ -36,6 +36,7 @@ public:
         Updated,  ///< a known mission, more samples: the row now shows this file
         AddedFile,  ///< a known mission, no more samples: the file is kept beside it
         AlreadyPresent,  ///< these very bytes are in the archive
+        NoMission,  ///< a logger that was never started: no mission to list; nothing stored
         Invalid,  ///< not a file the program can open; nothing stored
         Failed  ///< the archive could not store it (unreachable, error); nothing stored
     };
@@ -52,7 +53,10 @@ public:
         QString rom;  ///< the file's logger, once the file was decoded
         QDateTime missionStart;
         QString sha256;
-        bool stored() const { return outcome != Outcome::Invalid && outcome != Outcome::Failed; }
+        bool stored() const
+        {
+            return outcome != Outcome::Invalid && outcome != Outcome::Failed && outcome != Outcome::NoMission;
+        }
     };
 
     ArchiveStore();

@@ -32,6 +32,11 @@ QString shownRom(const QString& rom)
     return out;
 }
 
+bool isMission(const ArchiveMission& mission)
+{
+    return mission.missionStart.isValid() || mission.samples > 0;
+}
+
 ArchiveMission fromLogger(const TabletDevice& logger)
 {
     ArchiveMission m;

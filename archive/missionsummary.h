@@ -12,6 +12,11 @@ namespace MissionSummary
 /// ROM code family code first. Station, import time and file are left empty.
 ArchiveMission fromLogger(const TabletDevice& logger);
 
+/// Whether a row describes a mission: a logger never started (no mission
+/// start, not one sample) is not one, and a row of blank dates and 0
+/// samples would only stand among the real ones.
+bool isMission(const ArchiveMission& mission);
+
 /// Mean kinetic temperature of a temperature series (°C), with ΔH/R = 10000 K;
 /// NaN without samples.
 double meanKineticTemperature(const TabletDevice::Series& series);

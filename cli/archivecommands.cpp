@@ -90,8 +90,9 @@ int importFiles(const QStringList& arguments)
 {
     CliArgs args(QStringLiteral("archive import"), QStringLiteral("PATH... [--archive URL] [--as NAME --password-stdin]"),
         QStringLiteral("Imports LXL files into the mission archive; a folder stands for every .lxl\n"
-                       "file under it. One line per file: '<file>  added', '<file>  already present'\n"
-                       "or '<file>  invalid: <reason>'. Exit 1 when any file is invalid or could not\n"
+                       "file under it. One line per file: '<file>  added', '<file>  already present',\n"
+                       "'<file>  no mission, not archived' (a logger never started) or\n"
+                       "'<file>  invalid: <reason>'. Exit 1 when any file is invalid or could not\n"
                        "be stored; the others are imported all the same."));
     args.addPositional(QStringLiteral("PATH"), QStringLiteral("LXL file or folder."), QStringLiteral("PATH..."));
     CliAccount::addOptions(args, true, true);
@@ -122,6 +123,9 @@ int importFiles(const QStringList& arguments)
         case ArchiveStore::Outcome::AlreadyPresent:
             what = QStringLiteral("already present");
             break;
+        case ArchiveStore::Outcome::NoMission:
+            what = QStringLiteral("no mission, not archived");
+            break;
         case ArchiveStore::Outcome::Invalid:
             what = QStringLiteral("invalid: ") + invalidReason(result);
             break;
@@ -129,7 +133,7 @@ int importFiles(const QStringList& arguments)
             what = QStringLiteral("failed: ") + result.detail;
             break;
         }
-        allStored = allStored && result.stored();
+        allStored = allStored && (result.stored() || result.outcome == ArchiveStore::Outcome::NoMission);
         Console::out(file + QStringLiteral("  ") + what);
     }
     return allStored ? Console::Success : Console::Failure;

@@ -14,6 +14,7 @@
 #include "onewire/tabletdevicefactory.h"
 #include "report/jsonexport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ bool checkKey()
     QString error;
     if (LxlKey::load(&key, &error))
         return true;
-    Console::err(QStringLiteral("zelkor-cli: unusable LXL key file: %1").arg(error));
+    Console::err(QCoreApplication::translate("FileCommands", "zelkor-cli: файл ключа LXL непригоден: %1").arg(error));
     return false;
 }
 
@@ -71,16 +72,16 @@ Image loadOrExplain(const QString& path)
 {
     const int read = TabletDevice_Data::readFile(path);
     if (read < 0) {
-        Console::err(QStringLiteral("%1: cannot open the file").arg(path));
+        Console::err(QCoreApplication::translate("FileCommands", "%1: файл не открывается").arg(path));
         return nullptr;
     }
     if (read == 0) {
-        Console::err(QStringLiteral("%1: not a valid LXL file").arg(path));
+        Console::err(QCoreApplication::translate("FileCommands", "%1: не файл LXL или файл повреждён").arg(path));
         return nullptr;
     }
     Image image(TabletDevice_Data::loadFile(path));
     if (!image)
-        Console::err(QStringLiteral("%1: no driver can decode this logger").arg(path));
+        Console::err(QCoreApplication::translate("FileCommands", "%1: регистратор этого типа не поддерживается").arg(path));
     return image;
 }
 
@@ -168,8 +169,8 @@ int Commands::unpack(const QStringList& arguments)
     if (read <= 0) {
         Console::err(QStringLiteral("unpack: %1: %2")
                          .arg(path,
-                             read < 0 ? QStringLiteral("cannot open the file")
-                                      : QStringLiteral("not a valid LXL file")));
+                             read < 0 ? QCoreApplication::translate("FileCommands", "файл не открывается")
+                                      : QCoreApplication::translate("FileCommands", "не файл LXL или файл повреждён")));
         return Console::Failure;
     }
     if (!writeBytes(args.value(QStringLiteral("image")), memory)) {
@@ -206,7 +207,7 @@ int Commands::verify(const QStringList& arguments)
             const bool valid = TabletDevice_Data::readFile(file) > 0;
             allValid = allValid && valid;
             Console::out(QStringLiteral("%1: %2").arg(
-                file, valid ? QStringLiteral("valid") : QStringLiteral("invalid")));
+                file, valid ? QCoreApplication::translate("FileCommands", "действителен") : QCoreApplication::translate("FileCommands", "недействителен")));
         }
     }
     return allValid ? Console::Success : Console::Failure;

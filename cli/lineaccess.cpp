@@ -9,6 +9,7 @@
 #include "onewire/adaptersession.h"
 #include "onewire/lineportregistry.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace LineAccess
@@ -41,18 +42,25 @@ std::unique_ptr<AdapterSession> openLine(const CliArgs& args, const QString& com
         bool ok = false;
         waitSeconds = args.value(WaitOption).toInt(&ok);
         if (!ok || waitSeconds < 0 || waitSeconds > 24 * 3600) {
-            Console::err(QStringLiteral("%1: --wait takes a number of seconds").arg(command));
+            Console::err(QCoreApplication::translate("LineAccess", "%1: --wait принимает число секунд").arg(command));
             return nullptr;
         }
     }
     LinePortRegistry::setBusyWaitMs(waitSeconds * 1000);
+    // Said as the wait begins, not after it: who holds the line and for how
+    // long this command will wait for it.
+    LinePortRegistry::setBusyNotice([command](const QString& cause, int waitMs) {
+        Console::err(QCoreApplication::translate("LineAccess", "%1: %2 Ожидание освобождения линии: до %3 с (--wait).")
+                         .arg(command, cause)
+                         .arg(waitMs / 1000));
+    });
     auto session = std::make_unique<AdapterSession>();
     session->poll();
     if (session->state() != AdapterSession::Found) {
         const QString port = LinePortRegistry::defaultPortName();
-        Console::err(QStringLiteral("%1: %2 (port: %3)")
+        Console::err(QCoreApplication::translate("LineAccess", "%1: %2 (порт: %3)")
                          .arg(command, AdapterSession::stateText(session->state()),
-                             port.isEmpty() ? QStringLiteral("none configured") : port));
+                             port.isEmpty() ? QCoreApplication::translate("LineAccess", "не выбран") : port));
         if (!session->stateDetail().isEmpty())
             Console::err(QStringLiteral("%1: %2").arg(command, session->stateDetail()));
         return nullptr;
@@ -72,7 +80,7 @@ bool readLogger(TabletDevice* logger, const QString& name)
     logger->clearData();
     if (!logger->identify()) {
         Console::err(
-            QStringLiteral("%1: the logger does not answer or is protected by a password").arg(name));
+            QCoreApplication::translate("LineAccess", "%1: регистратор не отвечает или защищён паролем").arg(name));
         return false;
     }
     bool finished = false;
@@ -81,7 +89,7 @@ bool readLogger(TabletDevice* logger, const QString& name)
     while (!finished) {
         if (!logger->readMemoryStep(&finished, &percent)) {
             Console::endProgress();
-            Console::err(QStringLiteral("%1: read failed").arg(name));
+            Console::err(QCoreApplication::translate("LineAccess", "%1: чтение не удалось").arg(name));
             return false;
         }
         if (percent != shown)
@@ -106,8 +114,8 @@ QList<TabletDevice*> chosenLoggers(const AdapterSession& session, const CliArgs&
         if (all || matchesRom(*logger, args.positional().first()))
             chosen.append(logger);
     if (chosen.isEmpty())
-        Console::err(all ? QStringLiteral("%1: no logger on the line").arg(command)
-                         : QStringLiteral("%1: no logger %2 on the line").arg(command, args.positional().first()));
+        Console::err(all ? QCoreApplication::translate("LineAccess", "%1: на линии нет регистраторов").arg(command)
+                         : QCoreApplication::translate("LineAccess", "%1: регистратора %2 на линии нет").arg(command, args.positional().first()));
     return chosen;
 }
 
@@ -127,7 +135,7 @@ bool takePassword(const CliArgs& args, const QString& command)
     QString line;
     StdinLines::next(&line);
     if (line.size() > 8) {
-        Console::err(QStringLiteral("%1: a logger password has at most 8 characters").arg(command));
+        Console::err(QCoreApplication::translate("LineAccess", "%1: пароль регистратора не длиннее 8 символов").arg(command));
         return false;
     }
     const QByteArray bytes = TabletDevice::passwordBytes(line);

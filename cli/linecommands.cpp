@@ -14,6 +14,7 @@
 #include "onewire/termiosserialtransport.h"
 
 #include <QCryptographicHash>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,7 +45,7 @@ bool saveImage(TabletDevice_Data* image, const CliArgs& args, CliAccount& accoun
             continue;
         const QString folder = args.value(format);
         if (!QDir().mkpath(folder)) {
-            Console::err(QStringLiteral("cannot create the folder %1").arg(folder));
+            Console::err(QCoreApplication::translate("LineCommands", "не удаётся создать папку %1").arg(folder));
             ok = false;
             continue;
         }
@@ -141,7 +142,7 @@ int Commands::read(const QStringList& arguments)
         const std::unique_ptr<TabletDevice_Data> image(TabletDevice_Data::fromDevice(logger));
         logger->clearData();
         if (!image) {
-            Console::err(QStringLiteral("%1: the logger's model is unknown").arg(name));
+            Console::err(QCoreApplication::translate("LineCommands", "%1: модель регистратора неизвестна").arg(name));
             ok = false;
             continue;
         }

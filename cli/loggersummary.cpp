@@ -5,6 +5,8 @@
 #include "core/units.h"
 #include "loggers/tabletdevice.h"
 
+#include <QCoreApplication>
+
 #include <climits>
 
 namespace
@@ -17,7 +19,7 @@ QString timeText(const QDateTime& time)
 
 QString yesNo(bool value)
 {
-    return value ? QStringLiteral("yes") : QStringLiteral("no");
+    return value ? QCoreApplication::translate("LoggerSummary", "да") : QCoreApplication::translate("LoggerSummary", "нет");
 }
 
 QString durationOf(qint64 seconds)
@@ -28,20 +30,20 @@ QString durationOf(qint64 seconds)
 void addSeries(QStringList& out, const TabletDevice& logger, const TabletDevice::Series& s)
 {
     const QString unit = unitSymbol(s.quantity);
-    out << QStringLiteral("%1: %2 samples").arg(s.name).arg(s.values.size());
+    out << QCoreApplication::translate("LoggerSummary", "%1: замеров: %2").arg(s.name).arg(s.values.size());
     if (s.values.isEmpty())
         return;
     auto value = [&](double v) -> QString { return formatValue(v, s.quantity) + QLatin1Char(' ') + unit; };
-    out << QStringLiteral("  minimum %1, maximum %2, average %3")
+    out << QCoreApplication::translate("LoggerSummary", "  минимум %1, максимум %2, среднее %3")
                .arg(value(s.minimum), value(s.maximum), value(s.average));
     if (s.quantity == 1) {
         const double energy = Settings::instance().activationEnergy();
-        out << QStringLiteral("  mean kinetic temperature %1 (activation energy %2 kJ/mol)")
+        out << QCoreApplication::translate("LoggerSummary", "  средняя кинетическая температура %1 (энергия активации %2 кДж/моль)")
                    .arg(value(s.meanKineticTemperature(energy)), QString::number(energy, 'f', 3));
     }
     if (!s.hasThresholds)
         return;
-    out << QStringLiteral("  thresholds %1 / %2; below %3 runs, %4 samples; above %5 runs, %6 samples")
+    out << QCoreApplication::translate("LoggerSummary", "  пороги %1 / %2; ниже: выходов %3, замеров %4; выше: выходов %5, замеров %6")
                .arg(value(s.lowThreshold), value(s.highThreshold))
                .arg(s.lowRuns)
                .arg(s.lowSamples)
@@ -49,10 +51,10 @@ void addSeries(QStringList& out, const TabletDevice& logger, const TabletDevice:
                .arg(s.highSamples);
     const QDateTime start = logger.seriesStartTime();
     const int interval = logger.seriesInterval();
-    out << QStringLiteral("  excursions: %1").arg(s.excursions.size());
+    out << QCoreApplication::translate("LoggerSummary", "  выходы за пороги: %1").arg(s.excursions.size());
     for (const Excursion& e : s.excursions)
-        out << QStringLiteral("    %1 %2 .. %3, %4, extreme %5")
-                   .arg(e.side == Excursion::Side::Low ? QStringLiteral("below") : QStringLiteral("above"),
+        out << QCoreApplication::translate("LoggerSummary", "    %1 %2 .. %3, %4, предельное значение %5")
+                   .arg(e.side == Excursion::Side::Low ? QCoreApplication::translate("LoggerSummary", "ниже") : QCoreApplication::translate("LoggerSummary", "выше"),
                        timeText(e.start(start, interval)), timeText(e.end(start, interval)),
                        durationOf(e.seconds(interval)), value(e.extreme));
 }
@@ -62,26 +64,26 @@ void addSeries(QStringList& out, const TabletDevice& logger, const TabletDevice:
 QStringList LoggerSummary::lines(const TabletDevice& logger)
 {
     QStringList out;
-    out << QStringLiteral("Model: %1").arg(logger.modelName())
-        << QStringLiteral("Family: %1").arg(logger.familyName())
-        << QStringLiteral("Serial number: %1").arg(logger.romText())
-        << QStringLiteral("Logger clock: %1").arg(timeText(logger.loggerClock()))
-        << QStringLiteral("Mission: %1").arg(logger.missionStateText())
-        << QStringLiteral("Mission start: %1").arg(timeText(logger.missionStartTime()))
-        << QStringLiteral("Mission end: %1").arg(timeText(logger.missionEndTime()));
+    out << QCoreApplication::translate("LoggerSummary", "Модель: %1").arg(logger.modelName())
+        << QCoreApplication::translate("LoggerSummary", "Семейство: %1").arg(logger.familyName())
+        << QCoreApplication::translate("LoggerSummary", "Серийный номер: %1").arg(logger.romText())
+        << QCoreApplication::translate("LoggerSummary", "Часы регистратора: %1").arg(timeText(logger.loggerClock()))
+        << QCoreApplication::translate("LoggerSummary", "Миссия: %1").arg(logger.missionStateText())
+        << QCoreApplication::translate("LoggerSummary", "Начало миссии: %1").arg(timeText(logger.missionStartTime()))
+        << QCoreApplication::translate("LoggerSummary", "Конец миссии: %1").arg(timeText(logger.missionEndTime()));
     if (logger.hasComment())
-        out << QStringLiteral("Comment: %1").arg(logger.comment());
+        out << QCoreApplication::translate("LoggerSummary", "Комментарий: %1").arg(logger.comment());
     if (logger.hasLogInfo())
-        out << QStringLiteral("Sample interval: %1").arg(durationText(logger.sampleInterval()))
-            << QStringLiteral("Start delay: %1").arg(durationText(logger.startDelay()))
-            << QStringLiteral("Rollover: %1").arg(yesNo(logger.isRollover()))
-            << QStringLiteral("Log capacity: %1").arg(logger.logCapacity())
-            << QStringLiteral("Mission samples: %1%2")
+        out << QCoreApplication::translate("LoggerSummary", "Интервал замеров: %1").arg(durationText(logger.sampleInterval()))
+            << QCoreApplication::translate("LoggerSummary", "Задержка запуска: %1").arg(durationText(logger.startDelay()))
+            << QCoreApplication::translate("LoggerSummary", "Кольцевой буфер: %1").arg(yesNo(logger.isRollover()))
+            << QCoreApplication::translate("LoggerSummary", "Ёмкость памяти: %1").arg(logger.logCapacity())
+            << QCoreApplication::translate("LoggerSummary", "Замеров миссии: %1%2")
                    .arg(logger.missionSampleCount())
-                   .arg(logger.isLogOverflowed() ? QStringLiteral(" (log overflowed)") : QString())
-            << QStringLiteral("Total samples: %1").arg(logger.totalSampleCount())
-            << QStringLiteral("First sample: %1").arg(timeText(logger.firstSampleTime()))
-            << QStringLiteral("Last sample: %1").arg(timeText(logger.lastSampleTime()));
+                   .arg(logger.isLogOverflowed() ? QCoreApplication::translate("LoggerSummary", " (память переполнена)") : QString())
+            << QCoreApplication::translate("LoggerSummary", "Всего замеров: %1").arg(logger.totalSampleCount())
+            << QCoreApplication::translate("LoggerSummary", "Первый замер: %1").arg(timeText(logger.firstSampleTime()))
+            << QCoreApplication::translate("LoggerSummary", "Последний замер: %1").arg(timeText(logger.lastSampleTime()));
     if (logger.hasSeries())
         for (int i = 0; i < logger.seriesCount(); ++i)
             if (const TabletDevice::Series* s = logger.series(i))

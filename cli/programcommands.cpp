@@ -13,6 +13,7 @@
 #include "onewire/romcode.h"
 
 #include <QJsonObject>
+#include <QCoreApplication>
 #include <QSet>
 #include <QThread>
 
@@ -101,7 +102,7 @@ bool watch(AdapterSession& session, Action action, const PresetProgrammer& progr
         known.insert(logger->romText());
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
-    Console::err(QStringLiteral("waiting for loggers; Ctrl+C ends"));
+    Console::err(QCoreApplication::translate("ProgramCommands", "ожидание регистраторов; Ctrl+C завершает"));
     bool ok = true;
     int handled = 0;
     while (!interrupted && (limit == 0 || handled < limit)) {

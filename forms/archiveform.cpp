@@ -80,6 +80,9 @@ ArchiveForm::ArchiveForm(QWidget* parent)
 
     ui->tb_missions->setColumnCount(headerTexts().size());
     ui->tb_missions->setHorizontalHeaderLabels(headerTexts());
+    // The short name of the column, spelled out under the pointer.
+    if (QTableWidgetItem* mkt = ui->tb_missions->horizontalHeaderItem(MktColumn))
+        mkt->setToolTip(tr("Средняя кинетическая температура"));
     AccessibleText::followRows(ui->tb_missions, tr("Миссии архива"));
     const QDate today = Clock::instance().now().date();
     ui->de_from->setDate(today.addMonths(-1));
@@ -125,7 +128,7 @@ QStringList ArchiveForm::headerTexts()
 {
     return { tr("Номер"), tr("Модель"), tr("Комментарий"), tr("Начало миссии"), tr("Первый отсчёт"),
         tr("Последний отсчёт"), tr("Интервал"), tr("Отсчётов"), tr("Мин."), tr("Макс."), tr("Среднее"),
-        tr("MKT"), tr("Ниже порога"), tr("Выше порога"), tr("Нарушений"), tr("Подпись"), tr("Станция"),
+        tr("СКТ"), tr("Ниже порога"), tr("Выше порога"), tr("Нарушений"), tr("Подпись"), tr("Станция"),
         tr("Импорт"), tr("Файл") };
 }
 

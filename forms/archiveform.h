@@ -38,6 +38,8 @@ public:
     /// Points per mission on the comparison plot: more would add nothing a
     /// screen can show.
     static constexpr int ComparePoints = 2000;
+    /// The mean kinetic temperature column of the mission table.
+    static constexpr int MktColumn = 11;
 
     explicit ArchiveForm(QWidget* parent = nullptr);
     ~ArchiveForm() override;

@@ -74,7 +74,31 @@ CurveForm::CurveForm(QWidget* parent)
     ui->bt_view_in->setStyleSheet(iconStyleSheet(QStringLiteral("Icons/magnifier_zoom_in_32.png")));
     ui->bt_view_out->setStyleSheet(iconStyleSheet(QStringLiteral("Icons/magnifier_zoom_out_32.png")));
     ui->bt_view_update->hide();
+    // In place of the plot while there is nothing to plot: no bare 0–100 axes.
+    emptyNote = new QLabel(this);
+    emptyNote->setObjectName(QStringLiteral("lb_note"));
+    emptyNote->setAccessibleName(tr("Пояснение к графику"));
+    emptyNote->setAlignment(Qt::AlignCenter);
+    emptyNote->setWordWrap(true);
+    // The controls keep their room while hidden: a log that arrives does not
+    // grow the window.
+    for (QWidget* control : { static_cast<QWidget*>(ui->cb_select), static_cast<QWidget*>(ui->sb_view),
+             static_cast<QWidget*>(ui->bt_view_in), static_cast<QWidget*>(ui->bt_view_out),
+             static_cast<QWidget*>(ui->bt_view_all) }) {
+        QSizePolicy policy = control->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        control->setSizePolicy(policy);
+    }
+    ui->vLay_plot->insertWidget(0, emptyNote);
     startTimer(1000, Qt::CoarseTimer);
+    clear();
+}
+
+void CurveForm::setEmptyText(const QString& text)
+{
+    emptyText = text;
+    if (!logger)
+        clear();
 }
 
 CurveForm::~CurveForm()
@@ -97,6 +121,7 @@ void CurveForm::setDevice(TabletDevice* device)
 
 void CurveForm::fill()
 {
+    showPlot(true);
     ui->cb_select->clear();
     // Nothing of the log shown before may stay, should no series of this one be readable.
     forgetSeries();
@@ -122,6 +147,21 @@ void CurveForm::clear()
     plot->updateAxes();
     replot();
     ui->bt_view_update->setVisible(logger && logger->isDevice() && logger->hasSeries());
+    if (!logger)
+        emptyNote->setText(emptyText.isEmpty() ? tr("Регистратор не выбран") : emptyText);
+    showPlot(logger != nullptr);
+}
+
+void CurveForm::showPlot(bool shown)
+{
+    emptyNote->setVisible(!shown);
+    // No bare 0–100 axes under the note.
+    plot->enableAxis(QwtPlot::xBottom, shown);
+    plot->enableAxis(QwtPlot::yLeft, shown);
+    for (QWidget* widget : { static_cast<QWidget*>(ui->cb_select),
+             static_cast<QWidget*>(ui->sb_view), static_cast<QWidget*>(ui->bt_view_in),
+             static_cast<QWidget*>(ui->bt_view_out), static_cast<QWidget*>(ui->bt_view_all) })
+        widget->setVisible(shown);
 }
 
 void CurveForm::setLogTimes(const QDateTime& start, int interval)

@@ -6,6 +6,8 @@
 #include <QVector>
 #include <QWidget>
 
+class QLabel;
+
 class CurveAxisCaption;
 class QwtPlot;
 class QwtPlotCurve;
@@ -32,6 +34,9 @@ public:
     /// Borrowed; null (or a logger without a log) empties the page.
     void setDevice(TabletDevice* logger);
     TabletDevice* device() const { return logger; }
+    /// What the page says instead of empty axes while it has no logger
+    /// ("Регистратор не выбран" unless set).
+    void setEmptyText(const QString& text);
 
     /// Zoom out stops at this many times the span that shows the whole log.
     static constexpr double MaxZoomOut = 10.0;
@@ -63,6 +68,8 @@ protected:
 private:
     void fill();
     void clear();
+    /// The plot and its controls, or the note that there is nothing to plot.
+    void showPlot(bool shown);
     /// Detaches the data and threshold lines and empties the values and texts.
     void forgetSeries();
     void setLogTimes(const QDateTime& start, int interval);
@@ -83,6 +90,8 @@ private:
     QwtPlotCurve* highLine;
     CurveAxisCaption* caption;
     TabletDevice* logger = nullptr;
+    QLabel* emptyNote;
+    QString emptyText;
 
     QwtPlotPicker* picker;
     bool viewChanged = false;

@@ -4,6 +4,7 @@
 #include "archive/archivefeeder.h"
 #include "core/settings.h"
 #include "core/units.h"
+#include "data/autofilename.h"
 #include "data/tabletdevice_data.h"
 #include "forms/autoprogform.h"
 #include "forms/curveform.h"
@@ -20,6 +21,7 @@
 #include "onewire/adaptersession.h"
 #include "ui_deviceform.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -187,14 +189,24 @@ void DeviceForm::pollLine()
         showMessage(disconnectedText(), 0);
 }
 
+QString DeviceForm::demoLineNote()
+{
+    return tr("Демонстрационная линия: изменения не сохраняются после выхода");
+}
+
 void DeviceForm::showAdapterState()
 {
     const AdapterSession::AdapterState state = session->state();
     ui->ed_adapterState->setText(AdapterSession::stateText(state));
     ui->ed_adapterState->setStyleSheet(statusStyleSheet(AdapterSession::stateColourKind(state)));
-    ui->ed_adapterState->setToolTip(session->stateDetail());
-    adapterDetail->setText(session->stateDetail());
-    adapterDetail->setVisible(!session->stateDetail().isEmpty());
+    QString detail = session->stateDetail();
+    // The demo line lives in this program only: what is done to its loggers
+    // is gone at exit, and another program (zelkor-cli) sees a line of its own.
+    if (detail.isEmpty() && state == AdapterSession::Found && session->portName() == QLatin1String("sim:demo"))
+        detail = demoLineNote();
+    ui->ed_adapterState->setToolTip(detail);
+    adapterDetail->setText(detail);
+    adapterDetail->setVisible(!detail.isEmpty());
 }
 
 void DeviceForm::beginCommand()
@@ -521,7 +533,11 @@ void DeviceForm::sl_saveCurrentDevice()
     }
     Settings& settings = Settings::instance();
     QString selectedFilter;
-    const QString name = askSaveFileName(tr("Сохранить файл"), settings.saveFilePath(), saveFilter(), &selectedFilter);
+    // The automatic file name in the last folder used, as the archive page proposes.
+    const QString folder = settings.saveFilePath().isEmpty() ? QDir::homePath() : settings.saveFilePath();
+    const QString suggested = QDir(folder).filePath(
+        AutoFileName::unique(folder, AutoFileName::baseName(*image), QStringLiteral(".lxl")));
+    const QString name = askSaveFileName(tr("Сохранить файл"), suggested, saveFilter(), &selectedFilter);
     if (name.isEmpty())
         return;
     const SaveFileChoice choice = SaveFileChoice::choose(name, selectedFilter);

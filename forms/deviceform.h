@@ -47,6 +47,9 @@ public:
     explicit DeviceForm(QWidget* parent = nullptr);
     ~DeviceForm() override;
 
+    /// Under the adapter state while the demo line is in use.
+    static QString demoLineNote();
+
     int viewMode() const { return mode; }
     TabletDevice* currentDevice() const { return current; }
     /// A read is running.

@@ -4,6 +4,7 @@
 #include "archive/archivefeeder.h"
 #include "core/settings.h"
 #include "data/saveaside.h"
+#include "data/autofilename.h"
 #include "data/tabletdevice_data.h"
 #include "forms/checkfileform.h"
 #include "forms/curveform.h"
@@ -14,6 +15,7 @@
 #include "forms/tableform.h"
 #include "ui_fileform.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 FileForm::FileForm(QWidget* parent)
@@ -25,6 +27,8 @@ FileForm::FileForm(QWidget* parent)
     curvePage = new CurveForm(this);
     histogramPage = new HistogramForm(this);
     tablePage = new TableForm(this);
+    statePage->setEmptyText(tr("Файл не открыт"));
+    curvePage->setEmptyText(tr("Файл не открыт"));
     histogramPage->setEmptyText(tr("Файл не открыт"));
     tablePage->setEmptyText(tr("Файл не открыт"));
     processingPage = new ProcessingFileForm(this);
@@ -121,8 +125,11 @@ void FileForm::exportFile()
     }
     const QString filter = QStringLiteral("Pdf (*.pdf);;") + tr("Таблица") + QStringLiteral(" (*.csv)");
     QString selectedFilter;
-    const QString name
-        = askSaveFileName(tr("Сохранить файл"), Settings::instance().saveFilePath(), filter, &selectedFilter);
+    const QString last = Settings::instance().saveFilePath();
+    const QString folder = last.isEmpty() ? QDir::homePath() : last;
+    const QString suggested = QDir(folder).filePath(
+        AutoFileName::unique(folder, AutoFileName::baseName(*opened), QStringLiteral(".pdf")));
+    const QString name = askSaveFileName(tr("Сохранить файл"), suggested, filter, &selectedFilter);
     if (name.isEmpty())
         return;
     Settings::instance().setSaveFilePath(QFileInfo(name).absolutePath());

@@ -11,6 +11,7 @@
 
 #include "ui_histogramform.h"
 
+#include <QComboBox>
 #include <QLabel>
 
 #include <qwt_picker_machine.h>
@@ -48,6 +49,17 @@ HistogramForm::HistogramForm(QWidget* parent)
     note->setAccessibleName(tr("Пояснение к гистограмме"));
     note->setWordWrap(true);
     ui->vLay_main->insertWidget(0, note);
+    // A DS1923 logs humidity too: its histogram is one choice away, as on the plot.
+    selector = new QComboBox(this);
+    selector->setObjectName(QStringLiteral("cb_select"));
+    selector->setAccessibleName(tr("Показываемый ряд"));
+    selector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ui->vLay_main->insertWidget(1, selector, 0, Qt::AlignLeft);
+    selector->hide();
+    connect(selector, QOverload<int>::of(&QComboBox::activated), this, [this](int item) {
+        if (logger && item >= 0 && item < offered.size())
+            showComputed(offered.at(item));
+    });
     showNote(tr("Регистратор не выбран"));
 }
 
@@ -61,6 +73,9 @@ HistogramForm::~HistogramForm()
 void HistogramForm::setDevice(TabletDevice* device)
 {
     logger = device;
+    offered.clear();
+    selector->clear();
+    selector->hide();
     if (!logger) {
         clear();
         showNote(emptyText.isEmpty() ? tr("Регистратор не выбран") : emptyText);
@@ -75,37 +90,45 @@ void HistogramForm::setDevice(TabletDevice* device)
         }
     }
     // The chip keeps no histogram: count the samples the program holds.
-    if (const TabletDevice::Series* series = histogramSeries()) {
-        const TabletDevice::Range& range
-            = series->quantity == QuantityHumidity ? logger->humidityRange() : logger->temperatureRange();
-        const SampleHistogram computed(*series, range.resolution);
-        if (!computed.counts().isEmpty()) {
-            fill(computed.counts(), computed.bins(), series->quantity);
-            const UnitFormat& format = series->quantity == QuantityHumidity ? humidityFormat : temperatureFormat;
-            showNote(tr("Построена программой по %1 замерам (регистратор не ведёт гистограмму), шаг %2 %3")
-                         .arg(series->values.size())
-                         .arg(format.differenceText(computed.binWidth()), format.symbol()));
-            return;
-        }
-    }
+    offerSeries();
+    if (!offered.isEmpty() && showComputed(offered.first()))
+        return;
     clear();
     showNote(tr("Нечего показать: в памяти регистратора нет ни одного замера"));
 }
 
-const TabletDevice::Series* HistogramForm::histogramSeries() const
+void HistogramForm::offerSeries()
 {
-    const TabletDevice::Series* chosen = nullptr;
     for (int i = 0; i < logger->seriesCount(); ++i) {
         const TabletDevice::Series* series = logger->series(i);
         if (!series || series->values.isEmpty())
             continue;
         // Temperature first, as the DS1921's own histogram.
-        if (series->quantity == QuantityTemperature)
-            return series;
-        if (!chosen)
-            chosen = series;
+        const int at = series->quantity == QuantityTemperature ? 0 : offered.size();
+        offered.insert(at, i);
+        selector->insertItem(at, series->name);
     }
-    return chosen;
+    selector->setCurrentIndex(0);
+    selector->setVisible(offered.size() > 1);
+}
+
+bool HistogramForm::showComputed(int index)
+{
+    const TabletDevice::Series* series = logger->series(index);
+    if (!series)
+        return false;
+    const TabletDevice::Range& range
+        = series->quantity == QuantityHumidity ? logger->humidityRange() : logger->temperatureRange();
+    const SampleHistogram computed(*series, range.resolution);
+    if (computed.counts().isEmpty())
+        return false;
+    fill(computed.counts(), computed.bins(), series->quantity);
+    const UnitFormat& format = series->quantity == QuantityHumidity ? humidityFormat : temperatureFormat;
+    // The unit stays on the line of its number however the note wraps.
+    showNote(tr("Построена программой по %1 замерам (регистратор не ведёт гистограмму), шаг %2")
+                 .arg(series->values.size())
+                 .arg(format.differenceText(computed.binWidth()) + QChar(QChar::Nbsp) + format.symbol()));
+    return true;
 }
 
 void HistogramForm::showNote(const QString& text)

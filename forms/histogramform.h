@@ -20,6 +20,9 @@ class HistogramForm;
 
 /// The temperature histogram of a logger that keeps one: a bar per bin with
 /// the bin's bounds under it, and a readout of the bin under the mouse.
+class QComboBox;
+class QLabel;
+
 class HistogramForm : public QWidget
 {
     Q_OBJECT
@@ -51,8 +54,11 @@ private:
     void fill(const QVector<double>& counts, const QVector<QPair<double, double>>& bins, int kind);
     void clear();
     void showNote(const QString& text);
-    /// The series a histogram is counted from: temperature when logged.
-    const TabletDevice::Series* histogramSeries() const;
+    /// The series a histogram may be counted from (those with samples),
+    /// temperature first, offered in the selector when more than one.
+    void offerSeries();
+    /// Counts and shows the histogram of series `index` of the logger.
+    bool showComputed(int index);
     double binAxisStart() const;
 
     QVector<double> counts;
@@ -62,6 +68,8 @@ private:
     HistogramAxisCaption* caption;
     TabletDevice* logger = nullptr;
     QLabel* note = nullptr;
+    QComboBox* selector = nullptr;
+    QVector<int> offered;  ///< series index of each selector item
     QString emptyText;
     // Alternates the axis start between fills so the scale always counts as
     // changed and lays out the new bin labels.

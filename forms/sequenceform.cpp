@@ -10,6 +10,7 @@
 #include "forms/messages.h"
 #include "forms/msgform.h"
 #include "forms/sequencerules.h"
+#include "loggers/missioncarryover.h"
 #include "loggers/presetprogrammer.h"
 
 #include "ui_sequenceform.h"
@@ -97,10 +98,15 @@ void SequenceForm::setDevice(TabletDevice* device)
     ui->cb_currDT_sinc->setEnabled(logger->loggerClock().isValid());
     ui->cb_delay_without->setChecked(true);
     on_cb_delay_without_toggled(true);
-    ui->sb_interval_val_dd->setValue(0);
-    ui->sb_interval_val_hh->setValue(0);
-    ui->sb_interval_val_mm->setValue(5);
-    ui->sb_interval_val_ss->setValue(0);
+    // What the logger does now, as its thresholds below; five minutes for a
+    // logger that was never programmed.
+    const int carried = MissionCarryOver::fromCurrentMission(*logger);
+    const int interval = carried > 0 ? carried : 5 * 60;
+    const Span span = splitSpan(interval);
+    ui->sb_interval_val_dd->setValue(int(qMin<qint64>(span.days, ui->sb_interval_val_dd->maximum())));
+    ui->sb_interval_val_hh->setValue(span.hours);
+    ui->sb_interval_val_mm->setValue(span.minutes);
+    ui->sb_interval_val_ss->setValue(interval % 60);
 
     const TabletDevice::Range& t = logger->temperatureRange();
     for (QScrollBar* bar : { ui->sb_tAlarm_low, ui->sb_tAlarm_high })
@@ -484,14 +490,20 @@ void SequenceForm::takeThreshold(QScrollBar* bar, QLineEdit* edit, bool humidity
     int code = 0;
     QString info;
     const Typed typed = heldThreshold(bar, edit, humidity, &code, &info);
+    const UnitFormat& format = humidity ? humidityFormat : temperatureFormat;
+    double typedValue = 0;
+    const bool parsed = format.parse(edit->text(), &typedValue);
     if (typed != Typed::Refused)
         bar->setValue(code);
     redrawThreshold(bar, edit, humidity);
     // Back to the value the logger would get, saying why the typed text was
-    // not taken as it stood.
+    // not taken as it stood, or that the logger keeps another number than
+    // the one typed (30,5 % becomes a humidity code's 30,7527 %).
+    double heldValue = 0;
+    const bool moved = parsed && format.parse(edit->text(), &heldValue) && heldValue != typedValue;
     if (typed == Typed::Refused)
         showThresholdInfo(edit, tr("%1. Оставлено %2").arg(info, edit->text()), true);
-    else if (typed == Typed::Clamped)
+    else if (typed == Typed::Clamped || moved)
         showThresholdInfo(edit, info, false);
 }
 

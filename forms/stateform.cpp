@@ -6,6 +6,7 @@
 #include "forms/livereadingform.h"
 #include "forms/loggercommandhost.h"
 #include "forms/messages.h"
+#include "forms/tablefit.h"
 #include "forms/msgform.h"
 #include "forms/stateform_setcomment.h"
 #include "loggers/logextent.h"
@@ -82,11 +83,18 @@ QLabel* StateForm::label(const QString& group, const QString& name) const
 
 // --- Filling --------------------------------------------------------------------------------------
 
+void StateForm::setEmptyText(const QString& text)
+{
+    emptyText = text;
+    if (!logger)
+        fillEmpty();
+}
+
 void StateForm::fillEmpty()
 {
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->clear();
-    ui->ed_state_link->setText(tr("Регистратор не выбран"));
+    ui->ed_state_link->setText(emptyText.isEmpty() ? tr("Регистратор не выбран") : emptyText);
     ui->ed_state_link->setStyleSheet(statusStyleSheet(2));
     for (QWidget* widget : {static_cast<QWidget*>(ui->bt_state_showRealTime), static_cast<QWidget*>(ui->bt_state_update),
                             static_cast<QWidget*>(ui->bt_state_setComment), static_cast<QWidget*>(ui->bt_state_getVoltage),
@@ -264,12 +272,13 @@ void StateForm::fillExcursions(QTableWidget* table, const QList<QStringList>& ro
     table->clear();
     table->setColumnCount(5);
     table->setHorizontalHeaderLabels(
-        {tr("Порог"), tr("Начало"), tr("Конец"), tr("Длительность"), tr("Предельное значение")});
+        // Two lines for the long header: the last column takes what the page leaves.
+        {tr("Порог"), tr("Начало"), tr("Конец"), tr("Длительность"), tr("Предельное\nзначение")});
     table->setRowCount(rows.size());
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows.at(r).size(); ++c)
             table->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
-    table->resizeColumnsToContents();
+    TableFit::keep(table);
     // An empty list says so instead of showing a bare header.
     table->setVisible(!rows.isEmpty());
     if (QLabel* title = findChild<QLabel*>(table->objectName().replace(QLatin1String("tw_"), QLatin1String("lb_"))))

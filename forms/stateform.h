@@ -39,6 +39,8 @@ public:
     /// The panel that owns the line (borrowed): its commands hold polling off
     /// and find the logger again after each question. None for stored files.
     void setCommandHost(LoggerCommandHost* host) { commandHost = host; }
+    /// What the empty page says ("Регистратор не выбран" unless set).
+    void setEmptyText(const QString& text);
 
     StateForm_SetComment* commentWindow() const { return commentForm; }
     LiveReadingForm* liveReadingWindow() const { return liveForm; }
@@ -84,6 +86,7 @@ private:
     LoggerCommandHost* commandHost = nullptr;
     StateForm_SetComment* commentForm = nullptr;
     MsgForm* note = nullptr;
+    QString emptyText;
     /// The comment window holds a command open while it is shown.
     bool commentCommandOpen = false;
     LiveReadingForm* liveForm = nullptr;

@@ -1,5 +1,6 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/tableform.h"
+#include "forms/tablefit.h"
 
 #include "forms/accessibletext.h"
 #include "core/units.h"
@@ -108,8 +109,10 @@ TabletDevice::AlarmTable TableForm::excursionRows(const TabletDevice& logger)
         return a.excursion.firstSample < b.excursion.firstSample;
     });
     TabletDevice::AlarmTable rows;
-    rows.append({tr("Величина"), tr("Выход за порог"), tr("Начало"), tr("Конец"), tr("Длительность"),
-                 tr("Крайнее значение")});
+    // Headers on two lines where they are wider than their values, so all
+    // six columns fit the default window.
+    rows.append({tr("Величина"), tr("Выход\nза порог"), tr("Начало"), tr("Конец"), tr("Длительность"),
+                 tr("Крайнее\nзначение")});
     const QDateTime start = logger.seriesStartTime();
     const int interval = logger.seriesInterval();
     const QString format = dateTimeFormat();
@@ -158,7 +161,7 @@ void TableForm::showRows(const TabletDevice::AlarmTable& table)
         for (int c = 0; c < std::min(columns, int(cells.size())); ++c)
             ui->tb_table->setItem(row, c, makeItem(cells.at(c)));
     }
-    ui->tb_table->resizeColumnsToContents();
+    TableFit::keep(ui->tb_table);
 }
 
 void TableForm::on_bt_update_clicked()

@@ -27,9 +27,12 @@ struct Excursion
     {
         return seriesStart.addSecs(qint64(firstSample) * interval);
     }
+    /// The start plus the duration: each sample beyond counts for the
+    /// interval that follows it, as the DS1921's own alarm table counts, so
+    /// the times shown never disagree with the duration beside them.
     QDateTime end(const QDateTime& seriesStart, int interval) const
     {
-        return seriesStart.addSecs(qint64(lastSample) * interval);
+        return start(seriesStart, interval).addSecs(seconds(interval));
     }
     qint64 seconds(int interval) const { return qint64(intervals) * interval; }
 

@@ -153,6 +153,8 @@ void AdapterSession::openSession()
     sessionHandle = TMExtendedStartSession(portNum, portType, nullptr);
     // Another program has the line: wait for it as long as this program may.
     const qint64 start = Clock::instance().elapsedMs();
+    if (sessionHandle <= 0 && failedBusy() && LinePortRegistry::busyWaitMs() > 0 && LinePortRegistry::busyNotice())
+        LinePortRegistry::busyNotice()(failureCause(), LinePortRegistry::busyWaitMs());
     while (sessionHandle <= 0 && failedBusy()
            && Clock::instance().elapsedMs() - start < LinePortRegistry::busyWaitMs()) {
         Clock::delayMs(BusyRetryMs);

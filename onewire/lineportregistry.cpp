@@ -18,6 +18,7 @@ struct Registry {
     QString portName;
     std::shared_ptr<LinePort> testPort;
     int busyWaitMs = 0;
+    LinePortRegistry::BusyNotice busyNotice;
 };
 
 Registry& registry()
@@ -125,4 +126,14 @@ void LinePortRegistry::setBusyWaitMs(int ms)
 int LinePortRegistry::busyWaitMs()
 {
     return registry().busyWaitMs;
+}
+
+void LinePortRegistry::setBusyNotice(BusyNotice notice)
+{
+    registry().busyNotice = std::move(notice);
+}
+
+const LinePortRegistry::BusyNotice& LinePortRegistry::busyNotice()
+{
+    return registry().busyNotice;
 }

@@ -64,4 +64,10 @@ public:
     /// waits longer (its --wait).
     static void setBusyWaitMs(int ms);
     static int busyWaitMs();
+    /// Told once, as a wait for a held line begins, who holds it (the port's
+    /// fault text) and how long the wait may last: a command-line user sees
+    /// at once why nothing happens instead of a silent minute.
+    using BusyNotice = std::function<void(const QString& cause, int waitMs)>;
+    static void setBusyNotice(BusyNotice notice);
+    static const BusyNotice& busyNotice();
 };

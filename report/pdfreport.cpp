@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 #include "core/settings.h"
+#include "core/version.h"
 #include "loggers/logextent.h"
 #include "report/cp1251.h"
 #include "report/dynamicpdf.h"
@@ -37,10 +38,14 @@ constexpr int ContentChunk = 10240;
 // group ends at this y, and a page when the last group started beyond the limit.
 constexpr int GroupBottom = 8031;
 constexpr int GroupGap = 50;
-constexpr int TableTop = 300;
+constexpr int TitleTop = 300;
+constexpr int TableTop = TitleTop + 200; // below the title, as title() leaves it
 
-constexpr int RowsPerPageOneSeries = 340;
-constexpr int RowsPerPageTwoSeries = 255;
+constexpr int SampleRowHeight = 90; // font 70 and padding 10 above and below
+// A group's header row, then rows while the table has not reached the bottom.
+constexpr int RowsPerGroup = (GroupBottom - TableTop - 1) / SampleRowHeight;
+constexpr int RowsPerPageOneSeries = 4 * RowsPerGroup;
+constexpr int RowsPerPageTwoSeries = 3 * RowsPerGroup;
 
 const char* const DateTimePattern = "dd.MM.yyyy HH:mm";
 
@@ -226,8 +231,9 @@ void PdfReport::pageStart()
 
 void PdfReport::versionLine()
 {
-    const QByteArray line = "LX Zelkor" + t(" v", " v") + "1.16" + t(" [Дата сборки:", " [Build:")
-        + "2022-06-03" + t("] ", "]");
+    // The version and build date "О программе" shows, not figures of their own.
+    const QByteArray line = "LX Zelkor" + t(" v", " v") + programVersion().toLatin1() + t(" [Дата сборки:", " [Build:")
+        + m_options.buildDate.toLatin1() + t("] ", "]");
     m_doc.text(Left, BottomLine, line);
 }
 
@@ -391,21 +397,29 @@ void PdfReport::resultsPage(int quantity)
         };
         row(t("Общая длительность нарушений:", "Alarm total time:"), total(s->lowSamples),
             total(s->highSamples));
-        if (temperature && hasValues) {
-            const QByteArray energy = QByteArray::number(m_options.activationEnergy, 'f', 3);
-            row(t("Средняя кинетическая температура:", "Mean kinetic temperature:"),
-                value4.valueTextWithSuffix(s->meanKineticTemperature(m_options.activationEnergy)),
-                "Ea " + energy + t(" кДж/моль", " kJ/mol"));
-        }
-        if (hasValues)
-            m_doc.text(Left, table.y() + 30,
-                (temperature ? t("Средняя температура:", "Average temperature:")
-                             : t("Средняя влажность:", "Average humidity:"))
-                    + ' ' + value4.valueTextWithSuffix(s->average));
     }
     table.end();
-    if (s && !s->values.isEmpty())
-        chart(table.y() + 200, quantity, *s);
+    int bottom = table.y();
+    if (s && !s->values.isEmpty()) {
+        // Figures of the whole series, not of a threshold: a row of their own
+        // across both value columns, inside the table.
+        DynamicPdf::Table whole(m_doc, 2, 0, { HalfWidth, HalfWidth + 2 * QuarterWidth });
+        whole.begin(Left, table.y());
+        whole.cell(0, temperature ? t("Средняя температура:", "Average temperature:")
+                                  : t("Средняя влажность:", "Average humidity:"));
+        whole.cell(1, value4.valueTextWithSuffix(s->average));
+        whole.endRow();
+        if (temperature) {
+            const QByteArray energy = QByteArray::number(m_options.activationEnergy, 'f', 3);
+            whole.cell(0, t("Средняя кинетическая температура:", "Mean kinetic temperature:"));
+            whole.cell(1, value4.valueTextWithSuffix(s->meanKineticTemperature(m_options.activationEnergy)) + " (Ea "
+                    + energy + t(" кДж/моль)", " kJ/mol)"));
+            whole.endRow();
+        }
+        whole.end();
+        bottom = whole.y();
+        chart(bottom + 200, quantity, *s);
+    }
 }
 
 void PdfReport::chart(int top, int quantity, const TabletDevice::Series& s)
@@ -510,9 +524,11 @@ void PdfReport::sampleTables()
     const TabletDevice::Series* s1 = m_logger.hasSeries() ? m_logger.series(1) : nullptr;
     const bool two = s0 && s1 && m_logger.seriesCount() >= 2;
 
+    // The header and footer of every other page; the rows start below the title.
     auto startPage = [&] {
         pageStart();
-        m_doc.text(Left, BottomLine, titleText());
+        versionLine();
+        title(TitleTop);
         m_doc.setFontSize(70);
         m_doc.setPadding(10);
     };

@@ -1,6 +1,7 @@
 // Zelkor: the PDF report of one logger. SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/version.h"
 #include "loggers/tabletdevice.h"
 
 #include <QByteArray>
@@ -25,6 +26,7 @@ public:
         bool english = false; // English texts instead of Russian
         bool colour = true; // coloured curve and threshold lines
         double activationEnergy = 83.144; // kJ/mol, for the mean kinetic temperature
+        QString buildDate = programBuildDate(); // in every page's footer, as "О программе" shows it
         // From the settings store: the report language and the PDF colour choice.
         static Options fromSettings();
     };

@@ -66,6 +66,11 @@ void filesShots(ShotContext& shots)
 
     FileForm page;
     page.resize(1000, 680);
+    // No file open yet: each view says so.
+    page.showView(2);
+    shots.save(&page, QStringLiteral("files-empty-state"));
+    page.showView(3);
+    shots.save(&page, QStringLiteral("files-empty-plot"));
     dialogs->fileNames = QStringList { first };
     page.on_bt_open_clicked();
     page.showView(2);

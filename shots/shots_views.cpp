@@ -83,6 +83,10 @@ void viewShots(ShotContext& shots)
         histogram.resize(PageSize);
         histogram.setDevice(logger);
         shots.save(&histogram, QStringLiteral("histogram-ds1923"));
+        auto* quantity = histogram.findChild<QComboBox*>(QStringLiteral("cb_select"));
+        quantity->setCurrentIndex(1);
+        emit quantity->activated(1);
+        shots.save(&histogram, QStringLiteral("histogram-ds1923-humidity"));
         TableForm table;
         table.resize(PageSize);
         table.setDevice(logger);

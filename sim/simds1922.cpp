@@ -159,6 +159,21 @@ SimDS1922::SimDS1922(const QByteArray& rom, Model model)
     mem[kRtcControl] = char(EOSC);
     const QDateTime now = Clock::instance().now();
     rebaseClock(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
+    if (hot()) {
+        // The E and F read from about 15 °C up: the default cold store would
+        // sit below their range. A heat process instead, swinging past the
+        // demo's thresholds.
+        setEnvironment(SimEnvironment(
+            [](const QDateTime& t) {
+                return 70.0 + 12.0 * std::sin(double(t.toSecsSinceEpoch()) / 3600.0 * 2 * M_PI / 24.0);
+            },
+            [](const QDateTime&) { return 50.0; }));
+    }
+}
+
+bool SimDS1922::hot() const
+{
+    return chipModel == Model::DS1922E || chipModel == Model::DS1922F;
 }
 
 bool SimDS1922::modelFromName(const QString& name, Model* model)
@@ -779,8 +794,8 @@ void SimDS1922::startDemoMission()
     mem[kRtcControl] = char(EOSC);
     mem[kMissionControl] = char(0xC0 | ETL | (humidity ? EHL : 0));
     mem[kTempAlarmEnable] = char(AlarmLow | AlarmHigh);
-    mem[kTempLowAlarm] = char(uint8_t(temperatureCode(0) >> 8));
-    mem[kTempHighAlarm] = char(uint8_t(temperatureCode(8) >> 8));
+    mem[kTempLowAlarm] = char(uint8_t(temperatureCode(hot() ? 60 : 0) >> 8));
+    mem[kTempHighAlarm] = char(uint8_t(temperatureCode(hot() ? 80 : 8) >> 8));
     if (humidity) {
         // A store kept between 30 and 80 %RH, so the demo shows humidity alarms that mean something.
         mem[kHumAlarmEnable] = char(AlarmLow | AlarmHigh);

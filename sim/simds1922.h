@@ -103,6 +103,8 @@ private:
 
     /// Temperature and humidity as the sensors report them (uncorrected), as codes.
     int temperatureCode(double celsius) const;
+    /// The DS1922E and DS1922F: ranges that start about 15 °C.
+    bool hot() const;
     int humidityCode(double percent, double celsius) const;
     void buildCalibration();
     double temperatureError(double celsius) const;

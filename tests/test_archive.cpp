@@ -47,6 +47,7 @@ private slots:
     void laterReadOfAMissionUpdatesItsRow();
     void invalidInputStoresNothing_data();
     void invalidInputStoresNothing();
+    void loggerWithoutAMissionIsNoRow();
     void filtersFindMissions_data() { ArchiveBackends::addRows(); }
     void filtersFindMissions();
     void olderSchemaUpgradesNewerIsRefused_data() { ArchiveBackends::addRows(); }
@@ -228,6 +229,12 @@ void TestArchive::importedMissionListsAndOpens()
     QVERIFY(m.mkt >= t->average && m.mkt <= t->maximum);
     QCOMPARE(m.secondsBelow, qint64(t->lowSamples) * image->seriesInterval());
     QCOMPARE(m.secondsAbove, qint64(t->highSamples) * image->seriesInterval());
+    // The times beyond the thresholds are the sums of the excursions shown.
+    qint64 below = 0, above = 0;
+    for (const Excursion& e : t->excursions)
+        (e.side == Excursion::Side::Low ? below : above) += e.seconds(image->seriesInterval());
+    QCOMPARE(m.secondsBelow, below);
+    QCOMPARE(m.secondsAbove, above);
     QVERIFY(!std::isnan(m.hMean));
     QVERIFY(m.signatureValid);
     QCOMPARE(m.station, ArchiveStore::stationName());
@@ -304,6 +311,33 @@ void TestArchive::invalidInputStoresNothing()
     QVERIFY(!ArchiveStore::problemText(result).isEmpty());
     QVERIFY(store->missions({}).isEmpty());
     QVERIFY(store->lastError().isEmpty());
+}
+
+// A new, stopped logger read or saved: no row of blank dates and 0 samples
+// among the missions, from the program or the command line.
+void TestArchive::loggerWithoutAMissionIsNoRow()
+{
+    const QByteArray fresh = neverStartedLxl(6);
+    QVERIFY(!fresh.isEmpty());
+    auto store = openFresh(QStringLiteral("sqlite"));
+    QVERIFY(store);
+    const ArchiveStore::ImportResult result = store->importBytes(fresh, QStringLiteral("new.lxl"));
+    QCOMPARE(result.outcome, Outcome::NoMission);
+    QVERIFY(!result.stored());
+    QCOMPARE(store->importBytes(first, QStringLiteral("a.lxl")).outcome, Outcome::Added);
+    QCOMPARE(store->missions({}).size(), 1);
+    QVERIFY(store->lastError().isEmpty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("new.lxl"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(fresh) == fresh.size());
+    file.close();
+    const Run run = cli({ QStringLiteral("archive"), QStringLiteral("import"), path, QStringLiteral("--archive"),
+                          store->location().toString() });
+    QCOMPARE(run.lines, QStringList { path + QStringLiteral("  no mission, not archived") });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(store->missions({}).size(), 1);
 }
 
 void TestArchive::filtersFindMissions()

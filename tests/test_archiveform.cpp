@@ -221,6 +221,11 @@ void TestArchiveForm::everyControlHasAnAccessibleName()
 {
     ArchiveForm page;
     ArchiveSettingsForm settings;
+    // The short column name in the interface's language, spelled out as its tooltip.
+    const QTableWidgetItem* mkt = page.findChild<QTableWidget*>(QStringLiteral("tb_missions"))
+                                      ->horizontalHeaderItem(ArchiveForm::MktColumn);
+    QCOMPARE(mkt->text(), QStringLiteral("СКТ"));
+    QCOMPARE(mkt->toolTip(), QStringLiteral("Средняя кинетическая температура"));
     for (QWidget* form : std::initializer_list<QWidget*> { &page, &settings })
         for (QWidget* w : form->findChildren<QWidget*>()) {
             const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)

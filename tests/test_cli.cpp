@@ -138,15 +138,15 @@ void TestCli::exitCodesAndMessages_data()
     QTest::newRow("missing image") << pack("021CB801000000A2", "none.bin") << 1 << "";
     QTest::newRow("unpack without --image") << QStringList { "unpack", "bad.lxl" } << 2 << "--image";
     QTest::newRow("unpack invalid") << QStringList { "unpack", "bad.lxl", "--image", "o.bin" } << 1
-                                    << "bad.lxl: not a valid LXL file";
+                                    << "bad.lxl: не файл LXL или файл повреждён";
     QTest::newRow("unpack missing") << QStringList { "unpack", "none.lxl", "--image", "o.bin" } << 1
-                                    << "none.lxl: cannot open the file";
+                                    << "none.lxl: файл не открывается";
     QTest::newRow("export nothing") << QStringList { "export", "bad.lxl" } << 2 << "nothing to write";
     QTest::newRow("export invalid") << QStringList { "export", "bad.lxl", "--csv", "o.csv" } << 1
-                                    << "not a valid LXL";
+                                    << "не файл LXL";
     QTest::newRow("info two files") << QStringList { "info", "a.lxl", "b.lxl" } << 2 << "exactly one";
-    QTest::newRow("info of a folder") << QStringList { "info", "." } << 1 << "cannot open the file";
-    QTest::newRow("info of a device") << QStringList { "info", "/dev/zero" } << 1 << "not a valid LXL file";
+    QTest::newRow("info of a folder") << QStringList { "info", "." } << 1 << "файл не открывается";
+    QTest::newRow("info of a device") << QStringList { "info", "/dev/zero" } << 1 << "не файл LXL или файл повреждён";
     QTest::newRow("verify nothing") << QStringList { "verify" } << 2 << "no file or folder";
     QTest::newRow("measure nothing") << QStringList { "measure" } << 2 << "give one ROM code or --all";
     QTest::newRow("measure every 0") << QStringList { "measure", "--all", "--every", "0" } << 2
@@ -198,14 +198,14 @@ void TestCli::verifyReportsEachFile()
 
     Run r = run({ QStringLiteral("verify"), QStringLiteral("batch") });
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.out, QStringLiteral("batch/a.lxl: valid\nbatch/b.lxl: valid\n"));
+    QCOMPARE(r.out, QStringLiteral("batch/a.lxl: действителен\nbatch/b.lxl: действителен\n"));
 
     QByteArray tampered = good;
     tampered[5] = char(tampered[5] ^ 1);
     writeFile(QStringLiteral("batch/b.lxl"), tampered);
     r = run({ QStringLiteral("verify"), QStringLiteral("batch"), QStringLiteral("missing.lxl") });
     QCOMPARE(r.exitCode, 1);
-    QCOMPARE(r.out, QStringLiteral("batch/a.lxl: valid\nbatch/b.lxl: invalid\nmissing.lxl: invalid\n"));
+    QCOMPARE(r.out, QStringLiteral("batch/a.lxl: действителен\nbatch/b.lxl: недействителен\nmissing.lxl: недействителен\n"));
 }
 
 void TestCli::unpackWritesImageAndPrintsRom()
@@ -232,7 +232,7 @@ void TestCli::malformedKeyFileIsNamed()
     QVERIFY(key.remove());
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("lxl.key")), qPrintable(r.err));
-    QVERIFY(r.out.endsWith(QStringLiteral(": invalid\n")));
+    QVERIFY(r.out.endsWith(QStringLiteral(": недействителен\n")));
 }
 
 // The demo line runs on the real clock in a program of its own; reading a
@@ -284,10 +284,24 @@ void TestCli::readSavesWithoutOverwriting()
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QStringLiteral("saved/%1_2.lxl\nsaved/%1_2.csv\n").arg(rom));
 
+    // The summary speaks the program's language, labels and values alike.
     r = run({ QStringLiteral("info"), QStringLiteral("saved/%1.lxl").arg(rom) });
     QCOMPARE(r.exitCode, 0);
-    QVERIFY2(r.out.contains(QStringLiteral("Serial number: %1\n").arg(rom)), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("Серийный номер: %1\n").arg(rom)), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("\nМиссия: Идёт выполнение миссии\n")), qPrintable(r.out));
     QVERIFY2(r.out.contains(QStringLiteral("(DS1921G")), qPrintable(r.out));
+    QVERIFY2(!r.out.contains(QRegularExpression(QStringLiteral("[a-z]{4}"))), qPrintable(r.out));
+    Settings::instance().setLanguage(1);
+    r = run({ QStringLiteral("info"), QStringLiteral("saved/%1.lxl").arg(rom) });
+    Settings::instance().setLanguage(0);
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("Serial number: %1\n").arg(rom)), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("\nMission: Mission in progress\n")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QRegularExpression(QStringLiteral("\n  mean kinetic temperature -?[0-9.]+ °C "
+                                                              "\\(activation energy 83.144 kJ/mol\\)\n"))),
+        qPrintable(r.out));
+    QVERIFY2(r.out.contains(QRegularExpression(QStringLiteral("\n  excursions: [0-9]+\n"))), qPrintable(r.out));
+    QVERIFY2(!r.out.contains(QRegularExpression(QStringLiteral("[а-яА-ЯёЁ]"))), qPrintable(r.out));
     r = run({ QStringLiteral("export"), QStringLiteral("saved/%1.lxl").arg(rom), QStringLiteral("--csv"),
         QStringLiteral("again.csv") });
     QCOMPARE(r.exitCode, 0);
@@ -298,10 +312,10 @@ void TestCli::readSavesWithoutOverwriting()
 
     // The cold-chain figures: in the summary, and as JSON on standard output.
     r = run({ QStringLiteral("info"), QStringLiteral("saved/%1.lxl").arg(rom) });
-    QVERIFY2(r.out.contains(QRegularExpression(
-                 QStringLiteral("\n  mean kinetic temperature -?[0-9.]+ °C \\(activation energy 83.144 kJ/mol\\)\n"))),
+    QVERIFY2(r.out.contains(QRegularExpression(QStringLiteral(
+                 "\n  средняя кинетическая температура -?[0-9.]+ °C \\(энергия активации 83.144 кДж/моль\\)\n"))),
         qPrintable(r.out));
-    QVERIFY2(r.out.contains(QRegularExpression(QStringLiteral("\n  excursions: [0-9]+\n"))), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QRegularExpression(QStringLiteral("\n  выходы за пороги: [0-9]+\n"))), qPrintable(r.out));
     r = run({ QStringLiteral("export"), QStringLiteral("saved/%1.lxl").arg(rom), QStringLiteral("--json"),
         QStringLiteral("-") });
     QCOMPARE(r.exitCode, 0);
@@ -320,7 +334,7 @@ void TestCli::readSavesWithoutOverwriting()
     r = run({ QStringLiteral("read"), QStringLiteral("0000000000000000"), QStringLiteral("--port"), DemoPort,
         QStringLiteral("--csv"), QStringLiteral("saved") });
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains(QStringLiteral("no logger 0000000000000000")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("регистратора 0000000000000000 на линии нет")), qPrintable(r.err));
     QCOMPARE(
         run({ QStringLiteral("read"), QStringLiteral("--all"), QStringLiteral("--port"), DemoPort }).exitCode,
         2);
@@ -584,6 +598,18 @@ void TestCli::oneProgramAtATimeOnALineFile()
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("Линия занята другой программой")), qPrintable(r.err));
     QVERIFY2(r.err.contains(QStringLiteral("(процесс %1)").arg(QCoreApplication::applicationPid())), qPrintable(r.err));
+    QVERIFY2(!r.err.contains(QStringLiteral("Ожидание")), qPrintable(r.err));
+    // A longer wait is announced as it begins, naming the holder and the limit.
+    const auto waiting = start({ QStringLiteral("read"), QStringLiteral("--all"), QStringLiteral("--lxl"),
+        QStringLiteral("held"), QStringLiteral("--wait"), QStringLiteral("300"), QStringLiteral("--port"), port });
+    waiting->setReadChannel(QProcess::StandardError);
+    QVERIFY(waiting->waitForReadyRead(30000));
+    const QString notice = QString::fromUtf8(waiting->readAllStandardError());
+    QVERIFY2(notice.contains(QStringLiteral("(процесс %1)").arg(QCoreApplication::applicationPid())), qPrintable(notice));
+    QVERIFY2(notice.contains(QStringLiteral("до 300 с")), qPrintable(notice));
+    QCOMPARE(waiting->state(), QProcess::Running);
+    waiting->kill();
+    waiting->waitForFinished();
     r = run({ QStringLiteral("list"), QStringLiteral("--wait"), QStringLiteral("soon"), QStringLiteral("--port"), port });
     QCOMPARE(r.exitCode, 1);
     holder.close();

@@ -5,6 +5,7 @@
 // box goes through the scripted dialogs.
 #include "core/displaysettings.h"
 #include "core/settings.h"
+#include "data/autofilename.h"
 #include "data/tabletdevice_data.h"
 #include "forms/deviceform.h"
 #include "forms/loadingform.h"
@@ -219,6 +220,7 @@ private slots:
     void saveFormats();
     void commandsNeedAReadLogger();
     void autoProcessingIgnoresLoggersFoundOnEntry();
+    void demoLineSaysItKeepsNothing();
     void lineInUseByAnotherProgram();
     void adapterCauseShownUnderItsState();
 };
@@ -800,10 +802,13 @@ void TestDeviceForm::saveFormats()
     panel.click(chip);
     panel.dialogs.fileNames = QStringList{dir.filePath(typed)};
     panel.dialogs.selectedFilters = QStringList{filter};
+    Settings::instance().setSaveFilePath(dir.path());
     panel.form->sl_saveCurrentDevice();
     QCOMPARE(panel.dialogs.messageTexts(), QStringList{QStringLiteral("Сохранение завершено")});
     const ScriptedDialogs::Asked& asked = panel.dialogs.asked.first();
     QCOMPARE(asked.text, QStringLiteral("Сохранить файл"));
+    // The automatic name in the last folder used, not an empty name in the working folder.
+    QCOMPARE(asked.folder, QDir(dir.path()).filePath(AutoFileName::baseName(*panel.logger(chip)) + QStringLiteral(".lxl")));
     QCOMPARE(asked.filter, QStringLiteral("Бинарный (*.lxl);;Pdf (*.pdf);;Таблица (*.csv)"));
     QCOMPARE(Settings::instance().saveFilePath(), QFileInfo(dir.path()).absoluteFilePath());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
@@ -880,6 +885,25 @@ void TestDeviceForm::adapterCauseShownUnderItsState()
     QVERIFY(!detail.isEmpty());
     QCOMPARE(cause->text(), detail);
     QVERIFY(cause->isVisible());
+    LinePortRegistry::setPortName(QString());
+}
+
+void TestDeviceForm::demoLineSaysItKeepsNothing()
+{
+    LinePortRegistry::setPortName(QStringLiteral("sim:demo"));
+    {
+        Panel panel({QStringLiteral("DS1921G")});
+        auto* note = panel.form->findChild<QLabel*>(QStringLiteral("lb_adapterDetail"));
+        QCOMPARE(panel.text(QStringLiteral("ed_adapterState")), QStringLiteral("Адаптер найден"));
+        QCOMPARE(note->text(), QStringLiteral("Демонстрационная линия: изменения не сохраняются после выхода"));
+        QVERIFY(note->isVisible());
+    }
+    // A line file keeps its state: no such note.
+    LinePortRegistry::setPortName(QStringLiteral("sim:/tmp/line.json"));
+    {
+        Panel panel({QStringLiteral("DS1921G")});
+        QVERIFY(!panel.form->findChild<QLabel*>(QStringLiteral("lb_adapterDetail"))->isVisible());
+    }
     LinePortRegistry::setPortName(QString());
 }
 

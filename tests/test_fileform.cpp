@@ -8,18 +8,22 @@
 #include "forms/checkfileform.h"
 #include "forms/curveform.h"
 #include "forms/fileform.h"
+#include "forms/histogramform.h"
 #include "forms/processingfileform.h"
 #include "forms/stateform.h"
+#include "forms/tableform.h"
 #include "tests/support/lxlfixtures.h"
 #include "tests/support/scripteddialogs.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest>
+#include <qwt_plot.h>
 
 namespace
 {
@@ -83,6 +87,7 @@ private slots:
     void initTestCase();
     void openKeepsThePreviousFileOnFailure();
     void viewsGetTheImageOnlyWhileShown();
+    void emptyViewsSayNoFileIsOpen();
     void exportChoosesFormatByExtensionThenFilter_data();
     void exportChoosesFormatByExtensionThenFilter();
     void exportAsksBeforeHittingAFileTheDialogDidNotName();
@@ -174,6 +179,36 @@ void TestFileForm::viewsGetTheImageOnlyWhileShown()
     QCOMPARE(form.stateForm()->device(), form.image());
     form.showView(9);
     QCOMPARE(form.stateForm()->device(), nullptr);
+}
+
+void TestFileForm::emptyViewsSayNoFileIsOpen()
+{
+    ScriptedDialogs dialogs;
+    FileForm form;
+    form.resize(1024, 660);
+    form.show();
+    const QString none = QStringLiteral("Файл не открыт");
+    form.showView(2);
+    QCOMPARE(form.stateForm()->findChild<QLineEdit*>(QStringLiteral("ed_state_link"))->text(), none);
+    form.showView(3);
+    auto* note = form.curveForm()->findChild<QLabel*>(QStringLiteral("lb_note"));
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), none);
+    // No bare 0–100 axes, no empty series selector.
+    QVERIFY(!form.curveForm()->findChild<QwtPlot*>(QStringLiteral("plot"))->axisEnabled(QwtPlot::xBottom));
+    QVERIFY(!form.curveForm()->findChild<QWidget*>(QStringLiteral("cb_select"))->isVisible());
+    for (int view : { 4, 5 }) {
+        form.showView(view);
+        QWidget* page = view == 4 ? static_cast<QWidget*>(form.histogramForm()) : form.tableForm();
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("lb_note"))->text(), none);
+    }
+
+    dialogs.fileNames = QStringList { valid };
+    form.on_bt_open_clicked();
+    form.showView(3);
+    QVERIFY(!note->isVisible());
+    QVERIFY(form.curveForm()->findChild<QwtPlot*>(QStringLiteral("plot"))->axisEnabled(QwtPlot::xBottom));
+    QVERIFY(form.curveForm()->findChild<QWidget*>(QStringLiteral("cb_select"))->isVisible());
 }
 
 void TestFileForm::exportChoosesFormatByExtensionThenFilter_data()

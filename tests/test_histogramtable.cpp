@@ -13,6 +13,7 @@
 #include <qwt_plot_histogram.h>
 #include <qwt_text.h>
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,6 +195,7 @@ private slots:
         logger.statistics = true;
         logger.temperature = true;
         logger.temperatureRangeValue = FakeLogger::linearRange(-40, 85, resolution, -40, 0);
+        logger.humidityRangeValue = FakeLogger::linearRange(0, 100, 1, 0, 0);
         logger.seriesList = { FakeLogger::makeSeries(2, { 50, 51 }, 0, 100),
                               FakeLogger::makeSeries(1, values, -100, 100) };
         HistogramForm form;
@@ -210,8 +212,23 @@ private slots:
         // Marked as the program's count, not the logger's.
         const QString note = child<QLabel>(form, "lb_note")->text();
         QVERIFY2(note.contains(QStringLiteral("Построена программой по %1 замерам").arg(values.size()))
-                     && note.contains(step),
+                     && note.contains(QString(step).replace(QLatin1Char(' '), QChar(QChar::Nbsp))),
                  qPrintable(note));
+
+        // The humidity the logger also logged is one choice away, temperature first.
+        auto* selector = child<QComboBox>(form, "cb_select");
+        QVERIFY(selector->isVisibleTo(&form));
+        QCOMPARE(selector->count(), 2);
+        QCOMPARE(selector->itemText(0), logger.seriesList.at(1).name);
+        selector->setCurrentIndex(1);
+        emit selector->activated(1);
+        const QString humidity = child<QLabel>(form, "lb_note")->text();
+        QVERIFY2(humidity.contains(QStringLiteral("по 2 замерам")) && humidity.contains(QStringLiteral("%")),
+                 qPrintable(humidity));
+        shown.clear();
+        for (size_t i = 0; i < bars->dataSize(); ++i)
+            shown.append(bars->sample(int(i)).value);
+        QCOMPARE(shown, (QVector<double>{ 1, 1 }));
     }
 
     void emptyViewsSayWhy()
@@ -258,9 +275,9 @@ private slots:
         QCOMPARE(table->columnCount(), 6);
         QCOMPARE(table->rowCount(), 2);
         const QString name = QStringLiteral("Температура");
-        QCOMPARE(row(table, 0), (QStringList { name, "Верхний", "2026-03-14 09:02", "2026-03-14 09:04",
+        QCOMPARE(row(table, 0), (QStringList { name, "Верхний", "2026-03-14 09:02", "2026-03-14 09:05",
                                                durationText(180), "9.50 °C" }));
-        QCOMPARE(row(table, 1), (QStringList { name, "Нижний", "2026-03-14 09:06", "2026-03-14 09:07",
+        QCOMPARE(row(table, 1), (QStringList { name, "Нижний", "2026-03-14 09:06", "2026-03-14 09:08",
                                                durationText(120), "0.50 °C" }));
         QVERIFY(child<QLabel>(form, "lb_note")->text().startsWith(QStringLiteral("Выходы за пороги найдены программой")));
 

@@ -171,6 +171,10 @@ void TestJsonExport::family()
             QCOMPARE(x.value("start"), timeValue(e.start(start, step)));
             QCOMPARE(x.value("end"), timeValue(e.end(start, step)));
             QCOMPARE(qint64(x.value("seconds").toDouble()), e.seconds(step));
+            // One rule for the times: the end is the start plus the duration.
+            QCOMPARE(QDateTime::fromString(x.value("start").toString(), Qt::ISODate)
+                         .secsTo(QDateTime::fromString(x.value("end").toString(), Qt::ISODate)),
+                     e.seconds(step));
             QCOMPARE(x.value("extreme").toDouble(), e.extreme);
             (e.side == Excursion::Side::Low ? low : high) = true;
         }

@@ -185,6 +185,25 @@ void TestLinePorts::demoLine()
     for (sim::SimDevice* device : line->devices())
         if (auto* chip = dynamic_cast<CountingChip*>(device))
             QCOMPARE(chip->count, 100);  // the demo mission was started
+
+    // Every logger logs inside its range, between thresholds that differ: a
+    // DS1922E or F in the default cold store read 14 °C, below and above
+    // its 14/14 °C thresholds at once.
+    AdapterSession session;
+    session.poll();
+    int read = 0;
+    for (TabletDevice* logger : session.loggers()) {
+        QVERIFY2(SimTestLine::readAll(logger), qPrintable(logger->modelName()));
+        QVERIFY2(logger->isTemperatureLogged(), qPrintable(logger->modelName()));
+        const TabletDevice::Series* s = logger->series(0);
+        QVERIFY(s && s->values.size() > 10);
+        const TabletDevice::Range& range = logger->temperatureRange();
+        QVERIFY2(s->minimum > range.minValue && s->maximum < range.maxValue,
+                 qPrintable(QStringLiteral("%1: %2..%3").arg(logger->modelName()).arg(s->minimum).arg(s->maximum)));
+        QVERIFY2(s->lowThreshold < s->highThreshold, qPrintable(logger->modelName()));
+        ++read;
+    }
+    QCOMPARE(read, sim::SimDeviceRegistry::loggerNames().size() - 1);  // all but this test's chip
 }
 
 void TestLinePorts::fileLineCreatedAndEdited()

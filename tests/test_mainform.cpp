@@ -349,6 +349,9 @@ void TestMainForm::languageNoticeOnlyOnAChange()
     action(window, "a_language_ru")->trigger();
     QVERIFY(dialogs.asked.isEmpty());
     QCOMPARE(checkedOf(window, { "a_language_en", "a_language_ru" }), QStringList { "a_language_ru" });
+    // Each language named in itself, whichever is shown.
+    QCOMPARE(action(window, "a_language_en")->text(), QStringLiteral("English"));
+    QCOMPARE(action(window, "a_language_ru")->text(), QStringLiteral("Русский"));
 
     action(window, "a_language_en")->trigger();
     // In both languages, the title being in the one still shown.

@@ -101,6 +101,7 @@ PdfReport::Options options(bool english, bool colour = true)
     PdfReport::Options o;
     o.english = english;
     o.colour = colour;
+    o.buildDate = QStringLiteral("2024-03-06"); // saved reports stay the same whenever built
     return o;
 }
 
@@ -145,15 +146,15 @@ void TestReport::familyReports_data()
     QTest::addColumn<bool>("english");
     QTest::addColumn<int>("pages");
     // One results page per quantity, each followed by its excursion page (the
-    // fake's sine crosses both thresholds), then 340 rows a page for one
-    // series, 255 for two.
+    // fake's sine crosses both thresholds), then 332 rows a page for one
+    // series, 249 for two (below the title every page has).
     QTest::newRow("DS1921G ru, 700 samples") << 0 << 700 << false << 5;
     QTest::newRow("DS1921G en, 700 samples") << 0 << 700 << true << 5;
-    QTest::newRow("DS1922L ru, one row over a page") << 1 << 341 << false << 4;
-    QTest::newRow("DS1923 T+H ru, 255 samples") << 2 << 255 << false << 5;
-    QTest::newRow("DS1923 T+H en, 256 samples") << 2 << 256 << true << 6;
-    QTest::newRow("DS1923 humidity only en") << 3 << 340 << true << 3;
-    QTest::newRow("DS1925 ru, 1000 samples") << 4 << 1000 << false << 5;
+    QTest::newRow("DS1922L ru, one row over a page") << 1 << 333 << false << 4;
+    QTest::newRow("DS1923 T+H ru, 249 samples") << 2 << 249 << false << 5;
+    QTest::newRow("DS1923 T+H en, 250 samples") << 2 << 250 << true << 6;
+    QTest::newRow("DS1923 humidity only en") << 3 << 332 << true << 3;
+    QTest::newRow("DS1925 ru, 1000 samples") << 4 << 1000 << false << 6;
 }
 
 void TestReport::familyReports()
@@ -176,8 +177,12 @@ void TestReport::familyReports()
         = english ? QStringLiteral("Report from registrator") : QStringLiteral("Отчёт с регистратора");
     const QString head = title + QLatin1Char(' ') + logger->modelName() + QStringLiteral(" [")
         + logger->romText() + QLatin1Char(']');
+    // The same header and footer on every page, sample pages included.
+    const QString footer = english ? QStringLiteral("LX Zelkor v1.16 [Build:2024-03-06]")
+                                   : QStringLiteral("LX Zelkor v1.16 [Дата сборки:2024-03-06]");
     for (int p = 0; p < pages; ++p) {
-        QVERIFY2(r.pages.at(p).contains(head), qPrintable(r.pages.at(p).left(300)));
+        QVERIFY2(r.pages.at(p).trimmed().startsWith(head), qPrintable(r.pages.at(p).left(300)));
+        QVERIFY2(r.pages.at(p).contains(footer), qPrintable(r.pages.at(p).right(300)));
         // Text extraction may drop the blanks around the slash.
         QVERIFY(r.pages.at(p).contains(
             QRegularExpression(QStringLiteral("\\b%1 ?/ ?%2\\s*$").arg(p + 1).arg(pages))));
@@ -210,13 +215,17 @@ void TestReport::loggerWithoutLogGetsOnePage()
     logger->temperature = false;
     logger->commentText.clear();
     QCOMPARE(PdfReport::pageTotal(*logger), 0);
-    const Report r = render(*logger, options(false));
+    const Report r = render(*logger, PdfReport::Options());
     QCOMPARE(r.checkExit, 0);
     QCOMPARE(r.pageCount, 1);
     QVERIFY(pageContent(r.pdf, 1).contains("(1 / 1) Tj"));
+    // The build "О программе" shows, not a date of its own.
+    QVERIFY(!programBuildDate().isEmpty());
+    QVERIFY2(r.pages.first().contains(
+                 QStringLiteral("LX Zelkor v%1 [Дата сборки:%2]").arg(programVersion(), programBuildDate())),
+        qPrintable(r.pages.first()));
     QVERIFY(r.pages.first().contains(QStringLiteral("Количество измерений:")));
     QVERIFY(r.pages.first().contains(QStringLiteral("Комментарий:")));
-    QVERIFY(r.pages.first().contains(QStringLiteral("LX Zelkor v1.16 [Дата сборки:2022-06-03]")));
     QVERIFY(!r.pages.first().contains(QStringLiteral("Результаты")));
 }
 
@@ -403,7 +412,7 @@ void TestReport::excursionPage()
                                 : QStringLiteral("Средняя кинетическая температура:");
     const double value = s.meanKineticTemperature(83.144);
     QVERIFY2(r.pages.at(0).contains(QRegularExpression(
-                 QRegularExpression::escape(mkt) + QStringLiteral("\\s+%1°C\\s+Ea 83.144 %2")
+                 QRegularExpression::escape(mkt) + QStringLiteral("\\s+%1°C \\(Ea 83.144 %2\\)")
                      .arg(QString::number(value, 'f', 4), english ? QStringLiteral("kJ/mol") : QStringLiteral("кДж/моль")))),
              qPrintable(r.pages.at(0)));
 
@@ -411,10 +420,10 @@ void TestReport::excursionPage()
     QVERIFY(page.contains(english ? QStringLiteral("Temperature excursions") : QStringLiteral("Выходы температуры за пороги")));
     const QString up = english ? QStringLiteral("Up") : QStringLiteral("Верхний");
     const QString down = english ? QStringLiteral("Down") : QStringLiteral("Нижний");
-    QVERIFY2(page.contains(QRegularExpression(QStringLiteral("\\b1\\s+%1\\s+01.03.2024 08:00\\s+01.03.2024 08:00\\s+10%2 00%3\\s+40.0000°C")
+    QVERIFY2(page.contains(QRegularExpression(QStringLiteral("\\b1\\s+%1\\s+01.03.2024 08:00\\s+01.03.2024 08:10\\s+10%2 00%3\\s+40.0000°C")
                                               .arg(up, english ? QStringLiteral("m") : QStringLiteral("м"), english ? QStringLiteral("s") : QStringLiteral("с")))),
              qPrintable(page));
-    QVERIFY(page.contains(QRegularExpression(QStringLiteral("\\b2\\s+%1\\s+01.03.2024 08:20\\s+01.03.2024 08:20\\s+10\\S+ 00\\S+\\s+-10.0000°C").arg(down))));
+    QVERIFY(page.contains(QRegularExpression(QStringLiteral("\\b2\\s+%1\\s+01.03.2024 08:20\\s+01.03.2024 08:30\\s+10\\S+ 00\\S+\\s+-10.0000°C").arg(down))));
     QVERIFY(page.contains(QRegularExpression(QStringLiteral("\\b43\\s+%1\\s").arg(up))));
     QVERIFY(!page.contains(QRegularExpression(QStringLiteral("\\b44\\s+(%1|%2)\\s").arg(up, down))));
     if (more.isEmpty())

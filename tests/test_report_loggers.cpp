@@ -70,7 +70,7 @@ void TestReportLoggers::missionReport_data()
     QTest::addColumn<bool>("humidity");
     QTest::newRow("DS1921G, 700 samples") << "DS1921G" << -1 << 60 << false << 700 << 4 << false;
     QTest::newRow("DS1922L, 341 samples") << "DS1922L" << -1 << 60 << true << 341 << 3 << false;
-    QTest::newRow("DS1923 T+H, 255 samples") << "DS1923" << 0 << 60 << true << 255 << 3 << true;
+    QTest::newRow("DS1923 T+H, 249 samples") << "DS1923" << 0 << 60 << true << 249 << 3 << true;
     QTest::newRow("DS1925L, 700 samples") << "DS1925L" << -1 << 180 << true << 700 << 4 << false;
 }
 

@@ -202,6 +202,8 @@ private slots:
 
     void missionOnEveryFamily_data();
     void missionOnEveryFamily();
+    void clickedThroughKeepsTheCurrentMission_data();
+    void clickedThroughKeepsTheCurrentMission();
     void refusingPageChecks();
     void cancelOnAnyPageWritesNothing();
     void thresholdEditsTakeDisplayUnits_data();
@@ -415,6 +417,69 @@ void TestSequenceForm::missionOnEveryFamily()
     QVERIFY2(offset >= 0 && offset <= 60, qPrintable(logger->firstSampleTime().toString(Qt::ISODate)));
 }
 
+void TestSequenceForm::clickedThroughKeepsTheCurrentMission_data()
+{
+    QTest::addColumn<Family>("family");
+    QTest::addColumn<int>("mode"); // as the driver lists them; -1 where it has no choice
+    QTest::addColumn<bool>("high");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("DS1923 both, 10 min, 16 bit") << Family::DS1923 << 0 << true << 600;
+    QTest::newRow("DS1923 humidity only, 2 min") << Family::DS1923 << 2 << false << 120;
+    QTest::newRow("DS1922L 16 bit, 10 s") << Family::DS1922L << -1 << true << 10;
+    QTest::newRow("DS1925 16 bit, 15 min") << Family::DS1925 << -1 << true << 900;
+    QTest::newRow("DS1921G 3 min") << Family::DS1921G << -1 << false << 180;
+}
+
+void TestSequenceForm::clickedThroughKeepsTheCurrentMission()
+{
+    // A logger running a mission, then a driver with its own defaults (as
+    // after the next poll): "Вперёд" on every page programs the same
+    // quantities, resolutions and interval again.
+    QFETCH(Family, family);
+    QFETCH(int, mode);
+    QFETCH(bool, high);
+    QFETCH(int, interval);
+    Rig rig(family);
+    TabletDevice* logger = rig.logger;
+    QVERIFY(SimTestLine::readAll(logger) && logger->prepareWriteAccess());
+    if (mode >= 0)
+        logger->setNewLoggingMode(mode);
+    logger->setNewTemperatureHighResolution(high);
+    logger->setNewHumidityHighResolution(high);
+    logger->setNewSecondsSampling(interval < 60);
+    QCOMPARE(logger->setNewSampleInterval(interval), QString());
+    const TabletDevice::Range& t = logger->newTemperatureRange();
+    QCOMPARE(logger->setNewTemperatureThresholds({ t.minRaw + 1, t.maxRaw - 1 }), QString());
+    const TabletDevice::Range& h = logger->newHumidityRange();
+    if (logger->newHumidityLogged())
+        QCOMPARE(logger->setNewHumidityThresholds({ h.minRaw + 1, h.maxRaw - 1 }), QString());
+    QVERIFY(logger->startMission());
+    QVERIFY(SimTestLine::readAll(logger));
+    const bool temperature = logger->isTemperatureLogged();
+    const bool humidity = logger->isHumidityLogged();
+    const double tResolution = logger->temperatureRange().resolution;
+    const double hResolution = logger->humidityRange().resolution;
+    QCOMPARE(logger->sampleInterval(), interval);
+    if (!logger->loggingModeNames().isEmpty())
+        logger->setNewLoggingMode(1);
+    logger->setNewTemperatureHighResolution(0);
+    logger->setNewHumidityHighResolution(0);
+    logger->setNewSecondsSampling(false);
+    logger->setNewSampleInterval(60);
+
+    rig.dialogs.questionAnswers = { true, true, true };
+    QVERIFY(rig.open());
+    QVERIFY(rig.walkTo(SequenceForm::PageFinish));
+    rig.start();
+    QCOMPARE(rig.dialogs.messageTexts(), QStringList { Started });
+    QVERIFY(SimTestLine::readAll(logger));
+    QCOMPARE(logger->isTemperatureLogged(), temperature);
+    QCOMPARE(logger->isHumidityLogged(), humidity);
+    QCOMPARE(logger->temperatureRange().resolution, tResolution);
+    QCOMPARE(logger->humidityRange().resolution, hResolution);
+    QCOMPARE(logger->sampleInterval(), interval);
+}
+
 void TestSequenceForm::refusingPageChecks()
 {
     struct Case {
@@ -534,7 +599,8 @@ void TestSequenceForm::thresholdEditsTakeDisplayUnits_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("note"); // beside the field afterwards ("" none)
     // DS1921G: code = (°C + 40) × 2; the bar starts at 60 (-10 °C).
-    QTest::newRow("°C rounded to the step") << 0 << "25.3 °C" << 131 << "25.50 °C" << "";
+    // The logger keeps another number than typed: the note says which.
+    QTest::newRow("°C rounded to the step") << 0 << "25.3 °C" << 131 << "25.50 °C" << "Регистратор запишет";
     QTest::newRow("decimal comma") << 0 << "25,5" << 131 << "25.50 °C" << "";
     QTest::newRow("decimal comma with unit") << 0 << "-3,5 °C" << 73 << "-3.50 °C" << "";
     QTest::newRow("°F") << 1 << "77" << 130 << "77.00 °F" << "";
@@ -613,7 +679,8 @@ void TestSequenceForm::humidityShowsWhatTheLoggerHoldsAsTyped()
     emit edit->editingFinished();
     QCOMPARE(edit->text(), held);
     QCOMPARE(rig.w<QScrollBar>("sb_hAlarm_low")->value(), code);
-    QCOMPARE(rig.w<QLabel>("lb_hAlarm_low_info")->text(), QString());
+    // The field now shows another number than typed; the note says why.
+    QCOMPARE(rig.w<QLabel>("lb_hAlarm_low_info")->text(), QStringLiteral("Регистратор запишет: %1").arg(held));
 }
 
 void TestSequenceForm::typedBandHeldAsAPresetHoldsIt_data()

@@ -223,8 +223,15 @@ void TestTabletDevice::excursionTimes()
     e.intervals = 3;
     const QDateTime start(QDate(2024, 2, 29), QTime(23, 30));
     QCOMPARE(e.start(start, 600), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
-    QCOMPARE(e.end(start, 600), QDateTime(QDate(2024, 3, 1), QTime(0, 20)));
+    // The end is the start plus the duration (three samples, three
+    // intervals), not the last sample: the DS1921's own table reads so, and
+    // the durations shown beside the times add up to the total.
+    QCOMPARE(e.end(start, 600), QDateTime(QDate(2024, 3, 1), QTime(0, 30)));
     QCOMPARE(e.seconds(600), qint64(1800));
+    // A run to the end of the log counts one interval less (the log's span):
+    // it ends at the last sample.
+    e.intervals = 2;
+    QCOMPARE(e.end(start, 600), QDateTime(QDate(2024, 3, 1), QTime(0, 20)));
     QCOMPARE(e.sampleCount(), 3);
 }
 

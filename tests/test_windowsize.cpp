@@ -22,7 +22,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
@@ -114,6 +117,8 @@ private slots:
     void everyViewFitsASmallScreen_data();
     void everyViewFitsASmallScreen();
     void firstStartFitsTheScreen();
+    void tablesShowWholeColumnsAtTheDefaultSize_data();
+    void tablesShowWholeColumnsAtTheDefaultSize();
     void plotLabelsStayApart_data();
     void plotLabelsStayApart();
 };
@@ -194,6 +199,67 @@ void TestWindowSize::everyViewFitsASmallScreen()
     QApplication::processEvents();
     QCOMPARE(list->width(), list->maximumWidth());
     QCoreApplication::removeTranslator(&translator);
+}
+
+void TestWindowSize::tablesShowWholeColumnsAtTheDefaultSize_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::newRow("Russian") << false;
+    QTest::newRow("English") << true;
+}
+
+void TestWindowSize::tablesShowWholeColumnsAtTheDefaultSize()
+{
+    // The excursion tables of a DS1923 on the state page and on "Таблица": no
+    // header cut short at the size the window starts with, and none of the
+    // state page's columns out of sight.
+    QFETCH(bool, english);
+    QTranslator translator;
+    if (english) {
+        QVERIFY(translator.load(QStringLiteral(ZELKOR_BIN_DIR "/Translations/translation_en")));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const auto untranslate = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    SimTestLine bus;
+    sim::SimDevice* chip
+        = bus.add(new sim::SimDS1922(sim::SimDS1922::romFor(0x3B62), sim::SimDS1922::Model::DS1923));
+    chip->startDemoMission();
+    ScriptedDialogs dialogs;
+    MainForm window;
+    window.resize(1024, 660);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    selectLogger(*window.devicePage(), chip);
+    if (QTest::currentTestFailed())
+        return;
+    QStringList cut;
+    for (const char* action : { "a_device_state", "a_device_table" }) {
+        window.findChild<QAction*>(QLatin1String(action))->trigger();
+        layOutNow(&window);
+        QApplication::processEvents();
+        int tables = 0;
+        for (QTableWidget* table : window.devicePage()->findChildren<QTableWidget*>()) {
+            if (!table->isVisible() || table->rowCount() == 0)
+                continue;
+            ++tables;
+            const QHeaderView* header = table->horizontalHeader();
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (header->sectionSize(c) < header->sectionSizeHint(c))
+                    cut << QStringLiteral("%1 %2: \"%3\" %4 < %5")
+                               .arg(QLatin1String(action), table->objectName(),
+                                   table->horizontalHeaderItem(c)->text())
+                               .arg(header->sectionSize(c))
+                               .arg(header->sectionSizeHint(c));
+            // "Таблица" still scrolls sideways in Russian at this size when its
+            // date columns have wrapped; the state page's tables must not.
+            if (qstrcmp(action, "a_device_state") == 0 && table->horizontalScrollBar()->maximum() > 0)
+                cut << QStringLiteral("%1 %2: scrolls sideways by %3")
+                           .arg(QLatin1String(action), table->objectName())
+                           .arg(table->horizontalScrollBar()->maximum());
+        }
+        QVERIFY2(tables > 0, action);
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 void TestWindowSize::firstStartFitsTheScreen()

@@ -313,10 +313,6 @@
         <translation>Mean</translation>
     </message>
     <message>
-        <source>MKT</source>
-        <translation>MKT</translation>
-    </message>
-    <message>
         <source>Ниже порога</source>
         <translation>Below threshold</translation>
     </message>
@@ -427,6 +423,14 @@
     <message>
         <source>Выберите в таблице миссии регистраторов исследования.</source>
         <translation>Select the missions of the study&apos;s loggers in the table.</translation>
+    </message>
+    <message>
+        <source>Средняя кинетическая температура</source>
+        <translation>Mean kinetic temperature</translation>
+    </message>
+    <message>
+        <source>СКТ</source>
+        <translation>MKT</translation>
     </message>
 </context>
 <context>
@@ -885,6 +889,14 @@ Process it again?</translation>
         <source>График: нет данных</source>
         <translation>Plot: no data</translation>
     </message>
+    <message>
+        <source>Пояснение к графику</source>
+        <translation>Plot note</translation>
+    </message>
+    <message>
+        <source>Регистратор не выбран</source>
+        <translation>No logger selected</translation>
+    </message>
 </context>
 <context>
     <name>DeviceForm</name>
@@ -1014,6 +1026,45 @@ Continue?</translation>
         <source>Семейство регистраторов:</source>
         <translation>Logger family:</translation>
     </message>
+    <message>
+        <source>Демонстрационная линия: изменения не сохраняются после выхода</source>
+        <translation>Demo line: changes are not kept after exit</translation>
+    </message>
+</context>
+<context>
+    <name>FileCommands</name>
+    <message>
+        <source>zelkor-cli: файл ключа LXL непригоден: %1</source>
+        <translation>zelkor-cli: unusable LXL key file: %1</translation>
+    </message>
+    <message>
+        <source>%1: файл не открывается</source>
+        <translation>%1: cannot open the file</translation>
+    </message>
+    <message>
+        <source>%1: не файл LXL или файл повреждён</source>
+        <translation>%1: not a valid LXL file</translation>
+    </message>
+    <message>
+        <source>%1: регистратор этого типа не поддерживается</source>
+        <translation>%1: no driver can decode this logger</translation>
+    </message>
+    <message>
+        <source>файл не открывается</source>
+        <translation>the file cannot be opened</translation>
+    </message>
+    <message>
+        <source>не файл LXL или файл повреждён</source>
+        <translation>not an LXL file, or the file is damaged</translation>
+    </message>
+    <message>
+        <source>действителен</source>
+        <translation>valid</translation>
+    </message>
+    <message>
+        <source>недействителен</source>
+        <translation>invalid</translation>
+    </message>
 </context>
 <context>
     <name>FileConversion</name>
@@ -1128,12 +1179,16 @@ to %2</translation>
         <translation>No logger selected</translation>
     </message>
     <message>
-        <source>Построена программой по %1 замерам (регистратор не ведёт гистограмму), шаг %2 %3</source>
-        <translation>Counted by the program from %1 samples (the logger keeps no histogram), bins of %2 %3</translation>
-    </message>
-    <message>
         <source>Нечего показать: в памяти регистратора нет ни одного замера</source>
         <translation>Nothing to show: the logger holds no samples</translation>
+    </message>
+    <message>
+        <source>Показываемый ряд</source>
+        <translation>Series shown</translation>
+    </message>
+    <message>
+        <source>Построена программой по %1 замерам (регистратор не ведёт гистограмму), шаг %2</source>
+        <translation>Counted by the program from %1 samples (the logger keeps no histogram), bins of %2</translation>
     </message>
 </context>
 <context>
@@ -1141,6 +1196,56 @@ to %2</translation>
     <message>
         <source>Ошибка при записи файла: %1</source>
         <translation>Could not write the file: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LineAccess</name>
+    <message>
+        <source>%1: --wait принимает число секунд</source>
+        <translation>%1: --wait takes a number of seconds</translation>
+    </message>
+    <message>
+        <source>%1: %2 Ожидание освобождения линии: до %3 с (--wait).</source>
+        <translation>%1: %2 Waiting for the line for up to %3 s (--wait).</translation>
+    </message>
+    <message>
+        <source>%1: %2 (порт: %3)</source>
+        <translation>%1: %2 (port: %3)</translation>
+    </message>
+    <message>
+        <source>не выбран</source>
+        <translation>none configured</translation>
+    </message>
+    <message>
+        <source>%1: регистратор не отвечает или защищён паролем</source>
+        <translation>%1: the logger does not answer or is protected by a password</translation>
+    </message>
+    <message>
+        <source>%1: чтение не удалось</source>
+        <translation>%1: read failed</translation>
+    </message>
+    <message>
+        <source>%1: на линии нет регистраторов</source>
+        <translation>%1: no logger on the line</translation>
+    </message>
+    <message>
+        <source>%1: регистратора %2 на линии нет</source>
+        <translation>%1: no logger %2 on the line</translation>
+    </message>
+    <message>
+        <source>%1: пароль регистратора не длиннее 8 символов</source>
+        <translation>%1: a logger password has at most 8 characters</translation>
+    </message>
+</context>
+<context>
+    <name>LineCommands</name>
+    <message>
+        <source>не удаётся создать папку %1</source>
+        <translation>cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>%1: модель регистратора неизвестна</source>
+        <translation>%1: the logger&apos;s model is unknown</translation>
     </message>
 </context>
 <context>
@@ -1231,6 +1336,117 @@ to %2</translation>
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>LoggerSummary</name>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>%1: замеров: %2</source>
+        <translation>%1: %2 samples</translation>
+    </message>
+    <message>
+        <source>  минимум %1, максимум %2, среднее %3</source>
+        <translation>  minimum %1, maximum %2, average %3</translation>
+    </message>
+    <message>
+        <source>  средняя кинетическая температура %1 (энергия активации %2 кДж/моль)</source>
+        <translation>  mean kinetic temperature %1 (activation energy %2 kJ/mol)</translation>
+    </message>
+    <message>
+        <source>  пороги %1 / %2; ниже: выходов %3, замеров %4; выше: выходов %5, замеров %6</source>
+        <translation>  thresholds %1 / %2; below %3 runs, %4 samples; above %5 runs, %6 samples</translation>
+    </message>
+    <message>
+        <source>  выходы за пороги: %1</source>
+        <translation>  excursions: %1</translation>
+    </message>
+    <message>
+        <source>    %1 %2 .. %3, %4, предельное значение %5</source>
+        <translation>    %1 %2 .. %3, %4, extreme %5</translation>
+    </message>
+    <message>
+        <source>ниже</source>
+        <translation>below</translation>
+    </message>
+    <message>
+        <source>выше</source>
+        <translation>above</translation>
+    </message>
+    <message>
+        <source>Модель: %1</source>
+        <translation>Model: %1</translation>
+    </message>
+    <message>
+        <source>Семейство: %1</source>
+        <translation>Family: %1</translation>
+    </message>
+    <message>
+        <source>Серийный номер: %1</source>
+        <translation>Serial number: %1</translation>
+    </message>
+    <message>
+        <source>Часы регистратора: %1</source>
+        <translation>Logger clock: %1</translation>
+    </message>
+    <message>
+        <source>Миссия: %1</source>
+        <translation>Mission: %1</translation>
+    </message>
+    <message>
+        <source>Начало миссии: %1</source>
+        <translation>Mission start: %1</translation>
+    </message>
+    <message>
+        <source>Конец миссии: %1</source>
+        <translation>Mission end: %1</translation>
+    </message>
+    <message>
+        <source>Комментарий: %1</source>
+        <translation>Comment: %1</translation>
+    </message>
+    <message>
+        <source>Интервал замеров: %1</source>
+        <translation>Sample interval: %1</translation>
+    </message>
+    <message>
+        <source>Задержка запуска: %1</source>
+        <translation>Start delay: %1</translation>
+    </message>
+    <message>
+        <source>Кольцевой буфер: %1</source>
+        <translation>Rollover: %1</translation>
+    </message>
+    <message>
+        <source>Ёмкость памяти: %1</source>
+        <translation>Log capacity: %1</translation>
+    </message>
+    <message>
+        <source>Замеров миссии: %1%2</source>
+        <translation>Mission samples: %1%2</translation>
+    </message>
+    <message>
+        <source> (память переполнена)</source>
+        <translation> (log overflowed)</translation>
+    </message>
+    <message>
+        <source>Всего замеров: %1</source>
+        <translation>Total samples: %1</translation>
+    </message>
+    <message>
+        <source>Первый замер: %1</source>
+        <translation>First sample: %1</translation>
+    </message>
+    <message>
+        <source>Последний замер: %1</source>
+        <translation>Last sample: %1</translation>
     </message>
 </context>
 <context>
@@ -1675,6 +1891,13 @@ Go back to the default folder?</translation>
     <message>
         <source>Закрыть</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramCommands</name>
+    <message>
+        <source>ожидание регистраторов; Ctrl+C завершает</source>
+        <translation>waiting for loggers; Ctrl+C ends</translation>
     </message>
 </context>
 <context>
@@ -3063,10 +3286,6 @@ Please wait</translation>
         <translation>Duration</translation>
     </message>
     <message>
-        <source>Предельное значение</source>
-        <translation>Extreme value</translation>
-    </message>
-    <message>
         <source>Выходов за пороги нет</source>
         <translation>No excursions</translation>
     </message>
@@ -3083,6 +3302,12 @@ The mission goes on and the comment is unchanged. To change it, stop the mission
     <message>
         <source>Текущие показания</source>
         <translation>Live readings</translation>
+    </message>
+    <message>
+        <source>Предельное
+значение</source>
+        <translation>Extreme
+value</translation>
     </message>
 </context>
 <context>
@@ -3454,10 +3679,6 @@ The mission goes on and the comment is unchanged. To change it, stop the mission
         <translation>Quantity</translation>
     </message>
     <message>
-        <source>Выход за порог</source>
-        <translation>Alarm</translation>
-    </message>
-    <message>
         <source>Начало</source>
         <translation>Start</translation>
     </message>
@@ -3468,10 +3689,6 @@ The mission goes on and the comment is unchanged. To change it, stop the mission
     <message>
         <source>Длительность</source>
         <translation>Duration</translation>
-    </message>
-    <message>
-        <source>Крайнее значение</source>
-        <translation>Extreme value</translation>
     </message>
     <message>
         <source>Нижний</source>
@@ -3492,6 +3709,17 @@ The mission goes on and the comment is unchanged. To change it, stop the mission
     <message>
         <source>Программа не нашла в замерах ни одного выхода за пороги (регистратор не ведёт журнала тревог)</source>
         <translation>The program found no excursion in the samples (the logger keeps no alarm log)</translation>
+    </message>
+    <message>
+        <source>Выход
+за порог</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>Крайнее
+значение</source>
+        <translation>Extreme
+value</translation>
     </message>
 </context>
 <context>

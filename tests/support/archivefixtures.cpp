@@ -10,13 +10,17 @@
 
 #include <QtTest>
 
-QByteArray demoMissionLxl(quint64 serial, int hours)
+namespace
+{
+
+QByteArray ds1923Lxl(quint64 serial, int hours)
 {
     SimTestLine bus;
     auto* chip
         = bus.add(new sim::SimDS1922(sim::SimDevice::makeRom(0x41, serial), sim::SimDS1922::Model::DS1923));
-    chip->startDemoMission();
-    bus.advanceMs(qint64(hours) * 3600 * 1000);
+    if (hours >= 0)
+        chip->startDemoMission();
+    bus.advanceMs(qint64(qMax(hours, 0)) * 3600 * 1000);
     TabletDevice* logger = bus.logger(chip);
     if (!logger || !SimTestLine::readAll(logger))
         return {};
@@ -24,6 +28,18 @@ QByteArray demoMissionLxl(quint64 serial, int hours)
     if (!LxlKey::load(&key))
         return {};
     return LxlFile::encode(Rom::toBytes(logger->romCode()), logger->memoryImage(), key);
+}
+
+} // namespace
+
+QByteArray demoMissionLxl(quint64 serial, int hours)
+{
+    return ds1923Lxl(serial, hours);
+}
+
+QByteArray neverStartedLxl(quint64 serial)
+{
+    return ds1923Lxl(serial, -1);
 }
 
 void ArchiveBackends::addRows()

@@ -14,6 +14,8 @@
 /// logger of its own; the same serial read later is the same mission with
 /// more samples. Empty when a step fails.
 QByteArray demoMissionLxl(quint64 serial, int hours = 3);
+/// The same logger new from the factory: stopped, never started.
+QByteArray neverStartedLxl(quint64 serial);
 
 /// The archive tests' two back ends: a fresh SQLite file or a fresh database
 /// on a PostgreSQL server of their own, started on first use.
