@@ -376,12 +376,18 @@ QString PdfSigner::signFile(const QString& path, const QDateTime& time) const
         return tr("Ошибка при записи файла: не удаётся открыть %1").arg(path);
     if (file.size() > MaxDocumentSize)
         return tr("документ слишком велик для подписи");
-    const QByteArray pdf = file.readAll();
+    // Mapped rather than read: no copy of a report of some megabytes.
+    const qint64 size = file.size();
+    uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    const QByteArray pdf = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), int(size))
+                                  : file.readAll();
     QString error;
     const QByteArray added = update(pdf, time, &error);
+    if (mapped)
+        file.unmap(mapped);
     if (added.isEmpty())
         return error;
-    if (!file.seek(pdf.size()) || file.write(added) != added.size() || !file.flush())
+    if (!file.seek(size) || file.write(added) != added.size() || !file.flush())
         return tr("Ошибка при записи файла");
     file.close();
     return file.error() == QFileDevice::NoError ? QString() : tr("Ошибка при записи файла");
@@ -544,12 +550,6 @@ QByteArray PdfSigner::update(const QByteArray& pdf, const QDateTime& time, QStri
         ranges = ranges.leftJustified(ByteRangeWidth, ' ');
         out.replace(int(rangeAt), ByteRangeWidth, ranges);
 
-        QByteArray content;
-        content.reserve(int(total - (c - b)));
-        content += pdf;
-        content += QByteArray::fromRawData(out.constData(), int(gapStart));
-        content += QByteArray::fromRawData(out.constData() + gapEnd, int(out.size() - gapEnd));
-
         ERR_clear_error();
         constexpr unsigned flags = CMS_DETACHED | CMS_BINARY | CMS_PARTIAL | CMS_NOSMIMECAP;
         CMS_ContentInfo* cms = CMS_sign(nullptr, nullptr, m_identity->chain, nullptr, flags);
@@ -560,9 +560,23 @@ QByteArray PdfSigner::update(const QByteArray& pdf, const QDateTime& time, QStri
         const bool timed = signer && when
             && CMS_signed_add1_attr_by_NID(signer, NID_pkcs9_signingTime, when->type, when, -1);
         ASN1_TIME_free(when);
-        BIO* data = BIO_new_mem_buf(content.constData(), content.size());
-        const bool signedOk = timed && data && CMS_final(cms, data, nullptr, CMS_DETACHED | CMS_BINARY);
-        BIO_free(data);
+        // The signed bytes go to the digest where they lie, in three pieces:
+        // a joined copy of a report of some megabytes costs more than its hash.
+        BIO* digest = timed ? CMS_dataInit(cms, nullptr) : nullptr;
+        auto feed = [digest](const char* data, qint64 n) {
+            while (n > 0) {
+                const int chunk = int(qMin<qint64>(n, 1 << 30));
+                if (BIO_write(digest, data, chunk) != chunk)
+                    return false;
+                data += chunk;
+                n -= chunk;
+            }
+            return true;
+        };
+        const bool fed = digest && feed(pdf.constData(), pdf.size()) && feed(out.constData(), gapStart)
+            && feed(out.constData() + gapEnd, out.size() - gapEnd) && BIO_flush(digest) == 1;
+        const bool signedOk = fed && CMS_dataFinal(cms, digest);
+        BIO_free_all(digest);
         unsigned char* der = nullptr;
         const int derLength = signedOk ? i2d_CMS_ContentInfo(cms, &der) : -1;
         CMS_ContentInfo_free(cms);

@@ -1,6 +1,7 @@
 // Zelkor: signed PDF reports, checked by poppler, OpenSSL, qpdf and our own check. SPDX-License-Identifier: GPL-3.0-or-later
 #include "pdfcheck.h"
 #include "pdffakelogger.h"
+#include "signingkeys.h"
 
 #include "core/clock.h"
 #include "report/cp1251.h"
@@ -126,9 +127,6 @@ private slots:
     void commandLineSignsAndVerifies();
 
 private:
-    // A key and self-made certificate in `dir`: NAME.p12 (password
-    // Password) and NAME.pem; empty on success, else the tool's output.
-    QString makeIdentity(const QString& name, const QStringList& keyOptions, const QString& keyUsage);
     QString path(const QString& name) const { return dir.filePath(name); }
     // pdfsig's verdict text and the OpenSSL CMS check of the byte ranges.
     QString pdfsig(const QByteArray& pdf);
@@ -140,36 +138,17 @@ private:
     std::map<QString, std::unique_ptr<PdfSigner>> signers;
 };
 
-QString TestPdfSigning::makeIdentity(const QString& name, const QStringList& keyOptions, const QString& keyUsage)
-{
-    pdfcheck::ToolResult r = pdfcheck::run(QStringLiteral("openssl"),
-        QStringList { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-            QStringLiteral("30"), QStringLiteral("-utf8"), QStringLiteral("-subj"),
-            QStringLiteral("/CN=%1/O=Zelkor test").arg(SignerName), QStringLiteral("-addext"),
-            QStringLiteral("keyUsage=critical,%1").arg(keyUsage), QStringLiteral("-keyout"), path(name + ".key"),
-            QStringLiteral("-out"), path(name + ".pem") }
-            + keyOptions);
-    if (r.exitCode != 0)
-        return r.out;
-    r = pdfcheck::run(QStringLiteral("openssl"),
-        { QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"), path(name + ".key"),
-            QStringLiteral("-in"), path(name + ".pem"), QStringLiteral("-out"), path(name + ".p12"),
-            QStringLiteral("-passout"), QStringLiteral("pass:") + QString::fromUtf8(Password) });
-    QFile::remove(path(name + ".key"));
-    return r.exitCode == 0 ? QString() : r.out;
-}
-
 void TestPdfSigning::initTestCase()
 {
     QVERIFY(dir.isValid());
     for (const char* tool : { "openssl", "pdfsig", "qpdf" })
         QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(), tool);
-    const QStringList rsa { QStringLiteral("-newkey"), QStringLiteral("rsa:2048") };
-    const QStringList ec { QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-        QStringLiteral("ec_paramgen_curve:prime256v1") };
-    QCOMPARE(makeIdentity(QStringLiteral("rsa"), rsa, QStringLiteral("digitalSignature,nonRepudiation")), QString());
-    QCOMPARE(makeIdentity(QStringLiteral("ec"), ec, QStringLiteral("digitalSignature")), QString());
-    QCOMPARE(makeIdentity(QStringLiteral("encipher"), ec, QStringLiteral("keyAgreement")), QString());
+    auto make = [&](const char* name, const QStringList& key, const char* usage) {
+        return signingkeys::make(dir.path(), QString::fromLatin1(name), SignerName, key, QString::fromLatin1(usage), Password);
+    };
+    QCOMPARE(make("rsa", signingkeys::rsa(), "digitalSignature,nonRepudiation"), QString());
+    QCOMPARE(make("ec", signingkeys::ec(), "digitalSignature"), QString());
+    QCOMPARE(make("encipher", signingkeys::ec(), "keyAgreement"), QString());
     // The certificates were made on the real clock; the signer reads the program's.
     clock.setNow(QDateTime::currentDateTime().addSecs(1));
     Clock::install(&clock);
