@@ -551,7 +551,9 @@ QByteArray PdfSigner::update(const QByteArray& pdf, const QDateTime& time, QStri
         out.replace(int(rangeAt), ByteRangeWidth, ranges);
 
         ERR_clear_error();
-        constexpr unsigned flags = CMS_DETACHED | CMS_BINARY | CMS_PARTIAL | CMS_NOSMIMECAP;
+        // CMS_CADES binds the certificate to the signature (a signed hash of
+        // it): swapping the embedded certificate breaks the signature too.
+        constexpr unsigned flags = CMS_DETACHED | CMS_BINARY | CMS_PARTIAL | CMS_NOSMIMECAP | CMS_CADES;
         CMS_ContentInfo* cms = CMS_sign(nullptr, nullptr, m_identity->chain, nullptr, flags);
         CMS_SignerInfo* signer
             = cms ? CMS_add1_signer(cms, m_identity->cert, m_identity->key, EVP_sha256(), flags) : nullptr;
