@@ -125,8 +125,9 @@ bool verifyContent(CMS_ContentInfo* cms, const QByteArray& content, X509_STORE* 
 QString PdfSignatureCheck::Result::text() const
 {
     if (!valid())
-        return reason;
-    QString s = tr("подписано: %1, %2 UTC").arg(signer, time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        return tr("Подпись PDF недействительна: %1").arg(reason);
+    QString s = tr("Подпись PDF подтверждена: %1, %2 UTC")
+                    .arg(signer, time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     if (!certificateName.isEmpty() && certificateName != signer)
         s += tr(" (сертификат «%1»)").arg(certificateName);
     if (!meaning.isEmpty())
