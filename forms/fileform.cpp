@@ -138,14 +138,8 @@ void FileForm::exportFile()
     TabletDevice_Data* image = opened;
     // With a signing key chosen, a PDF report may be signed.
     std::unique_ptr<PdfSigner> signer;
-    if (target.pdf && !ReportSigning::keyFile().isEmpty()) {
-        const int answer = askChoice(tr("Подписать отчёт?"),
-            { ReportSigning::signText(), tr("Сохранить без подписи"), tr("Отмена") }, 0, 2);
-        if (answer == 2)
-            return;
-        if (answer == 0 && !(signer = ReportSigning::askSigner()))
-            return;
-    }
+    if (target.pdf && !ReportSigning::offerSigning(&signer))
+        return;
     const QString error = target.pdf ? SignedPdf::save(*image, target.path, signer.get())
                                      : SaveAside::write(target.path, [image](const QString& file) {
                                            return image->saveCsv(file);

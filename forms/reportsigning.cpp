@@ -46,6 +46,20 @@ bool ReportSigning::chooseKeyFile()
     return true;
 }
 
+bool ReportSigning::offerSigning(std::unique_ptr<PdfSigner>* signer)
+{
+    signer->reset();
+    if (keyFile().isEmpty())
+        return true;
+    const int answer
+        = askChoice(tr("Подписать отчёт?"), { signText(), tr("Сохранить без подписи"), tr("Отмена") }, 0, 2);
+    if (answer == 1)
+        return true;
+    if (answer == 0)
+        *signer = askSigner();
+    return *signer != nullptr;
+}
+
 std::unique_ptr<PdfSigner> ReportSigning::askSigner()
 {
     const QString file = keyFile();

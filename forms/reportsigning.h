@@ -25,6 +25,11 @@ public:
     /// the key. Null when cancelled or when the key cannot sign (the reason
     /// is shown).
     static std::unique_ptr<PdfSigner> askSigner();
+    /// Before a PDF is saved: with a key chosen, asks whether to sign it
+    /// ("Подписать", "Сохранить без подписи", "Отмена"), then for the key.
+    /// False when the save is not to go ahead; `signer` stays null for an
+    /// unsigned report.
+    static bool offerSigning(std::unique_ptr<PdfSigner>* signer);
     /// The text of the button and menu entry that sign.
     static QString signText() { return tr("Подписать"); }
 };

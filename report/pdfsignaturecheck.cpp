@@ -169,7 +169,7 @@ PdfSignatureCheck::Result PdfSignatureCheck::check(const QByteArray& pdf, const 
     if (a != 0 || b < 1 || c <= b + 1 || c > size || d > size - c || pdf.at(int(b)) != '<' || pdf.at(int(c - 1)) != '>')
         return failed(Status::Damaged, damaged);
     const QByteArray hex = pdf.mid(int(b + 1), int(c - b - 2));
-    if (!std::all_of(hex.cbegin(), hex.cend(), isHex) || !pdf.left(int(b)).trimmed().endsWith("/Contents"))
+    if (!std::all_of(hex.cbegin(), hex.cend(), isHex) || !pdf.mid(int(qMax<qint64>(0, b - 32)), int(qMin<qint64>(b, 32))).trimmed().endsWith("/Contents"))
         return failed(Status::Damaged, damaged);
 
     QByteArray content;

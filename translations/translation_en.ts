@@ -1059,18 +1059,6 @@ Replace it?</translation>
         <source>Файл %1 не открыт. %2</source>
         <translation>The file %1 was not opened. %2</translation>
     </message>
-    <message>
-        <source>Подписать отчёт?</source>
-        <translation>Sign the report?</translation>
-    </message>
-    <message>
-        <source>Сохранить без подписи</source>
-        <translation>Save without signature</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
 </context>
 <context>
     <name>HistogramForm</name>
@@ -2348,6 +2336,18 @@ The memory is probably damaged</translation>
     <message>
         <source>Подписать</source>
         <translation>Sign</translation>
+    </message>
+    <message>
+        <source>Подписать отчёт?</source>
+        <translation>Sign the report?</translation>
+    </message>
+    <message>
+        <source>Сохранить без подписи</source>
+        <translation>Save without signature</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
