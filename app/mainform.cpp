@@ -18,6 +18,7 @@
 #include "forms/messages.h"
 #include "forms/passwordform.h"
 #include "forms/progversionform.h"
+#include "forms/reportsigning.h"
 #include "forms/supportedlistform.h"
 #include "forms/vendorform.h"
 #include "onewire/lineportregistry.h"
@@ -425,6 +426,12 @@ void MainForm::on_a_pdf_black_triggered(bool)
 void MainForm::on_a_pdf_colourful_triggered(bool)
 {
     choosePdfColour(1);
+}
+
+void MainForm::on_a_pdf_signingKey_triggered(bool)
+{
+    if (ReportSigning::chooseKeyFile())
+        showMessage(tr("Отчёты будут подписываться ключом %1").arg(ReportSigning::keyFile()), 1);
 }
 
 void MainForm::on_a_line_overdrive_triggered(bool checked)

@@ -109,6 +109,7 @@ private slots:
     void on_a_autoiSave_addComment_triggered(bool checked);
     void on_a_pdf_black_triggered(bool checked);
     void on_a_pdf_colourful_triggered(bool checked);
+    void on_a_pdf_signingKey_triggered(bool checked);
     void on_a_password_enable_triggered(bool checked);
     void on_a_password_set_triggered(bool checked);
 

@@ -14,6 +14,7 @@
 #include "onewire/lineportregistry.h"
 #include "report/dynamicpdf.h"
 #include "report/pdfreport.h"
+#include "report/pdfsigner.h"
 #include "report/wostream.h"
 #include "sim/simadapterid.h"
 #include "sim/simds1925.h"
@@ -132,9 +133,26 @@ int measure(const TabletDevice& logger, const QString& label)
     double best = 1e9;
     for (int i = 0; i < 3; ++i)
         best = qMin(best, zlibMs(chunks));
-    std::printf("%-14s %8d %6d %7d %8lld %8.1f %8.1f %8.1f %7.2f %8ld %8ld\n", qPrintable(label),
+    // What signing adds: reading the written file back, hashing it, the
+    // signature and the appended update, in wall time (it waits on the disk).
+    double signMs = -1;
+    double signWallMs = -1;
+    PdfSigner signer;
+    QString signError;
+    if (signer.load(qEnvironmentVariable("ZELKOR_BENCH_P12"), "bench", &signError)) {
+        timer.restart();
+        const double signStart = cpuMs();
+        signError = signer.signFile(file);
+        signMs = cpuMs() - signStart;
+        signWallMs = timer.nsecsElapsed() / 1e6;
+    }
+    if (!signError.isEmpty()) {
+        std::fprintf(stderr, "signing failed: %s\n", qPrintable(signError));
+        return 1;
+    }
+    std::printf("%-14s %8d %6d %7d %8lld %8.1f %8.1f %8.1f %7.2f %8ld %8ld %8.1f %9.1f\n", qPrintable(label),
         logger.missionSampleCount(), PdfReport::pageTotal(logger), int(chunks.size()),
-        QFileInfo(file).size() / 1024, wallMs, writeMs, best, writeMs / best, before, grown);
+        QFileInfo(file).size() / 1024, wallMs, writeMs, best, writeMs / best, before, grown, signMs, signWallMs);
     return 0;
 }
 
@@ -161,9 +179,30 @@ int main(int argc, char** argv)
 
     // write: CPU time of the whole report; zlib: CPU time of compress() alone on
     // the same content chunks (best of 3); ratio = write / zlib; base: peak RSS
-    // before writing (log included); peak +: what writing added to it.
-    std::printf("%-14s %8s %6s %7s %8s %8s %8s %8s %7s %8s %8s\n", "logger", "samples", "pages", "chunks",
-        "file KB", "wall ms", "write ms", "zlib ms", "ratio", "base KB", "peak +KB");
+    // before writing (log included); peak +: what writing added to it; sign
+    // ms: CPU time of signing the written file with an RSA-2048 key (read
+    // back, hashed, signed, update appended); sign wall: the same in wall time.
+    const QString key = home.filePath(QStringLiteral("bench.key"));
+    const QString certificate = home.filePath(QStringLiteral("bench.pem"));
+    const QString identity = home.filePath(QStringLiteral("bench.p12"));
+    QProcess openssl;
+    openssl.setStandardErrorFile(QProcess::nullDevice());
+    openssl.start(QStringLiteral("openssl"),
+        { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+            QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+            QStringLiteral("/CN=Bench"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate });
+    openssl.waitForFinished(-1);
+    openssl.start(QStringLiteral("openssl"),
+        { QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"), key, QStringLiteral("-in"),
+            certificate, QStringLiteral("-out"), identity, QStringLiteral("-passout"), QStringLiteral("pass:bench") });
+    openssl.waitForFinished(-1);
+    if (openssl.exitCode() != 0) {
+        std::fprintf(stderr, "openssl could not make the signing key\n");
+        return 1;
+    }
+    qputenv("ZELKOR_BENCH_P12", identity.toUtf8());
+    std::printf("%-14s %8s %6s %7s %8s %8s %8s %8s %7s %8s %8s %8s %9s\n", "logger", "samples", "pages", "chunks",
+        "file KB", "wall ms", "write ms", "zlib ms", "ratio", "base KB", "peak +KB", "sign ms", "sign wall");
     std::fflush(stdout);
     QList<QStringList> runs;
     for (const int samples : { 700, 12544, 125440 })

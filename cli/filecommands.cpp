@@ -5,16 +5,20 @@
 #include "cli/clicommand.h"
 #include "cli/console.h"
 #include "cli/loggersummary.h"
+#include "cli/pdfsigning.h"
 #include "core/checksum.h"
 #include "core/settings.h"
 #include "data/lxlfile.h"
 #include "data/lxlkey.h"
+#include "data/signedpdf.h"
 #include "data/tabletdevice_data.h"
 #include "onewire/romcode.h"
 #include "onewire/tabletdevicefactory.h"
 #include "report/jsonexport.h"
+#include "report/pdfsigner.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -183,18 +187,24 @@ int Commands::unpack(const QStringList& arguments)
 
 int Commands::verify(const QStringList& arguments)
 {
-    CliArgs args(QStringLiteral("verify"), QStringLiteral("PATH..."),
+    CliArgs args(QStringLiteral("verify"), QStringLiteral("PATH... [--ca FILE]"),
         QStringLiteral("Checks LXL files: one line '<path>: valid' or '<path>: invalid' each.\n"
-                       "A folder stands for every plain file directly in it. Exit 0 when all\n"
-                       "are valid, 1 otherwise."));
+                       "A signed PDF report gives '<path>: signed by ..., at ..., meaning ...' or\n"
+                       "'<path>: not valid: <reason>'. A folder stands for every plain file\n"
+                       "directly in it. Exit 0 when all are valid, 1 otherwise."));
     args.addPositional(
-        QStringLiteral("PATH"), QStringLiteral("LXL file or folder."), QStringLiteral("PATH..."));
+        QStringLiteral("PATH"), QStringLiteral("LXL file, signed PDF or folder."), QStringLiteral("PATH..."));
+    args.addOption({ QStringLiteral("ca"),
+        QStringLiteral("PEM certificates of the certificate authority a PDF signer's certificate\n"
+                       "must lead to."),
+        QStringLiteral("FILE") });
     if (const int stop = args.parse(arguments); stop >= 0)
         return stop;
     if (args.positional().isEmpty())
         return args.usageError(QStringLiteral("no file or folder given"));
 
-    bool allValid = checkKey();
+    bool allValid = true;
+    bool keyChecked = false;
     for (const QString& given : args.positional()) {
         QStringList files { given };
         if (QFileInfo(given).isDir()) {
@@ -204,6 +214,14 @@ int Commands::verify(const QStringList& arguments)
                 files.append(folder.filePath(name));
         }
         for (const QString& file : files) {
+            if (PdfSigning::isPdf(file)) {
+                allValid = PdfSigning::verifyPdf(file, args.value(QStringLiteral("ca"))) && allValid;
+                continue;
+            }
+            if (!keyChecked) {
+                keyChecked = true;
+                allValid = checkKey() && allValid;
+            }
             const bool valid = TabletDevice_Data::readFile(file) > 0;
             allValid = allValid && valid;
             Console::out(QStringLiteral("%1: %2").arg(
@@ -216,7 +234,8 @@ int Commands::verify(const QStringList& arguments)
 int Commands::exportFile(const QStringList& arguments)
 {
     CliArgs args(QStringLiteral("export"),
-        QStringLiteral("IN.lxl [--csv OUT] [--pdf OUT] [--json OUT] [--as NAME --password-stdin] [--archive URL]"),
+        QStringLiteral("IN.lxl [--csv OUT] [--pdf OUT [--sign FILE.p12 [--meaning TEXT]]] [--json OUT] "
+                       "[--as NAME --password-stdin] [--archive URL]"),
         QStringLiteral("Writes the CSV table, the PDF report and/or the JSON document of an LXL\n"
                        "file. OUT '-' writes the JSON document to standard output."));
     args.addPositional(
@@ -226,10 +245,16 @@ int Commands::exportFile(const QStringList& arguments)
     args.addOption({ QStringLiteral("json"), QStringLiteral("JSON file to write ('-': standard output)."),
         QStringLiteral("OUT") });
     CliAccount::addOptions(args, true, true);
+    PdfSigning::addSignOptions(args);
     if (const int stop = args.parse(arguments); stop >= 0)
         return stop;
     if (args.positional().size() != 1)
         return args.usageError(QStringLiteral("exactly one LXL file is required"));
+    if ((args.isSet(QStringLiteral("sign")) || args.isSet(QStringLiteral("meaning")))
+        && !args.isSet(QStringLiteral("pdf")))
+        return args.usageError(QStringLiteral("--sign and --meaning need --pdf"));
+    if (args.isSet(QStringLiteral("meaning")) && !args.isSet(QStringLiteral("sign")))
+        return args.usageError(QStringLiteral("--meaning needs --sign"));
     if (!args.isSet(QStringLiteral("csv")) && !args.isSet(QStringLiteral("pdf"))
         && !args.isSet(QStringLiteral("json")))
         return args.usageError(QStringLiteral("nothing to write: give --csv, --pdf and/or --json"));
@@ -238,9 +263,16 @@ int Commands::exportFile(const QStringList& arguments)
     const Image image = loadOrExplain(args.positional().first());
     if (!image)
         return Console::Failure;
+    // The person first (the first line of standard input is the account's
+    // password), then the key: a wrong password leaves no file.
     CliAccount account;
     if (!account.begin(args, QStringLiteral("export"), CliAccount::Need::Optional))
         return Console::Failure;
+    std::unique_ptr<PdfSigner> signer;
+    if (!PdfSigning::loadSigner(args, QStringLiteral("export"), &signer))
+        return Console::Failure;
+    if (signer && account.accounts() && !account.accounts()->printedName().isEmpty())
+        signer->signerName = account.accounts()->printedName();
     const QString rom = Rom::toHex(image->romCode());
     const QString start = image->missionStartTime().isValid()
         ? image->missionStartTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
@@ -262,8 +294,23 @@ int Commands::exportFile(const QStringList& arguments)
     };
     if (args.isSet(QStringLiteral("csv")))
         report(args.value(QStringLiteral("csv")), image->saveCsv(args.value(QStringLiteral("csv"))));
-    if (args.isSet(QStringLiteral("pdf")))
-        report(args.value(QStringLiteral("pdf")), image->savePdf(args.value(QStringLiteral("pdf"))));
+    if (args.isSet(QStringLiteral("pdf"))) {
+        const QString target = args.value(QStringLiteral("pdf"));
+        const QString error = SignedPdf::save(*image, target, signer.get());
+        report(target, error);
+        if (error.isEmpty() && signer) {
+            QFile signedFile(target);
+            QCryptographicHash sha(QCryptographicHash::Sha256);
+            if (signedFile.open(QIODevice::ReadOnly))
+                sha.addData(&signedFile);
+            if (!account.record(QStringLiteral("report.sign"), rom, start,
+                    QJsonObject { { QStringLiteral("file"), QFileInfo(target).absoluteFilePath() },
+                        { QStringLiteral("sha256"), QString::fromLatin1(sha.result().toHex()) },
+                        { QStringLiteral("signer"), signer->signerName },
+                        { QStringLiteral("meaning"), signer->meaning } }))
+                result = Console::Failure;
+        }
+    }
     if (args.isSet(QStringLiteral("json"))) {
         const QString target = args.value(QStringLiteral("json"));
         if (target == QLatin1String("-"))

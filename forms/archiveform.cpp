@@ -7,16 +7,19 @@
 #include "core/clock.h"
 #include "core/settings.h"
 #include "core/units.h"
+#include "data/signedpdf.h"
 #include "data/tabletdevice_data.h"
 #include "forms/accessibletext.h"
 #include "forms/curveform.h"
 #include "forms/histogramform.h"
 #include "forms/messages.h"
 #include "forms/plotframe.h"
+#include "forms/reportsigning.h"
 #include "forms/stateform.h"
 #include "forms/studyform.h"
 #include "forms/tableform.h"
 #include "report/jsonexport.h"
+#include "report/pdfsigner.h"
 #include "ui_archiveform.h"
 
 #include <qwt_date.h>
@@ -412,6 +415,16 @@ void ArchiveForm::on_bt_savePdf_clicked()
 {
     saveOpened(QStringLiteral("Pdf (*.pdf)"), QStringLiteral(".pdf"),
         [this](const QString& path) { return opened->savePdf(path); });
+}
+
+void ArchiveForm::on_bt_signPdf_clicked()
+{
+    if (!opened)
+        return;
+    const std::unique_ptr<PdfSigner> signer = ReportSigning::askSigner();
+    if (signer)
+        saveOpened(QStringLiteral("Pdf (*.pdf)"), QStringLiteral(".pdf"),
+            [this, &signer](const QString& path) { return SignedPdf::save(*opened, path, signer.get()); });
 }
 
 void ArchiveForm::on_bt_saveCsv_clicked()

@@ -80,6 +80,7 @@ public slots:
     void on_bt_refresh_clicked();
     void on_bt_settings_clicked();
     void on_bt_savePdf_clicked();
+    void on_bt_signPdf_clicked();
     void on_bt_saveCsv_clicked();
     void on_bt_saveJson_clicked();
     void on_bt_saveLxl_clicked();

@@ -7,8 +7,10 @@
 #include "forms/accessibletext.h"
 #include "forms/folderrun.h"
 #include "forms/messages.h"
+#include "report/pdfsignaturecheck.h"
 #include "ui_checkfileform.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 
@@ -51,6 +53,13 @@ QString CheckFileForm::verdictText(int readResult)
     return tr("Подпись недействительна");
 }
 
+bool CheckFileForm::isPdf(const QString& path)
+{
+    QFile file(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)
+        && PdfSignatureCheck::looksLikePdf(file.read(5));
+}
+
 bool CheckFileForm::isNamedLxl(const QString& path)
 {
     return path.endsWith(QLatin1String(".lxl"), Qt::CaseInsensitive);
@@ -68,6 +77,9 @@ QString CheckFileForm::verdictText(const QString& path, int readResult)
 {
     if (readResult != 0)
         return verdictText(readResult);
+    // A signed report beside the LXL files: its PDF signature is checked.
+    if (isPdf(path))
+        return PdfSignatureCheck::checkFile(path).text();
     if (!isNamedLxl(path))
         return tr("Не файл LXL");
     return tr("Подпись недействительна. %1").arg(unreadableReason(path));
@@ -78,6 +90,12 @@ QString CheckFileForm::openFilter()
     return tr("Бинарный") + QStringLiteral(" (*.lxl);;") + tr("Все файлы") + QStringLiteral(" (*.*)");
 }
 
+QString CheckFileForm::checkFilter()
+{
+    return tr("Бинарный") + QStringLiteral(" (*.lxl);;") + tr("Подписанный отчёт") + QStringLiteral(" (*.pdf);;")
+        + tr("Все файлы") + QStringLiteral(" (*.*)");
+}
+
 bool CheckFileForm::isRunning() const
 {
     return run->isRunning();
@@ -86,7 +104,7 @@ bool CheckFileForm::isRunning() const
 void CheckFileForm::on_check_file_clicked()
 {
     const QString path
-        = askOpenFileName(tr("Открыть файл"), Settings::instance().checkFilePath(), openFilter());
+        = askOpenFileName(tr("Открыть файл"), Settings::instance().checkFilePath(), checkFilter());
     if (path.isEmpty())
         return;
     resetTable();

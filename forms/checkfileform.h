@@ -30,10 +30,14 @@ public:
     static QString verdictText(const QString& path, int readResult);
     /// Why the LXL reader refuses `path` (a sentence); empty when it reads it.
     static QString unreadableReason(const QString& path);
+    /// The file starts as a PDF does: its verdict is that of its signature.
+    static bool isPdf(const QString& path);
     /// The name ends in ".lxl", in any case.
     static bool isNamedLxl(const QString& path);
     /// The open dialog's filter: LXL files, then all files.
     static QString openFilter();
+    /// This page's filter: LXL files, signed reports, then all files.
+    static QString checkFilter();
     /// True while a folder is being checked.
     bool isRunning() const;
 

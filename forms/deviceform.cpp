@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/units.h"
 #include "data/autofilename.h"
+#include "data/signedpdf.h"
 #include "data/tabletdevice_data.h"
 #include "forms/autoprogform.h"
 #include "forms/curveform.h"
@@ -12,6 +13,7 @@
 #include "forms/loadingform.h"
 #include "forms/messages.h"
 #include "forms/realtimeform.h"
+#include "forms/reportsigning.h"
 #include "forms/savefilechoice.h"
 #include "forms/sequenceform.h"
 #include "forms/shortform.h"
@@ -19,6 +21,7 @@
 #include "forms/tableform.h"
 #include "loggers/tabletdevice.h"
 #include "onewire/adaptersession.h"
+#include "report/pdfsigner.h"
 #include "ui_deviceform.h"
 
 #include <QDir>
@@ -547,10 +550,13 @@ void DeviceForm::sl_saveCurrentDevice()
         && !askQuestion(tr("Файл %1 уже существует.\nЗаменить его?").arg(QFileInfo(choice.path).fileName())))
         return;
     settings.setSaveFilePath(QFileInfo(choice.path).absolutePath());
+    std::unique_ptr<PdfSigner> signer;
+    if (choice.format == SaveFileChoice::Pdf && !ReportSigning::offerSigning(&signer))
+        return;
     QString error;
     switch (choice.format) {
     case SaveFileChoice::Lxl: error = image->saveFile(choice.path); break;
-    case SaveFileChoice::Pdf: error = image->savePdf(choice.path); break;
+    case SaveFileChoice::Pdf: error = SignedPdf::save(*image, choice.path, signer.get()); break;
     case SaveFileChoice::Csv: error = image->saveCsv(choice.path); break;
     }
     if (error.isEmpty() && choice.format == SaveFileChoice::Lxl)

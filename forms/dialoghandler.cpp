@@ -3,7 +3,10 @@
 
 #include "forms/messages.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -52,11 +55,26 @@ public:
     {
         return QFileDialog::getExistingDirectory(nullptr, caption, folder);
     }
+
+    bool input(const QString& text, QString* value, bool secret) override
+    {
+        bool ok = false;
+        const QString typed = QInputDialog::getText(nullptr, QCoreApplication::applicationName(), text,
+            secret ? QLineEdit::Password : QLineEdit::Normal, *value, &ok);
+        if (ok)
+            *value = typed;
+        return ok;
+    }
 };
 
 DialogHandler* installed = nullptr;
 
 }  // namespace
+
+bool DialogHandler::input(const QString&, QString*, bool)
+{
+    return false;
+}
 
 DialogHandler::~DialogHandler() = default;
 

@@ -30,6 +30,10 @@ public:
     virtual QString openFileName(const QString& caption, const QString& folder,
                                  const QString& filter) = 0;
     virtual QString existingFolder(const QString& caption, const QString& folder) = 0;
+    /// One line typed by the operator, hidden while typed when `secret` (a
+    /// password); `value` holds the proposed text on entry. False when
+    /// cancelled. A handler without it cancels.
+    virtual bool input(const QString& text, QString* value, bool secret);
 
     /// The installed handler, or the one that shows real dialogs.
     static DialogHandler& current();

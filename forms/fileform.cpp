@@ -5,14 +5,17 @@
 #include "core/settings.h"
 #include "data/saveaside.h"
 #include "data/autofilename.h"
+#include "data/signedpdf.h"
 #include "data/tabletdevice_data.h"
 #include "forms/checkfileform.h"
 #include "forms/curveform.h"
 #include "forms/histogramform.h"
 #include "forms/messages.h"
 #include "forms/processingfileform.h"
+#include "forms/reportsigning.h"
 #include "forms/stateform.h"
 #include "forms/tableform.h"
+#include "report/pdfsigner.h"
 #include "ui_fileform.h"
 
 #include <QDir>
@@ -140,9 +143,14 @@ void FileForm::exportFile()
         && !askQuestion(tr("Файл %1 уже существует.\nЗаменить?").arg(QFileInfo(target.path).fileName())))
         return;
     TabletDevice_Data* image = opened;
-    const QString error = SaveAside::write(target.path, [image, &target](const QString& file) {
-        return target.pdf ? image->savePdf(file) : image->saveCsv(file);
-    });
+    // With a signing key chosen, a PDF report may be signed.
+    std::unique_ptr<PdfSigner> signer;
+    if (target.pdf && !ReportSigning::offerSigning(&signer))
+        return;
+    const QString error = target.pdf ? SignedPdf::save(*image, target.path, signer.get())
+                                     : SaveAside::write(target.path, [image](const QString& file) {
+                                           return image->saveCsv(file);
+                                       });
     if (!error.isEmpty())
         showMessage(error, 3);
     else

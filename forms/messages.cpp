@@ -101,3 +101,8 @@ QString askExistingFolder(const QString& caption, const QString& folder)
 {
     return DialogHandler::current().existingFolder(caption, folder);
 }
+
+bool askInput(const QString& text, QString* value, bool secret)
+{
+    return DialogHandler::current().input(text, value, secret);
+}

@@ -34,6 +34,9 @@ QString askSaveFileName(const QString& caption, const QString& folder, const QSt
                         QString* selectedFilter = nullptr);
 QString askOpenFileName(const QString& caption, const QString& folder, const QString& filter);
 QString askExistingFolder(const QString& caption, const QString& folder);
+/// One line of text, hidden while typed when `secret`; `value` holds the
+/// proposed text on entry. False when cancelled.
+bool askInput(const QString& text, QString* value, bool secret = false);
 
 /// The box showMessage runs, built but not shown (the caller owns it).
 QMessageBox* createMessageBox(const QString& text, int kind);

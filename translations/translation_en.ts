@@ -432,6 +432,14 @@
         <source>СКТ</source>
         <translation>MKT</translation>
     </message>
+    <message>
+        <source>Подписать PDF</source>
+        <translation>Sign PDF</translation>
+    </message>
+    <message>
+        <source>Сохранить миссию в PDF с электронной подписью</source>
+        <translation>Save the mission as a signed PDF</translation>
+    </message>
 </context>
 <context>
     <name>ArchiveOptions</name>
@@ -771,6 +779,10 @@ Process it again?</translation>
     <message>
         <source>Подпись недействительна. %1</source>
         <translation>Signature invalid. %1</translation>
+    </message>
+    <message>
+        <source>Подписанный отчёт</source>
+        <translation>Signed report</translation>
     </message>
 </context>
 <context>
@@ -1683,6 +1695,14 @@ to %2</translation>
         <source>Энергия активации, кДж/моль</source>
         <translation>Activation energy, kJ/mol</translation>
     </message>
+    <message>
+        <source>Сертификат для подписи PDF…</source>
+        <translation>PDF signing certificate…</translation>
+    </message>
+    <message>
+        <source>Отчёты будут подписываться ключом %1</source>
+        <translation>Reports will be signed with the key %1</translation>
+    </message>
 </context>
 <context>
     <name>MeasurementForm</name>
@@ -1734,6 +1754,146 @@ to %2</translation>
     <message>
         <source>Ошибка при записи файла</source>
         <translation>Error writing file</translation>
+    </message>
+</context>
+<context>
+    <name>PdfSignatureCheck</name>
+    <message>
+        <source>не удаётся открыть файл</source>
+        <translation>the file cannot be opened</translation>
+    </message>
+    <message>
+        <source>файл слишком велик</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>это не файл PDF</source>
+        <translation>not a PDF file</translation>
+    </message>
+    <message>
+        <source>документ не подписан</source>
+        <translation>the document is not signed</translation>
+    </message>
+    <message>
+        <source>подпись повреждена</source>
+        <translation>the signature is damaged</translation>
+    </message>
+    <message>
+        <source>подписанные данные изменены после подписи</source>
+        <translation>the signed bytes were changed after signing</translation>
+    </message>
+    <message>
+        <source>сертификат подписи «%1» не выдан указанным удостоверяющим центром</source>
+        <translation>the signing certificate “%1” was not issued by the given certificate authority</translation>
+    </message>
+    <message>
+        <source>не удаётся прочитать сертификаты удостоверяющего центра</source>
+        <translation>the certificate authority&apos;s certificates cannot be read</translation>
+    </message>
+    <message numerus="yes">
+        <source>после подписи к файлу добавлено %n байт</source>
+        <translation>
+            <numerusform>%n byte was added to the file after signing</numerusform>
+            <numerusform>%n bytes were added to the file after signing</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>PdfSignatureCheck::Result</name>
+    <message>
+        <source>Подпись PDF недействительна: %1</source>
+        <translation>PDF signature invalid: %1</translation>
+    </message>
+    <message>
+        <source>Подпись PDF подтверждена: %1, %2 UTC</source>
+        <translation>PDF signature valid: %1, %2 UTC</translation>
+    </message>
+    <message>
+        <source> (сертификат «%1»)</source>
+        <translation> (certificate “%1”)</translation>
+    </message>
+    <message>
+        <source>, значение: %1</source>
+        <translation>, meaning: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PdfSigner</name>
+    <message>
+        <source>сертификат ещё не действует</source>
+        <translation>the certificate is not valid yet</translation>
+    </message>
+    <message>
+        <source>срок действия сертификата истёк</source>
+        <translation>the certificate has expired</translation>
+    </message>
+    <message>
+        <source>не удаётся открыть файл ключа %1</source>
+        <translation>the key file %1 cannot be opened</translation>
+    </message>
+    <message>
+        <source>файл ключа %1 слишком велик</source>
+        <translation>the key file %1 is too large</translation>
+    </message>
+    <message>
+        <source>это не файл ключа PKCS#12</source>
+        <translation>not a PKCS#12 key file</translation>
+    </message>
+    <message>
+        <source>неверный пароль файла ключа</source>
+        <translation>wrong key file password</translation>
+    </message>
+    <message>
+        <source>не удаётся прочитать файл ключа: %1</source>
+        <translation>the key file cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>в файле нет ключа с его сертификатом</source>
+        <translation>the file holds no key with its certificate</translation>
+    </message>
+    <message>
+        <source>ключ не соответствует сертификату</source>
+        <translation>the key does not belong to the certificate</translation>
+    </message>
+    <message>
+        <source>ключ сертификата «%1» не предназначен для подписи</source>
+        <translation>the key of certificate “%1” is not meant for signing</translation>
+    </message>
+    <message>
+        <source>%1 (сертификат «%2» действует с %3 по %4 UTC)</source>
+        <translation>%1 (certificate “%2” is valid from %3 to %4 UTC)</translation>
+    </message>
+    <message>
+        <source>Ошибка при записи файла: не удаётся открыть %1</source>
+        <translation>Error writing the file: cannot open %1</translation>
+    </message>
+    <message>
+        <source>документ слишком велик для подписи</source>
+        <translation>the document is too large to sign</translation>
+    </message>
+    <message>
+        <source>Ошибка при записи файла</source>
+        <translation>Error writing file</translation>
+    </message>
+    <message>
+        <source>ключ подписи не загружен</source>
+        <translation>no signing key loaded</translation>
+    </message>
+    <message>
+        <source>документ устроен не так, как документы программы: подпись невозможна</source>
+        <translation>the document is not built like the program&apos;s documents: it cannot be signed</translation>
+    </message>
+    <message>
+        <source>документ уже подписан</source>
+        <translation>the document is already signed</translation>
+    </message>
+    <message>
+        <source>не удаётся подписать документ: %1</source>
+        <translation>the document cannot be signed: %1</translation>
+    </message>
+    <message>
+        <source>не удаётся подписать документ: подпись не помещается</source>
+        <translation>the document cannot be signed: the signature does not fit</translation>
     </message>
 </context>
 <context>
@@ -2510,6 +2670,53 @@ The memory is probably damaged</translation>
     <message>
         <source>Закрыть</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>ReportSigning</name>
+    <message>
+        <source>Сертификат для подписи отчётов</source>
+        <translation>Certificate for signing reports</translation>
+    </message>
+    <message>
+        <source>Ключ и сертификат PKCS#12</source>
+        <translation>PKCS#12 key and certificate</translation>
+    </message>
+    <message>
+        <source>Все файлы</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Подписать отчёт?</source>
+        <translation>Sign the report?</translation>
+    </message>
+    <message>
+        <source>Сохранить без подписи</source>
+        <translation>Save without signature</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Сертификат для подписи не выбран: выберите его в меню «Параметры».</source>
+        <translation>No signing certificate chosen: choose one in the “Settings” menu.</translation>
+    </message>
+    <message>
+        <source>Пароль ключа %1:</source>
+        <translation>Password of the key %1:</translation>
+    </message>
+    <message>
+        <source>Подпись невозможна: %1</source>
+        <translation>Cannot sign: %1</translation>
+    </message>
+    <message>
+        <source>Значение подписи (например, «Отчёт проверен»):</source>
+        <translation>Meaning of the signature (for example, “Report checked”):</translation>
+    </message>
+    <message>
+        <source>Подписать</source>
+        <translation>Sign</translation>
     </message>
 </context>
 <context>

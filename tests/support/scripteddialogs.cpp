@@ -73,3 +73,12 @@ QString ScriptedDialogs::existingFolder(const QString& caption, const QString& f
     record({Kind::Folder, caption, 0, folder, {}, {}});
     return folders.isEmpty() ? QString() : folders.takeFirst();
 }
+
+bool ScriptedDialogs::input(const QString& text, QString* value, bool)
+{
+    record({Kind::Input, text, 0, {}, {}, {}});
+    if (inputs.isEmpty())
+        return false;
+    *value = inputs.takeFirst();
+    return true;
+}

@@ -23,7 +23,7 @@
 class ScriptedDialogs final : public DialogHandler
 {
 public:
-    enum class Kind { Message, Question, Choice, SaveFile, OpenFile, Folder };
+    enum class Kind { Message, Question, Choice, SaveFile, OpenFile, Folder, Input };
     struct Asked
     {
         Kind kind;
@@ -42,6 +42,7 @@ public:
     QStringList fileNames;        ///< answers of save and open dialogs, in turn
     QStringList selectedFilters;  ///< the filter chosen with each save answer (optional)
     QStringList folders;          ///< answers of folder dialogs
+    QStringList inputs;           ///< typed lines (passwords too), in turn; none left cancels
     /// Runs while each box is "open", before it is answered: a test can pull
     /// a logger off the line in the middle of a question.
     std::function<void(const Asked&)> whileOpen;
@@ -58,6 +59,7 @@ public:
                          QString* selectedFilter) override;
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
     QString existingFolder(const QString& caption, const QString& folder) override;
+    bool input(const QString& text, QString* value, bool secret) override;
 
 private:
     void record(const Asked& item);
