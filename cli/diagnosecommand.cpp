@@ -5,6 +5,8 @@
 #include "cli/console.h"
 #include "cli/lineaccess.h"
 #include "core/clock.h"
+#include "core/saveaside.h"
+#include "core/settings.h"
 #include "onewire/adapterdiagnosis.h"
 #include "onewire/libusbtransport.h"
 #include "onewire/lineportregistry.h"
@@ -12,7 +14,6 @@
 #include "onewire/usblineport.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 int Commands::diagnose(const QStringList& arguments)
 {
@@ -20,10 +21,11 @@ int Commands::diagnose(const QStringList& arguments)
         QStringLiteral("Self-test of the adapter on the port: how the DS9490 (DS2490) or DS9097U\n"
                        "(DS2480B) behaves where the program relies on it, then every logger on the\n"
                        "line read (state, memory at overdrive, found again by a standard search).\n"
-                       "Nothing is written to any logger. The report, zelkor-diagnose-DATE.txt,\n"
+                       "Nothing is written to any logger. The report, zelkor-diagnose-DATE.txt\n"
+                       "in ~/Zelkor/diagnose unless --output names a folder,\n"
                        "holds every step with its raw bytes and timing: send it with a bug report."));
     LineAccess::addPortOption(args);
-    args.addOption({ QStringLiteral("output"), QStringLiteral("Folder for the report (default: the current folder)."),
+    args.addOption({ QStringLiteral("output"), QStringLiteral("Folder for the report (default: ~/Zelkor/diagnose)."),
         QStringLiteral("DIR") });
     if (const int stop = args.parse(arguments); stop >= 0)
         return stop;
@@ -55,12 +57,15 @@ int Commands::diagnose(const QStringList& arguments)
         }
         diagnosis.runPort(port);
     }
-    const QString folder = args.isSet(QStringLiteral("output")) ? args.value(QStringLiteral("output")) : QDir::currentPath();
+    // Not the current folder by default: a predictable name in a shared
+    // folder is where another user would plant a link.
+    const bool given = args.isSet(QStringLiteral("output"));
+    const QString folder = given ? args.value(QStringLiteral("output")) : Settings::folder() + QStringLiteral("/diagnose");
     const QString path = QDir(folder).filePath(AdapterDiagnosis::fileName(Clock::instance().now().date()));
-    QSaveFile file(path);
-    const QByteArray text = diagnosis.report(name).toUtf8();
-    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        Console::err(QStringLiteral("diagnose: cannot write %1").arg(path));
+    const bool made = given ? QDir().mkpath(folder) : Settings::makeFolder(QStringLiteral("diagnose"));
+    const QString error = made ? SaveAside::write(path, diagnosis.report(name).toUtf8()) : QString();
+    if (!made || !error.isEmpty()) {
+        Console::err(QStringLiteral("diagnose: cannot write %1%2").arg(path, error.isEmpty() ? QString() : QStringLiteral(": ") + error));
         return Console::Failure;
     }
     for (const AdapterDiagnosis::Step& step : diagnosis.steps())
@@ -68,6 +73,6 @@ int Commands::diagnose(const QStringList& arguments)
                          .arg(step.result == AdapterDiagnosis::Result::Passed ? QStringLiteral("pass")
                                                                               : QStringLiteral("FAIL"),
                              step.title, step.detail));
-    Console::out(path);
+    Console::out(QStringLiteral("Report written to %1").arg(path));
     return diagnosis.failures() == 0 ? Console::Success : Console::Failure;
 }

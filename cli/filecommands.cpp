@@ -5,6 +5,8 @@
 #include "cli/console.h"
 #include "cli/loggersummary.h"
 #include "core/checksum.h"
+#include "core/inputfile.h"
+#include "core/saveaside.h"
 #include "core/settings.h"
 #include "data/lxlfile.h"
 #include "data/lxlkey.h"
@@ -55,12 +57,19 @@ QString romProblem(const QString& text, RomCode* rom)
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    const QString error = SaveAside::write(path, bytes);
+    if (!error.isEmpty())
+        Console::err(error);
+    return error.isEmpty();
+}
+
+// Why a file did not open; looked up without opening it (a FIFO would hang).
+QString cannotOpen(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("not a regular file (a FIFO, a device or a folder): not read");
+    return QStringLiteral("cannot open the file");
 }
 
 // Loads an LXL file or says why not.
@@ -68,7 +77,7 @@ Image loadOrExplain(const QString& path)
 {
     const int read = TabletDevice_Data::readFile(path);
     if (read < 0) {
-        Console::err(QStringLiteral("%1: cannot open the file").arg(path));
+        Console::err(QStringLiteral("%1: %2").arg(path, cannotOpen(path)));
         return nullptr;
     }
     if (read == 0) {
@@ -165,8 +174,7 @@ int Commands::unpack(const QStringList& arguments)
     if (read <= 0) {
         Console::err(QStringLiteral("unpack: %1: %2")
                          .arg(path,
-                             read < 0 ? QStringLiteral("cannot open the file")
-                                      : QStringLiteral("not a valid LXL file")));
+                             read < 0 ? cannotOpen(path) : QStringLiteral("not a valid LXL file")));
         return Console::Failure;
     }
     if (!writeBytes(args.value(QStringLiteral("image")), memory)) {
@@ -180,9 +188,11 @@ int Commands::unpack(const QStringList& arguments)
 int Commands::verify(const QStringList& arguments)
 {
     CliArgs args(QStringLiteral("verify"), QStringLiteral("PATH..."),
-        QStringLiteral("Checks LXL files: one line '<path>: valid' or '<path>: invalid' each.\n"
-                       "A folder stands for every plain file directly in it. Exit 0 when all\n"
-                       "are valid, 1 otherwise."));
+        QStringLiteral("Checks LXL files for damage: one line '<path>: valid' or '<path>: invalid'\n"
+                       "each. The checksum shows that a file is whole and unchanged since it was\n"
+                       "written under this installation's key, not who wrote it. A folder stands\n"
+                       "for every plain file directly in it (FIFOs and devices are refused, not\n"
+                       "read). Exit 0 when all are valid, 1 otherwise."));
     args.addPositional(
         QStringLiteral("PATH"), QStringLiteral("LXL file or folder."), QStringLiteral("PATH..."));
     if (const int stop = args.parse(arguments); stop >= 0)
@@ -200,8 +210,11 @@ int Commands::verify(const QStringList& arguments)
                 files.append(folder.filePath(name));
         }
         for (const QString& file : files) {
-            const bool valid = TabletDevice_Data::readFile(file) > 0;
+            const int read = TabletDevice_Data::readFile(file);
+            const bool valid = read > 0;
             allValid = allValid && valid;
+            if (read < 0)
+                Console::err(QStringLiteral("%1: %2").arg(file, cannotOpen(file)));
             Console::out(QStringLiteral("%1: %2").arg(
                 file, valid ? QStringLiteral("valid") : QStringLiteral("invalid")));
         }

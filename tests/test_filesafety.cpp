@@ -4,6 +4,9 @@
 // neither redirects a save nor stops or floods a reader.
 #include "core/inputfile.h"
 #include "core/saveaside.h"
+#include "data/tabletdevice_data.h"
+#include "report/jsonexport.h"
+#include "tests/support/lxlfixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +14,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <fcntl.h>
+#include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +50,8 @@ private slots:
     void saveKeepsOrSetsTheMode();
     void saveThroughLinks_data();
     void saveThroughLinks();
+    void everyWriterSavesAside_data();
+    void everyWriterSavesAside();
     void appendNeverFollowsALink();
     void readRefusesWhatIsNoRegularFile_data();
     void readRefusesWhatIsNoRegularFile();
@@ -129,6 +137,67 @@ void TestFileSafety::saveThroughLinks()
     }
     QCOMPARE(QDir(shared.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);
     QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);
+}
+
+void TestFileSafety::everyWriterSavesAside_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("plantedLink");
+    for (const char* format : {"lxl", "csv", "pdf", "json"}) {
+        QTest::addRow("%s, file-size limit", format) << QString::fromLatin1(format) << false;
+        QTest::addRow("%s, another user's link", format) << QString::fromLatin1(format) << true;
+    }
+}
+
+// The writers behind export, read, pack, automatic saving and the archive
+// page: a save that cannot finish leaves the old file whole, and a link
+// another user planted under the name is not written through.
+void TestFileSafety::everyWriterSavesAside()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, plantedLink);
+    if (plantedLink && ::geteuid() != 0)
+        QSKIP("giving a link to another user needs root (as in CI)");
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.lxl"));
+    QCOMPARE(writeDemoLxl(source), QString());
+    std::unique_ptr<TabletDevice_Data> image(TabletDevice_Data::loadFile(source));
+    QVERIFY(image);
+    const auto save = [&](const QString& path) {
+        if (format == QLatin1String("lxl"))
+            return image->saveFile(path);
+        if (format == QLatin1String("csv"))
+            return image->saveCsv(path);
+        if (format == QLatin1String("pdf"))
+            return image->savePdf(path);
+        return JsonExport::write(*image, path);
+    };
+
+    const QString precious = dir.filePath(QStringLiteral("precious"));
+    put(precious, "keep me");
+    QString target = precious;
+    if (plantedLink) {
+        target = dir.filePath(QStringLiteral("report.") + format);
+        QVERIFY(QFile::link(precious, target));
+        QVERIFY(::lchown(QFile::encodeName(target).constData(), Nobody, Nobody) == 0);
+        QVERIFY(!save(target).isEmpty());
+    } else {
+        // A limit far below any of these files: the write fails halfway.
+        struct rlimit saved;
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        struct rlimit low = saved;
+        low.rlim_cur = 200;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &low) == 0);
+        const QString error = save(target);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!error.isEmpty());
+    }
+    QCOMPARE(contentOf(precious), QByteArray("keep me"));
+    // Nothing left beside it either.
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QCOMPARE(left.size(), plantedLink ? 3 : 2);
 }
 
 void TestFileSafety::appendNeverFollowsALink()
