@@ -204,6 +204,10 @@ void TestCli::verifyReportsEachFile()
     r = run({ QStringLiteral("verify"), QStringLiteral("batch"), QStringLiteral("missing.lxl") });
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.out, QStringLiteral("batch/a.lxl: valid\nbatch/b.lxl: invalid\nmissing.lxl: invalid\n"));
+
+    // What the check shows, in its own words: damage, not who wrote the file.
+    r = run({ QStringLiteral("verify"), QStringLiteral("--help") });
+    QVERIFY2(r.out.contains(QStringLiteral("Checks LXL files for damage")), qPrintable(r.out));
 }
 
 void TestCli::fifosAndDevicesAreRefusedNotRead_data()

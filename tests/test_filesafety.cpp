@@ -2,9 +2,15 @@
 // The one save step and the one way to open an input: what another local
 // user can plant under a file's name (a link, a FIFO, a device, a huge file)
 // neither redirects a save nor stops or floods a reader.
+#include "archive/archivelocation.h"
+#include "archive/archivemission.h"
+#include "archive/archivequeue.h"
+#include "archive/archivestore.h"
 #include "core/inputfile.h"
 #include "core/saveaside.h"
+#include "core/settings.h"
 #include "data/tabletdevice_data.h"
+#include "forms/archiveform.h"
 #include "report/jsonexport.h"
 #include "tests/support/lxlfixtures.h"
 
@@ -12,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QtTest>
 
 #include <csignal>
@@ -56,6 +63,8 @@ private slots:
     void readRefusesWhatIsNoRegularFile_data();
     void readRefusesWhatIsNoRegularFile();
     void readHonoursTheCap();
+    void loggerImagesStayTheUsersAlone();
+    void checksumColumnSaysWhatItShows();
 };
 
 void TestFileSafety::saveReplacesWholeOrNothing()
@@ -282,6 +291,56 @@ void TestFileSafety::readHonoursTheCap()
     result = InputFile::read(dir.filePath(QStringLiteral("empty")), 100);
     QVERIFY(result.ok());
     QVERIFY(result.bytes.isEmpty());
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+// Every logger image ever read waits in the queue and lives in the archive:
+// with the usual umask they were readable by every local user.
+void TestFileSafety::loggerImagesStayTheUsersAlone()
+{
+    const mode_t umaskBefore = ::umask(022);
+    QDir(Settings::folder()).removeRecursively();
+    QVERIFY(ArchiveQueue(ArchiveQueue::defaultFolder()).enqueue(QByteArray(32, 'x'), QStringLiteral("a.lxl")));
+    QCOMPARE(modeOf(Settings::folder()), 0700);
+    QCOMPARE(modeOf(ArchiveQueue::defaultFolder()), 0700);
+    const QStringList entries = ArchiveQueue(ArchiveQueue::defaultFolder()).pending();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(modeOf(entries.first()), 0600);
+
+    {
+        ArchiveStore store;
+        QCOMPARE(store.open(ArchiveLocation()), ArchiveStore::OpenStatus::Open);
+        const QString database = ArchiveLocation::defaultSqlitePath();
+        QCOMPARE(modeOf(database), 0600);
+        for (const char* journal : {"-wal", "-shm"})
+            if (QFileInfo::exists(database + QLatin1String(journal)))
+                QCOMPARE(modeOf(database + QLatin1String(journal)), 0600);
+    }
+    // An older start left them open to all: the next start closes them.
+    QVERIFY(::chmod(QFile::encodeName(Settings::folder()).constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(ArchiveLocation::defaultSqlitePath()).constData(), 0644) == 0);
+    {
+        ArchiveStore store;
+        QCOMPARE(store.open(ArchiveLocation()), ArchiveStore::OpenStatus::Open);
+    }
+    QCOMPARE(modeOf(Settings::folder()), 0700);
+    QCOMPARE(modeOf(ArchiveLocation::defaultSqlitePath()), 0600);
+    ::umask(umaskBefore);
+}
+
+void TestFileSafety::checksumColumnSaysWhatItShows()
+{
+    // The LXL checksum's key is public: it shows a file is whole, not who wrote it.
+    ArchiveMission mission;
+    mission.signatureValid = true;
+    const QStringList row = ArchiveForm::rowTexts(mission);
+    QVERIFY(row.contains(QStringLiteral("Контрольная сумма верна")));
+    QVERIFY(!row.contains(QStringLiteral("Подтверждена")));
 }
 
 QTEST_GUILESS_MAIN(TestFileSafety)
