@@ -106,9 +106,13 @@ QString SaveAside::write(const QString& target, const Writer& writer, int mode)
     const QString resolved = resolveTarget(target, &refusal);
     if (resolved.isEmpty())
         return refusal;
-    if (mode == KeepMode) {
-        struct stat st;
-        if (::stat(QFile::encodeName(resolved).constData(), &st) == 0 && S_ISREG(st.st_mode))
+    struct stat st;
+    if (::stat(QFile::encodeName(resolved).constData(), &st) == 0) {
+        // A device or a FIFO under the name: renaming over it would replace
+        // the device node itself (as root, /dev/full would become a file).
+        if (!S_ISREG(st.st_mode))
+            return QObject::tr("Файл не записан: %1 — не обычный файл.").arg(QDir::toNativeSeparators(target));
+        if (mode == KeepMode)
             mode = int(st.st_mode & 0777);
     }
     const QString aside = createAsideFile(resolved);

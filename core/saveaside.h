@@ -16,7 +16,8 @@
  * A target that is a symbolic link is followed only when it is the user's own
  * and does not lie in a sticky world-writable folder (/tmp): there another
  * user can plant a link to one of the user's files and have it replaced.
- * Such a target is refused with a message and nothing is written.
+ * Such a target is refused with a message and nothing is written, as is a
+ * target that exists and is no regular file (a device, a FIFO, a folder).
  */
 class SaveAside
 {

@@ -86,6 +86,13 @@ void TestFileSafety::saveReplacesWholeOrNothing()
     QCOMPARE(SaveAside::write(target, QByteArray("new")), QString());
     QCOMPARE(contentOf(target), QByteArray("new"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.lxl")});
+
+    // A FIFO (or a device) under the name is refused, not renamed over.
+    const QString fifo = dir.filePath(QStringLiteral("fifo.csv"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QVERIFY(!SaveAside::write(fifo, QByteArray("new")).isEmpty());
+    struct stat st;
+    QVERIFY(::lstat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
 void TestFileSafety::saveKeepsOrSetsTheMode()
