@@ -4,6 +4,7 @@
 #include "archive/archivefeederworker.h"
 #include "archive/archiveoptions.h"
 #include "archive/archivestore.h"
+#include "core/inputfile.h"
 #include "data/lxlfile.h"
 #include "data/lxlkey.h"
 #include "loggers/tabletdevice.h"
@@ -205,10 +206,7 @@ void ArchiveFeeder::offerFile(const QString& path)
 {
     if (!installedFeeder || !ArchiveOptions::autoImport())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.read(LxlFile::MaxFileSize + 1);
+    const QByteArray bytes = InputFile::read(path, LxlFile::MaxFileSize).bytes;
     if (LxlFile::isAcceptedSize(bytes.size()))
         installedFeeder->submit(bytes, QFileInfo(path).fileName());
 }

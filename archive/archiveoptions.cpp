@@ -27,7 +27,7 @@ QVariant stored(const QString& key, const QVariant& fallback)
 
 void store(const QString& key, const QVariant& value)
 {
-    QDir().mkpath(Settings::folder());
+    Settings::makeFolder();
     QSettings settings(ArchiveOptions::filePath(), QSettings::IniFormat);
     settings.setValue(key, value);
     settings.sync();

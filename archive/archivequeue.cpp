@@ -1,8 +1,11 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/archivequeue.h"
 
+#include "core/inputfile.h"
+#include "core/saveaside.h"
 #include "core/settings.h"
 #include "data/saveaside.h"
+#include "data/lxlfile.h"
 
 #include <QAtomicInt>
 #include <QCryptographicHash>
@@ -12,6 +15,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 // An entry: this line, the original name on the next, then the file's bytes.
@@ -19,6 +26,23 @@ const QByteArray Magic = QByteArrayLiteral("ZELKOR-ARCHIVE-QUEUE 1\n");
 const QString Suffix = QStringLiteral(".queued");
 const QString ReasonSuffix = QStringLiteral(".reason");
 QAtomicInt sequence;
+/// Longer names are cut when queued, so a longer entry is none of ours.
+constexpr int MaxNameBytes = 4096;
+
+// Every logger image waits here: the folder is the user's alone, like ~/Zelkor.
+bool makePrivateFolder(const QString& folder)
+{
+    Settings::makeFolder();
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST && !QDir().mkpath(folder))
+        return false;
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+        ::chmod(path.constData(), 0700);
+    return true;
+}
 } // namespace
 
 ArchiveQueue::ArchiveQueue(const QString& folderPath)
@@ -33,7 +57,7 @@ QString ArchiveQueue::defaultFolder()
 
 bool ArchiveQueue::enqueue(const QByteArray& lxl, const QString& name)
 {
-    if (!QDir().mkpath(folder))
+    if (!makePrivateFolder(folder))
         return false;
     // Time first, so the names sort oldest first; the hash keeps two entries
     // of the same millisecond apart.
@@ -43,13 +67,12 @@ bool ArchiveQueue::enqueue(const QByteArray& lxl, const QString& name)
                               .arg(QString::fromLatin1(
                                   QCryptographicHash::hash(lxl, QCryptographicHash::Sha256).toHex().left(16)))
                               .arg(Suffix);
-    QSaveFile file(QDir(folder).filePath(entry));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QString oneLine = name;
     oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    file.write(Magic + oneLine.toUtf8() + '\n' + lxl);
-    return file.commit();
+    QByteArray nameBytes = oneLine.toUtf8();
+    if (nameBytes.size() > MaxNameBytes)
+        nameBytes = oneLine.left(MaxNameBytes / 4).toUtf8();
+    return SaveAside::write(QDir(folder).filePath(entry), Magic + nameBytes + '\n' + lxl, 0600).isEmpty();
 }
 
 QStringList ArchiveQueue::pending() const
@@ -63,10 +86,8 @@ QStringList ArchiveQueue::pending() const
 
 bool ArchiveQueue::read(const QString& entry, QByteArray* lxl, QString* name)
 {
-    QFile file(entry);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray all = file.readAll();
+    // No entry of ours is larger; a huge (or sparse) file costs no memory.
+    const QByteArray all = InputFile::read(entry, Magic.size() + MaxNameBytes + 1 + LxlFile::MaxFileSize).bytes;
     if (!all.startsWith(Magic))
         return false;
     const int end = all.indexOf('\n', Magic.size());

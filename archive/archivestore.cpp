@@ -2,6 +2,8 @@
 #include "archive/archivestore.h"
 
 #include "archive/missionsummary.h"
+#include "core/inputfile.h"
+#include "core/settings.h"
 #include "data/lxlfile.h"
 #include "data/lxlkey.h"
 #include "data/tabletdevice_data.h"
@@ -20,7 +22,10 @@
 #include <QSysInfo>
 #include <QVariant>
 
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -226,6 +231,38 @@ ArchiveStore::Statements* ArchiveStore::prepared()
     return statements.get();
 }
 
+namespace
+{
+
+// The archive holds every logger image ever read: it is the user's alone.
+// SQLite gives its -wal and -shm files the database file's rights, so a
+// database made 0600 keeps them 0600 too. A database outside the program's
+// folder that exists already keeps the rights its owner gave it.
+void keepSqliteFilesPrivate(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const bool ours = folder == Settings::folder() || folder.startsWith(Settings::folder() + QLatin1Char('/'));
+    if (ours)
+        Settings::makeFolder();
+    QDir().mkpath(folder);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);  // SQLite takes an empty file for a new database
+        return;
+    }
+    if (!ours)
+        return;
+    for (const QString& file : QStringList{path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+        struct stat st;
+        const QByteArray name = QFile::encodeName(file);
+        if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+            && (st.st_mode & 077) != 0)
+            ::chmod(name.constData(), st.st_mode & 0700);
+    }
+}
+
+} // namespace
+
 ArchiveStore::OpenStatus ArchiveStore::open(const ArchiveLocation& location, int upTo)
 {
     close();
@@ -234,7 +271,7 @@ ArchiveStore::OpenStatus ArchiveStore::open(const ArchiveLocation& location, int
     errorText.clear();
     version = 0;
     if (!location.isPostgres())
-        QDir().mkpath(QFileInfo(location.sqlitePath()).absolutePath());
+        keepSqliteFilesPrivate(location.sqlitePath());
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(dialect.driverName(), connectionName);
         dialect.configure(db, location);
@@ -246,6 +283,8 @@ ArchiveStore::OpenStatus ArchiveStore::open(const ArchiveLocation& location, int
     for (const QString& statement : dialect.afterOpen())
         if (!execText(statement))
             return OpenStatus::Unreachable;
+    if (!location.isPostgres())
+        keepSqliteFilesPrivate(location.sqlitePath());  // the journal files made by the open
     return migrate(upTo);
 }
 
@@ -348,16 +387,16 @@ ArchiveStore::OpenStatus ArchiveStore::migrate(int upTo)
 
 ArchiveStore::ImportResult ArchiveStore::importFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A FIFO or a device (also behind a link in an imported folder) is
+    // refused before it is read: it would hang the import or never end.
+    const InputFile::Result read = InputFile::read(path, LxlFile::MaxFileSize);
+    if (!read.ok()) {
         ImportResult result;
         result.outcome = Outcome::Invalid;
-        result.problem = Problem::CannotOpen;
+        result.problem = read.status == InputFile::Status::TooLarge ? Problem::NotLxl : Problem::CannotOpen;
         return result;
     }
-    // One byte past the limit: a pipe or a device reports no size.
-    const QByteArray bytes = file.read(LxlFile::MaxFileSize + 1);
-    return importBytes(bytes, QFileInfo(path).fileName());
+    return importBytes(read.bytes, QFileInfo(path).fileName());
 }
 
 ArchiveStore::ImportResult ArchiveStore::importBytes(const QByteArray& bytes, const QString& name)

@@ -6,7 +6,7 @@ const QVector<CliCommand>& CliCommand::all()
     static const QVector<CliCommand> commands {
         { "pack", "build an LXL file from a ROM code and a raw memory image", Commands::pack },
         { "unpack", "write the memory image of an LXL file and print its ROM code", Commands::unpack },
-        { "verify", "check LXL files (or every file of a folder) for authenticity", Commands::verify },
+        { "verify", "check LXL files (or every file of a folder) for damage", Commands::verify },
         { "export", "write the CSV table or the PDF report of an LXL file", Commands::exportFile },
         { "info", "print a summary of an LXL file", Commands::info },
         { "list", "list the loggers on the configured 1-Wire port", Commands::list },

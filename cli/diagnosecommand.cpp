@@ -5,6 +5,8 @@
 #include "cli/console.h"
 #include "cli/lineaccess.h"
 #include "core/clock.h"
+#include "core/saveaside.h"
+#include "core/settings.h"
 #include "onewire/adapterdiagnosis.h"
 #include "onewire/libusbtransport.h"
 #include "onewire/lineportregistry.h"
@@ -12,7 +14,6 @@
 #include "onewire/usblineport.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 int Commands::diagnose(const QStringList& arguments)
 {
@@ -20,13 +21,13 @@ int Commands::diagnose(const QStringList& arguments)
         QStringLiteral("Self-test of the adapter on the port: how the DS9490 (DS2490) or DS9097U\n"
                        "(DS2480B) behaves where the program relies on it, then every logger on the\n"
                        "line read (state, memory at overdrive, found again by a standard search).\n"
-                       "Nothing is written to any logger. The report, zelkor-diagnose-DATE.txt,\n"
-                       "holds every step with its raw bytes and timing: send it with a bug report.\n"
+                       "Nothing is written to any logger. The report, zelkor-diagnose-DATE.txt in\n"
+                       "~/Zelkor/diagnose unless --output names a folder, holds every step with its raw bytes and timing: send it with a bug report.\n"
                        "It is written again after every step, so an interrupted run keeps what\n"
                        "was found. Each step is PASS, WARN (differs from the data sheets in a way\n"
                        "the program handles) or FAIL."));
     LineAccess::addPortOption(args);
-    args.addOption({ QStringLiteral("output"), QStringLiteral("Folder for the report (default: the current folder)."),
+    args.addOption({ QStringLiteral("output"), QStringLiteral("Folder for the report (default: ~/Zelkor/diagnose)."),
         QStringLiteral("DIR") });
     args.addOption({ QStringLiteral("overdrive"),
         QStringLiteral("Read the loggers at overdrive on a serial: port too. A DS9097U's standard reset\n"
@@ -46,13 +47,16 @@ int Commands::diagnose(const QStringList& arguments)
     const QString address = name.section(QLatin1Char(':'), 1);
     AdapterDiagnosis diagnosis;
     diagnosis.setSerialOverdrive(args.isSet(QStringLiteral("overdrive")));
-    const QString folder = args.isSet(QStringLiteral("output")) ? args.value(QStringLiteral("output")) : QDir::currentPath();
+    // Not the current folder by default: a predictable name in a shared
+    // folder is where another user would plant a link.
+    const bool given = args.isSet(QStringLiteral("output"));
+    const QString folder = given ? args.value(QStringLiteral("output")) : Settings::folder() + QStringLiteral("/diagnose");
     const QString path = QDir(folder).filePath(AdapterDiagnosis::fileName(Clock::instance().now().date()));
+    QString saveError;
     const auto save = [&]() {
-        QSaveFile file(path);
-        const QByteArray text = diagnosis.report(name).toUtf8();
-        return QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write(text) == text.size()
-            && file.commit();
+        const bool made = given ? QDir().mkpath(folder) : Settings::makeFolder(QStringLiteral("diagnose"));
+        saveError = made ? SaveAside::write(path, diagnosis.report(name).toUtf8()) : QString();
+        return made && saveError.isEmpty();
     };
     bool saved = true;
     // Progress on standard error; the report rewritten after every step.
@@ -81,11 +85,12 @@ int Commands::diagnose(const QStringList& arguments)
         diagnosis.runPort(port);
     }
     if (!save() || !saved) {
-        Console::err(QStringLiteral("diagnose: cannot write %1").arg(path));
+        Console::err(QStringLiteral("diagnose: cannot write %1%2")
+                         .arg(path, saveError.isEmpty() ? QString() : QStringLiteral(": ") + saveError));
         return Console::Failure;
     }
     for (const AdapterDiagnosis::Step& step : diagnosis.steps())
         Console::out(QStringLiteral("%1  %2: %3").arg(AdapterDiagnosis::resultMark(step.result), step.title, step.detail));
-    Console::out(path);
+    Console::out(QStringLiteral("Report written to %1").arg(path));
     return diagnosis.failures() == 0 ? Console::Success : Console::Failure;
 }

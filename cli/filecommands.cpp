@@ -7,6 +7,8 @@
 #include "cli/loggersummary.h"
 #include "cli/pdfsigning.h"
 #include "core/checksum.h"
+#include "core/inputfile.h"
+#include "core/saveaside.h"
 #include "core/settings.h"
 #include "data/lxlfile.h"
 #include "data/lxlkey.h"
@@ -63,12 +65,19 @@ QString romProblem(const QString& text, RomCode* rom)
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    const QString error = SaveAside::write(path, bytes);
+    if (!error.isEmpty())
+        Console::err(error);
+    return error.isEmpty();
+}
+
+// Why a file did not open; looked up without opening it (a FIFO would hang).
+QString cannotOpen(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return QCoreApplication::translate("FileCommands", "не обычный файл (FIFO, устройство или папка): не прочитан");
+    return QCoreApplication::translate("FileCommands", "файл не открывается");
 }
 
 // Loads an LXL file or says why not.
@@ -76,7 +85,7 @@ Image loadOrExplain(const QString& path)
 {
     const int read = TabletDevice_Data::readFile(path);
     if (read < 0) {
-        Console::err(QCoreApplication::translate("FileCommands", "%1: файл не открывается").arg(path));
+        Console::err(QStringLiteral("%1: %2").arg(path, cannotOpen(path)));
         return nullptr;
     }
     if (read == 0) {
@@ -173,7 +182,7 @@ int Commands::unpack(const QStringList& arguments)
     if (read <= 0) {
         Console::err(QStringLiteral("unpack: %1: %2")
                          .arg(path,
-                             read < 0 ? QCoreApplication::translate("FileCommands", "файл не открывается")
+                             read < 0 ? cannotOpen(path)
                                       : QCoreApplication::translate("FileCommands", "не файл LXL или файл повреждён")));
         return Console::Failure;
     }
@@ -188,10 +197,12 @@ int Commands::unpack(const QStringList& arguments)
 int Commands::verify(const QStringList& arguments)
 {
     CliArgs args(QStringLiteral("verify"), QStringLiteral("PATH... [--ca FILE]"),
-        QStringLiteral("Checks LXL files: one line '<path>: valid' or '<path>: invalid' each.\n"
-                       "A signed PDF report gives '<path>: signed by ..., at ..., meaning ...' or\n"
-                       "'<path>: not valid: <reason>'. A folder stands for every plain file\n"
-                       "directly in it. Exit 0 when all are valid, 1 otherwise."));
+        QStringLiteral("Checks LXL files for damage: one line '<path>: valid' or '<path>: invalid'\n"
+                       "each. The checksum shows that a file is whole and unchanged since it was\n"
+                       "written under this installation's key, not who wrote it. A signed PDF\n"
+                       "report gives '<path>: signed by ..., at ..., meaning ...' or '<path>: not\n"
+                       "valid: <reason>'. A folder stands for every plain file directly in it (FIFOs\n"
+                       "and devices are refused, not read). Exit 0 when all are valid, 1 otherwise."));
     args.addPositional(
         QStringLiteral("PATH"), QStringLiteral("LXL file, signed PDF or folder."), QStringLiteral("PATH..."));
     args.addOption({ QStringLiteral("ca"),
@@ -222,8 +233,11 @@ int Commands::verify(const QStringList& arguments)
                 keyChecked = true;
                 allValid = checkKey() && allValid;
             }
-            const bool valid = TabletDevice_Data::readFile(file) > 0;
+            const int read = TabletDevice_Data::readFile(file);
+            const bool valid = read > 0;
             allValid = allValid && valid;
+            if (read < 0)
+                Console::err(QStringLiteral("%1: %2").arg(file, cannotOpen(file)));
             Console::out(QStringLiteral("%1: %2").arg(
                 file, valid ? QCoreApplication::translate("FileCommands", "действителен") : QCoreApplication::translate("FileCommands", "недействителен")));
         }

@@ -26,7 +26,7 @@ bool LineOptions::overdrive()
 
 void LineOptions::setOverdrive(bool on)
 {
-    QDir().mkpath(Settings::folder());
+    Settings::makeFolder();
     QSettings settings(filePath(), QSettings::IniFormat);
     settings.setValue(OverdriveKey, on);
     settings.sync();
@@ -46,7 +46,7 @@ QStringList LineOptions::overdriveSerialPorts()
 
 void LineOptions::setOverdriveSerialPorts(const QStringList& ports)
 {
-    QDir().mkpath(Settings::folder());
+    Settings::makeFolder();
     QSettings settings(filePath(), QSettings::IniFormat);
     settings.setValue(SerialPortsKey, ports);
     settings.sync();

@@ -3,14 +3,20 @@
 
 #include "core/checksum.h"
 #include "core/clock.h"
+#include "core/inputfile.h"
+#include "core/saveaside.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QSettings>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +79,28 @@ bool Settings::englishReports()
 QString Settings::folder()
 {
     return QDir::homePath() + QStringLiteral("/Zelkor");
+}
+
+bool Settings::makeFolder(const QString& subfolder)
+{
+    const QByteArray top = QFile::encodeName(folder());
+    if (::mkdir(top.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st;
+    if (::lstat(top.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+        ::chmod(top.constData(), 0700);
+    if (subfolder.isEmpty())
+        return true;
+    // Each missing level made for the user alone too.
+    QString path = folder();
+    for (const QString& part : subfolder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path += QLatin1Char('/') + part;
+        if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return QFileInfo(path).isDir();
 }
 
 QString Settings::filePath() const
@@ -226,7 +254,7 @@ bool Settings::update(const std::function<bool(Stored&)>& change)
     QLockFile lock(filePath() + QStringLiteral(".lock"));
     // Only a lock whose program is gone is stale, however old.
     lock.setStaleLockTime(0);
-    if (QDir().mkpath(folder())) {
+    if (makeFolder()) {
         const qint64 start = Clock::instance().elapsedMs();
         while (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError
                && Clock::instance().elapsedMs() - start < LockWaitMs)
@@ -243,12 +271,7 @@ bool Settings::update(const std::function<bool(Stored&)>& change)
 
 void Settings::mergeFromFile()
 {
-    QByteArray content;
-    {
-        QFile file(filePath());
-        if (file.open(QIODevice::ReadOnly))
-            content = file.readAll();
-    }
+    const QByteArray content = InputFile::read(filePath(), MaxFileSize).bytes;
     Stored theirs;
     if (content == baseContent || !parse(content, &theirs))
         return;
@@ -299,16 +322,11 @@ void Settings::save()
     // start would delete with every preset in it. Never rewritten in place (no
     // direct-write fallback in a read-only folder) for the same reason.
     const QString path = filePath();
-    QSaveFile file(path);
     QString reason;
-    if (!QDir().mkpath(folder()))
+    if (!makeFolder())
         reason = QCoreApplication::translate("Settings", "папка не создаётся");
-    else if (!file.open(QIODevice::WriteOnly))
-        reason = file.errorString();
-    // flush() before commit(): Qt 5's commit() misses a short write in its own
-    // final flush (a full disk) and would put the cut file in place of the old one.
-    else if (file.write(content) != content.size() || !file.flush() || !file.commit())
-        reason = file.errorString();  // the temporary file is dropped, the old one kept
+    else
+        reason = SaveAside::write(path, content);  // on failure the old file is kept
     if (reason.isEmpty()) {
         base = stored;
         baseContent = content;
@@ -337,17 +355,16 @@ void Settings::load()
     englishReportsFlag = false;
     loadActivationEnergy();
     const QString path = filePath();
-    QByteArray content;
-    {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            content = file.readAll();
-    }
+    const InputFile::Result read = InputFile::read(path, MaxFileSize);
     Stored s;
-    if (!parse(content, &s)) {
-        QFile::remove(path);
+    if (!parse(read.bytes, &s)) {
+        // Only a file of ours that is damaged goes; what is no settings file
+        // at all (a FIFO, a huge file) is left for its owner to look at.
+        if (read.status == InputFile::Status::Read)
+            QFile::remove(path);
         return;
     }
+    const QByteArray& content = read.bytes;
     stored = s;
     base = s;
     baseContent = content;

@@ -106,6 +106,12 @@ public:
 
     /// Folder of the settings file: HOME + "/Zelkor".
     static QString folder();
+    /// Far above any settings file (a preset takes well under a kilobyte).
+    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+    /// Creates folder() for the user alone (0700), and `subfolder` inside it
+    /// likewise; narrows an existing folder() of the user's with wider rights
+    /// (it holds every logger image). True when the folder is there.
+    static bool makeFolder(const QString& subfolder = QString());
 
     /// Writes every stored field to the file (the password never). When the
     /// file cannot be written (full disk, read-only folder) the old file stays

@@ -1,6 +1,8 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/autosaver.h"
 
+#include "core/settings.h"
+
 #include "data/autofilename.h"
 #include "data/tabletdevice_data.h"
 
@@ -21,6 +23,7 @@ AutoSaver::Outcome AutoSaver::save(const TabletDevice& logger, const Settings::A
         return outcome;
     }
     const QString folder = QDir(settings.path).absolutePath();
+    Settings::makeFolder();  // ~/Zelkor the user's alone, also when the save folder lies in it
     if (!QDir().mkpath(folder)) {
         outcome.ok = false;
         outcome.statuses.append(QObject::tr("Ошибка при создании пути"));

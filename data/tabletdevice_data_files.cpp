@@ -2,7 +2,9 @@
 // The LXL reader and writer of the logger image.
 #include "data/tabletdevice_data.h"
 
+#include "core/inputfile.h"
 #include "core/logging.h"
+#include "core/saveaside.h"
 #include "data/lxlfile.h"
 #include "data/lxlkey.h"
 #include "report/csvexport.h"
@@ -16,20 +18,20 @@
 namespace
 {
 
-enum class ReadFailure { None, Open, Size, Key, Check };
+enum class ReadFailure { None, Open, NotRegular, Size, Key, Check };
 
 ReadFailure readLxl(const QString& path, RomCode* rom, QByteArray* memory, qint64* size)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO would hang the reader (the window, verify, convert), a device
+    // never end: only a regular file is read, and no more than an LXL file holds.
+    const InputFile::Result read = InputFile::read(path, LxlFile::MaxFileSize);
+    *size = read.size;
+    if (read.status == InputFile::Status::NotRegular)
+        return ReadFailure::NotRegular;
+    if (read.status == InputFile::Status::CannotOpen || read.status == InputFile::Status::ReadFailed)
         return ReadFailure::Open;
-    // Read one byte past the limit instead of trusting size(): a device or a
-    // pipe reports 0 and would otherwise be read without end.
-    const QByteArray bytes = file.read(LxlFile::MaxFileSize + 1);
-    // For the message: what was read, or the whole size of a file too large to read.
-    *size = std::max<qint64>(file.size(), bytes.size());
-    file.close();
-    if (!LxlFile::isAcceptedSize(bytes.size()))
+    const QByteArray& bytes = read.bytes;
+    if (!read.ok() || !LxlFile::isAcceptedSize(bytes.size()))
         return ReadFailure::Size;
 
     QByteArray key;
@@ -55,7 +57,8 @@ int TabletDevice_Data::readFile(const QString& path, RomCode* rom, QByteArray* m
     qint64 size = 0;
     switch (readLxl(path, rom, memory, &size)) {
     case ReadFailure::None: return 1;
-    case ReadFailure::Open: return -1;
+    case ReadFailure::Open:
+    case ReadFailure::NotRegular: return -1;
     default: return 0;
     }
 }
@@ -73,6 +76,9 @@ TabletDevice_Data* TabletDevice_Data::loadFile(const QString& path, QString* rea
         why = QObject::tr("Тип регистратора не поддерживается.");
         break;
     case ReadFailure::Open: why = QObject::tr("Файл не открывается."); break;
+    case ReadFailure::NotRegular:
+        why = QObject::tr("Это не обычный файл (канал или устройство); он не читается.");
+        break;
     case ReadFailure::Size:
         // An LXL file is whole cipher blocks: any other size is a file cut
         // short or added to, or no LXL file at all.
@@ -101,15 +107,7 @@ QString TabletDevice_Data::saveFile(const QString& path) const
     if (bytes.isEmpty())
         return QObject::tr("Ошибка при записи файла: данные регистратора не помещаются в файл LXL");
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QObject::tr("Ошибка при записи файла: не удаётся создать файл");
-    // Data still buffered at close can fail too (a full disk): flush and check.
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError)
-        return QObject::tr("Ошибка при записи файла: не удаётся произвести запись в файл");
-    return QString();
+    return SaveAside::write(path, bytes);
 }
 
 QString TabletDevice_Data::saveCsv(const QString& path) const

@@ -5,6 +5,7 @@
 #include "archive/archivestore.h"
 #include "archive/missionsummary.h"
 #include "core/clock.h"
+#include "core/saveaside.h"
 #include "core/settings.h"
 #include "core/units.h"
 #include "data/signedpdf.h"
@@ -32,7 +33,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -141,7 +141,7 @@ QStringList ArchiveForm::rowTexts(const ArchiveMission& m)
         timeCell(m.lastSample), m.interval > 0 ? durationText(m.interval) : QString(), QString::number(m.samples),
         valueCell(m.tMin, 1), valueCell(m.tMax, 1), valueCell(m.tMean, 1), valueCell(m.mkt, 1),
         durationText(int(m.secondsBelow)), durationText(int(m.secondsAbove)), QString::number(m.excursions),
-        m.signatureValid ? tr("Подтверждена") : tr("Недействительна"), m.station,
+        m.signatureValid ? tr("Контрольная сумма верна") : tr("Недействительна"), m.station,
         timeCell(m.imported.toLocalTime()),
         m.fileCount > 1 ? tr("%1 (файлов: %2)").arg(m.file).arg(m.fileCount) : m.file };
 }
@@ -447,9 +447,8 @@ void ArchiveForm::on_bt_saveLxl_clicked()
     if (path.isEmpty())
         return;
     // The archived bytes as they came in, not a copy written again.
-    QSaveFile file(path);
     const QByteArray bytes = store->fileBytes(openedMission.fileId);
-    const bool ok = !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()
-        && file.commit();
-    showMessage(ok ? tr("Сохранение завершено") : tr("Ошибка при записи файла: не удаётся создать файл"), ok ? 1 : 3);
+    const QString error = bytes.isEmpty() ? tr("Ошибка при записи файла: не удаётся создать файл")
+                                          : SaveAside::write(path, bytes);
+    showMessage(error.isEmpty() ? tr("Сохранение завершено") : error, error.isEmpty() ? 1 : 3);
 }

@@ -3,6 +3,8 @@
 
 #include "archive/archivefeeder.h"
 #include "core/clock.h"
+#include "core/logging.h"
+#include "core/saveaside.h"
 #include "core/resourcelocator.h"
 #include "data/autosaver.h"
 #include "forms/accessibletext.h"
@@ -190,17 +192,17 @@ void AutoProgForm::addStatusRow(const QString& text)
     const Settings::AutoSave saving = saveWindow->settings();
     const QString folder = saving.path;
     if ((saving.saveLxl || saving.savePdf || saving.saveCsv) && QDir().mkpath(folder)) {
-        QFile log(QDir(folder).filePath(runLogName()));
-        const bool fresh = !log.exists();
-        if (log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-            QTextStream out(&log);
-            out.setCodec("UTF-8");
-            if (fresh)
-                out << "time;model;rom;status;files\n";
-            out << Clock::instance().now().toString(Qt::ISODate) << ';' << csvField(currentLogger->modelName())
-                << ';' << rom << ';' << csvField(text) << ';' << csvField(filesWritten.join(QLatin1Char(' ')))
-                << '\n';
-        }
+        const QString log = QDir(folder).filePath(runLogName());
+        QString line;
+        if (!QFileInfo::exists(log))
+            line = QStringLiteral("time;model;rom;status;files\n");
+        line += Clock::instance().now().toString(Qt::ISODate) + QLatin1Char(';')
+            + csvField(currentLogger->modelName()) + QLatin1Char(';') + rom + QLatin1Char(';') + csvField(text)
+            + QLatin1Char(';') + csvField(filesWritten.join(QLatin1Char(' '))) + QLatin1Char('\n');
+        // Never through a link planted in a shared save folder.
+        const QString error = SaveAside::append(log, line.toUtf8());
+        if (!error.isEmpty())
+            qCWarning(zelkorLog).noquote() << "Warning: processing log:" << error;
     }
     filesWritten.clear();
 }

@@ -3,10 +3,13 @@
 
 #include "onewire/lineport.h"
 
+#include "core/inputfile.h"
+#include "core/saveaside.h"
+#include "core/settings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QMap>
 #include <QtDebug>
 
@@ -76,11 +79,9 @@ QString LinePortRegistry::defaultPortName()
 
 QString LinePortRegistry::storedPortName()
 {
-    QFile file(portFilePath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    // One short line is all the file may hold; a stray large file is not read whole.
-    return QString::fromUtf8(file.readLine(4096)).trimmed();
+    // One short line is all the file may hold.
+    const QByteArray bytes = InputFile::read(portFilePath(), 4096).bytes;
+    return QString::fromUtf8(bytes.left(bytes.indexOf('\n') < 0 ? bytes.size() : bytes.indexOf('\n'))).trimmed();
 }
 
 bool LinePortRegistry::storePortName(const QString& portName)
@@ -89,13 +90,9 @@ bool LinePortRegistry::storePortName(const QString& portName)
     if (name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
         return false;
     const QString path = portFilePath();
-    if (!QDir().mkpath(QFileInfo(path).path()))
+    if (!Settings::makeFolder())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    file.write(name.toUtf8() + '\n');
-    return file.commit();
+    return SaveAside::write(path, name.toUtf8() + '\n').isEmpty();
 }
 
 void LinePortRegistry::setPortName(const QString& portName)

@@ -2,6 +2,7 @@
 #include "report/csvexport.h"
 
 #include "core/clock.h"
+#include "core/saveaside.h"
 #include "core/units.h"
 #include "core/version.h"
 #include "data/tabletdevice_data.h"
@@ -185,14 +186,6 @@ QString CsvExport::text(const TabletDevice_Data& data, const QDateTime& now)
 
 QString CsvExport::write(const TabletDevice_Data& data, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QObject::tr("Ошибка при записи файла: не удаётся создать файл");
-    const QByteArray bytes = text(data, Clock::instance().now()).toUtf8();
-    // A full disk must not pass for a saved table.
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError)
-        return QObject::tr("Ошибка при записи файла: не удаётся произвести запись в файл");
-    return QString();
+    // A full disk must not pass for a saved table, nor leave half of one.
+    return SaveAside::write(path, text(data, Clock::instance().now()).toUtf8());
 }

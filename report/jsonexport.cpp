@@ -1,13 +1,13 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/jsonexport.h"
 
+#include "core/saveaside.h"
 #include "core/settings.h"
 #include "loggers/tabletdevice.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -282,9 +282,5 @@ QByteArray JsonExport::document(const TabletDevice& logger, double activationEne
 QString JsonExport::write(const TabletDevice& logger, const QString& path)
 {
     const QByteArray bytes = document(logger, Settings::instance().activationEnergy());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
-        || !file.commit())
-        return QCoreApplication::translate("JsonExport", "Ошибка при записи файла: %1").arg(file.errorString());
-    return QString();
+    return SaveAside::write(path, bytes);
 }

@@ -2,6 +2,7 @@
 #include "report/pdfreport.h"
 
 #include "core/clock.h"
+#include "core/saveaside.h"
 #include "core/settings.h"
 #include "core/version.h"
 #include "loggers/logextent.h"
@@ -130,13 +131,15 @@ const DynamicPdf::Font* PdfReport::addFont(DynamicPdf::Document& doc)
 QString PdfReport::write(DynamicPdf::Document& doc, const QString& fileName)
 {
     doc.fileCreated = Clock::instance().now();
-    MyStream stream;
-    if (stream.open(fileName)) {
-        doc.write(&stream, ContentChunk);
-        if (stream.close())
-            return QString();
-    }
-    return QCoreApplication::translate("PdfReport", "Ошибка при записи файла");
+    return SaveAside::write(fileName, [&doc](const QString& aside) {
+        MyStream stream;
+        if (stream.open(aside)) {
+            doc.write(&stream, ContentChunk);
+            if (stream.close())
+                return QString();
+        }
+        return QCoreApplication::translate("PdfReport", "Ошибка при записи файла");
+    });
 }
 
 QString PdfReport::save(const TabletDevice& logger, const QString& fileName, Options options)

@@ -1,6 +1,7 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/simfileline.h"
 
+#include "core/inputfile.h"
 #include "core/logging.h"
 #include "core/processinfo.h"
 #include "onewire/romcode.h"
@@ -156,11 +157,13 @@ bool SimFileLine::load(QString* error)
     // From here a file that cannot be taken is left as it is: nothing of
     // ours is written over it until it loads.
     refusedFile = true;
-    if (file.size() > MaxFileSize)
+    // A FIFO under the name would stop the program at the open.
+    const InputFile::Result read = InputFile::read(filePath, MaxFileSize);
+    if (read.status == InputFile::Status::TooLarge)
         return fail(QStringLiteral("file too large"));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const QByteArray data = file.readAll();
+    if (!read.ok())
+        return fail(read.error);
+    const QByteArray& data = read.bytes;
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(data, &parseError);
     if (doc.isNull() || !doc.isObject())
@@ -320,10 +323,8 @@ bool SimFileLine::contentChanged() const
 {
     // The file time alone can miss an edit made within its resolution of our
     // own write; a session start is rare enough to look at the bytes.
-    QFile file(filePath);
-    if (!file.exists() || file.size() > MaxFileSize || !file.open(QIODevice::ReadOnly))
-        return false;
-    return qHash(file.readAll()) != fileDigest;
+    const InputFile::Result read = InputFile::read(filePath, MaxFileSize);
+    return read.ok() && qHash(read.bytes) != fileDigest;
 }
 
 void SimFileLine::noteFileTime()

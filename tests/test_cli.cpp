@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -37,6 +39,8 @@ private slots:
     void exitCodesAndMessages();
     void everyCommandHasHelp();
     void verifyReportsEachFile();
+    void fifosAndDevicesAreRefusedNotRead_data();
+    void fifosAndDevicesAreRefusedNotRead();
     void unpackWritesImageAndPrintsRom();
     void malformedKeyFileIsNamed();
     void listNeedsAnAdapter();
@@ -145,8 +149,8 @@ void TestCli::exitCodesAndMessages_data()
     QTest::newRow("export invalid") << QStringList { "export", "bad.lxl", "--csv", "o.csv" } << 1
                                     << "не файл LXL";
     QTest::newRow("info two files") << QStringList { "info", "a.lxl", "b.lxl" } << 2 << "exactly one";
-    QTest::newRow("info of a folder") << QStringList { "info", "." } << 1 << "файл не открывается";
-    QTest::newRow("info of a device") << QStringList { "info", "/dev/zero" } << 1 << "не файл LXL или файл повреждён";
+    QTest::newRow("info of a folder") << QStringList { "info", "." } << 1 << "не обычный файл";
+    QTest::newRow("info of a device") << QStringList { "info", "/dev/zero" } << 1 << "не обычный файл";
     QTest::newRow("verify nothing") << QStringList { "verify" } << 2 << "no file or folder";
     QTest::newRow("measure nothing") << QStringList { "measure" } << 2 << "give one ROM code or --all";
     QTest::newRow("measure every 0") << QStringList { "measure", "--all", "--every", "0" } << 2
@@ -206,6 +210,40 @@ void TestCli::verifyReportsEachFile()
     r = run({ QStringLiteral("verify"), QStringLiteral("batch"), QStringLiteral("missing.lxl") });
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.out, QStringLiteral("batch/a.lxl: действителен\nbatch/b.lxl: недействителен\nmissing.lxl: недействителен\n"));
+
+    // What the check shows, in its own words: damage, not who wrote the file.
+    r = run({ QStringLiteral("verify"), QStringLiteral("--help") });
+    QVERIFY2(r.out.contains(QStringLiteral("Checks LXL files for damage")), qPrintable(r.out));
+}
+
+void TestCli::fifosAndDevicesAreRefusedNotRead_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");  // expected in stderr
+    const QString refused = QStringLiteral("не обычный файл");
+    QTest::newRow("verify a FIFO") << QStringList { "verify", "pipes/fifo.lxl" } << refused;
+    QTest::newRow("verify a folder with a link to a FIFO") << QStringList { "verify", "pipes" } << refused;
+    QTest::newRow("verify a device") << QStringList { "verify", "/dev/zero" } << refused;
+    QTest::newRow("info") << QStringList { "info", "pipes/fifo.lxl" } << refused;
+    QTest::newRow("unpack") << QStringList { "unpack", "pipes/linked.lxl", "--image", "o.bin" } << refused;
+    QTest::newRow("convert") << QStringList { "convert", "pipes", "--csv", "-o", "pipes-out" } << QString();
+    QTest::newRow("archive import") << QStringList { "archive", "import", "pipes/linked.lxl" } << QString();
+}
+
+void TestCli::fifosAndDevicesAreRefusedNotRead()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    // A FIFO without a writer: opening it the usual way waits for ever.
+    QVERIFY(QDir(work.path()).mkpath(QStringLiteral("pipes")));
+    const QString fifo = path(QStringLiteral("pipes/fifo.lxl"));
+    if (!QFileInfo::exists(fifo)) {
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QVERIFY(QFile::link(fifo, path(QStringLiteral("pipes/linked.lxl"))));
+    }
+    const Run r = run(arguments);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
 }
 
 void TestCli::unpackWritesImageAndPrintsRom()
@@ -374,10 +412,15 @@ void TestCli::diagnoseWritesItsReport()
     QVERIFY(text.contains(QStringLiteral("found by a standard search after the read")));
 
     // No adapter there: the report still comes, with the failed step, and the exit code says so.
+    // Without --output it goes to the user's own folder, never the current one
+    // (a predictable name in a shared folder), and the tool says where.
     r = run({ QStringLiteral("diagnose"), QStringLiteral("--port"), QStringLiteral("usb:9-99") });
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.out.contains(QStringLiteral("FAIL  Open, claim and set up the adapter")), qPrintable(r.out));
-    QVERIFY(QFile::exists(path(r.out.trimmed().section(QLatin1Char('\n'), -1).section(QLatin1Char('/'), -1))));
+    const QString written = r.out.trimmed().section(QLatin1Char('\n'), -1).section(QStringLiteral(" to "), 1);
+    QCOMPARE(QFileInfo(written).absolutePath(), home.path() + QStringLiteral("/Zelkor/diagnose"));
+    QVERIFY(QFile::exists(written));
+    QVERIFY(QDir(work.path()).entryList({ QStringLiteral("zelkor-diagnose-*") }).isEmpty());
 }
 
 void TestCli::packRebuildsTheSameFile()

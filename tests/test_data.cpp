@@ -371,8 +371,8 @@ void TestData::readFileResults_data()
     QTest::newRow("folder") << dir.path() << -1;
     QTest::newRow("empty") << path("empty.lxl") << 0;
     QTest::newRow("too large") << path("large.lxl") << 0;
-    // A character device reports size 0 and never ends: the reader must stop.
-    QTest::newRow("endless device") << QStringLiteral("/dev/zero") << 0;
+    // A character device reports size 0 and never ends: refused unread.
+    QTest::newRow("endless device") << QStringLiteral("/dev/zero") << -1;
     QTest::newRow("golden") << QStringLiteral(ZELKOR_TEST_DATA "/lxl/golden-small.lxl") << 1;
 }
 
@@ -409,8 +409,10 @@ void TestData::saveReportsFailures_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("no folder") << path("no/such/folder/x.lxl")
                                << QStringLiteral("Ошибка при записи файла: не удаётся создать файл");
-    QTest::newRow("full disk") << QStringLiteral(
-        "/dev/full") << QStringLiteral("Ошибка при записи файла: не удаётся произвести запись в файл");
+    // A device is refused, never renamed over (as root that would replace the
+    // device node); a full disk is shown by the save step's own tests.
+    QTest::newRow("device") << QStringLiteral("/dev/full")
+                            << QStringLiteral("Файл не записан: /dev/full — не обычный файл.");
 }
 
 void TestData::saveReportsFailures()

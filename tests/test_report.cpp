@@ -453,7 +453,8 @@ void TestReport::unwritableFile()
     QTemporaryDir dir;
     const QString error
         = PdfReport::save(*logger, dir.filePath(QStringLiteral("missing/report.pdf")), options(false));
-    QCOMPARE(error, QStringLiteral("Ошибка при записи файла"));
+    // The save step names what failed after the common start.
+    QVERIFY2(error.startsWith(QStringLiteral("Ошибка при записи файла")), qPrintable(error));
 }
 
 void TestReport::durationText_data()

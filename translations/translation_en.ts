@@ -341,10 +341,6 @@
         <translation>File</translation>
     </message>
     <message>
-        <source>Подтверждена</source>
-        <translation>Confirmed</translation>
-    </message>
-    <message>
         <source>Недействительна</source>
         <translation>Invalid</translation>
     </message>
@@ -439,6 +435,10 @@
     <message>
         <source>Сохранить миссию в PDF с электронной подписью</source>
         <translation>Save the mission as a signed PDF</translation>
+    </message>
+    <message>
+        <source>Контрольная сумма верна</source>
+        <translation>Checksum correct</translation>
     </message>
 </context>
 <context>
@@ -1050,10 +1050,6 @@ Continue?</translation>
         <translation>zelkor-cli: unusable LXL key file: %1</translation>
     </message>
     <message>
-        <source>%1: файл не открывается</source>
-        <translation>%1: cannot open the file</translation>
-    </message>
-    <message>
         <source>%1: не файл LXL или файл повреждён</source>
         <translation>%1: not a valid LXL file</translation>
     </message>
@@ -1076,6 +1072,10 @@ Continue?</translation>
     <message>
         <source>недействителен</source>
         <translation>invalid</translation>
+    </message>
+    <message>
+        <source>не обычный файл (FIFO, устройство или папка): не прочитан</source>
+        <translation>not a regular file (a FIFO, a device or a folder): not read</translation>
     </message>
 </context>
 <context>
@@ -1201,13 +1201,6 @@ to %2</translation>
     <message>
         <source>Построена программой по %1 замерам (регистратор не ведёт гистограмму), шаг %2</source>
         <translation>Counted by the program from %1 samples (the logger keeps no histogram), bins of %2</translation>
-    </message>
-</context>
-<context>
-    <name>JsonExport</name>
-    <message>
-        <source>Ошибка при записи файла: %1</source>
-        <translation>Could not write the file: %1</translation>
     </message>
 </context>
 <context>
@@ -2643,6 +2636,50 @@ The memory is probably damaged</translation>
     <message>
         <source>(часы запущены)</source>
         <translation>(clock started)</translation>
+    </message>
+    <message>
+        <source>Файл %1 не открывается.</source>
+        <translation>The file %1 cannot be opened.</translation>
+    </message>
+    <message>
+        <source>%1 — не обычный файл (канал, устройство или папка); он не читается.</source>
+        <translation>%1 is not a regular file (a FIFO, a device or a folder); it is not read.</translation>
+    </message>
+    <message>
+        <source>Файл %1 слишком велик (%2 байт, допустимо не более %3).</source>
+        <translation>The file %1 is too large (%2 bytes, at most %3 allowed).</translation>
+    </message>
+    <message>
+        <source>Файл %1 не читается.</source>
+        <translation>The file %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>Файл %1 слишком велик (более %2 байт).</source>
+        <translation>The file %1 is too large (more than %2 bytes).</translation>
+    </message>
+    <message>
+        <source>Файл не записан: %1 — символьная ссылка в общей папке %2.</source>
+        <translation>File not written: %1 is a symbolic link in the shared folder %2.</translation>
+    </message>
+    <message>
+        <source>Файл не записан: %1 — символьная ссылка другого пользователя.</source>
+        <translation>File not written: %1 is a symbolic link of another user.</translation>
+    </message>
+    <message>
+        <source>Файл не записан: %1 — слишком длинная цепочка символьных ссылок.</source>
+        <translation>File not written: %1 is too long a chain of symbolic links.</translation>
+    </message>
+    <message>
+        <source>Файл не записан: %1 — не обычный файл.</source>
+        <translation>File not written: %1 is not a regular file.</translation>
+    </message>
+    <message>
+        <source>Файл не записан: %1 — символьная ссылка.</source>
+        <translation>File not written: %1 is a symbolic link.</translation>
+    </message>
+    <message>
+        <source>Это не обычный файл (канал или устройство); он не читается.</source>
+        <translation>This is not a regular file (a FIFO or a device); it is not read.</translation>
     </message>
 </context>
 <context>
