@@ -1,6 +1,9 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/auditqueue.h"
 
+#include "core/inputfile.h"
+#include "core/saveaside.h"
+
 #include "archive/audittrail.h"
 #include "core/settings.h"
 
@@ -12,7 +15,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace
 {
@@ -36,6 +38,8 @@ QString AuditQueue::folderFor(const ArchiveLocation& location)
 
 bool AuditQueue::enqueue(const AuditEntry& e)
 {
+    // Inside ~/Zelkor, which only the user may enter.
+    Settings::makeFolder();
     if (!QDir().mkpath(folder))
         return false;
     // The entry's own time, then a count in this program, then the process:
@@ -50,11 +54,9 @@ bool AuditQueue::enqueue(const AuditEntry& e)
         { QStringLiteral("action"), e.action }, { QStringLiteral("rom"), e.rom },
         { QStringLiteral("missionStart"), e.missionStart }, { QStringLiteral("details"), e.details },
         { QStringLiteral("reason"), e.reason } };
-    QSaveFile file(QDir(folder).filePath(name));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
-    return file.commit();
+    // The user's alone, like the archive queue: it names loggers and people.
+    return SaveAside::write(QDir(folder).filePath(name), QJsonDocument(object).toJson(QJsonDocument::Compact), 0600)
+        .isEmpty();
 }
 
 QStringList AuditQueue::pending() const
@@ -68,10 +70,10 @@ QStringList AuditQueue::pending() const
 
 bool AuditQueue::read(const QString& path, AuditEntry* e)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxEntryBytes)
+    const InputFile::Result input = InputFile::read(path, MaxEntryBytes);
+    if (!input.ok())
         return false;
-    const QJsonObject o = QJsonDocument::fromJson(file.read(MaxEntryBytes)).object();
+    const QJsonObject o = QJsonDocument::fromJson(input.bytes).object();
     if (o.value(QStringLiteral("format")).toString() != Magic)
         return false;
     *e = AuditEntry();

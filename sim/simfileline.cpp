@@ -1,6 +1,8 @@
 // Zelkor — 1-Wire data logger tool. SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/simfileline.h"
 
+#include "core/saveaside.h"
+
 #include "core/inputfile.h"
 #include "core/logging.h"
 #include "core/processinfo.h"
@@ -17,7 +19,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSysInfo>
 #include <QtDebug>
 
@@ -254,12 +255,11 @@ bool SimFileLine::save(QString* error)
     root.insert(QStringLiteral("devices"), list);
 
     const QByteArray data = QJsonDocument(root).toJson();
-    QSaveFile file(filePath);
-    // flush() first: Qt 5's commit() misses a short write (a full disk) in its own flush.
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) < 0 || !file.flush() || !file.commit()) {
+    const QString written = SaveAside::write(filePath, data);
+    if (!written.isEmpty()) {
         if (error)
-            *error = file.errorString();
-        qCDebug(zelkorLog) << "Warning: SimFileLine: cannot write" << filePath << file.errorString();
+            *error = written;
+        qCDebug(zelkorLog) << "Warning: SimFileLine: cannot write" << filePath << written;
         return false;
     }
     noteFileTime();
