@@ -239,7 +239,7 @@ int Commands::verify(const QStringList& arguments)
             if (read < 0)
                 Console::err(QStringLiteral("%1: %2").arg(file, cannotOpen(file)));
             Console::out(QStringLiteral("%1: %2").arg(
-                file, valid ? QCoreApplication::translate("FileCommands", "действителен") : QCoreApplication::translate("FileCommands", "недействителен")));
+                file, valid ? QStringLiteral("valid") : QStringLiteral("invalid")));
         }
     }
     return allValid ? Console::Success : Console::Failure;

@@ -202,14 +202,14 @@ void TestCli::verifyReportsEachFile()
 
     Run r = run({ QStringLiteral("verify"), QStringLiteral("batch") });
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.out, QStringLiteral("batch/a.lxl: действителен\nbatch/b.lxl: действителен\n"));
+    QCOMPARE(r.out, QStringLiteral("batch/a.lxl: valid\nbatch/b.lxl: valid\n"));
 
     QByteArray tampered = good;
     tampered[5] = char(tampered[5] ^ 1);
     writeFile(QStringLiteral("batch/b.lxl"), tampered);
     r = run({ QStringLiteral("verify"), QStringLiteral("batch"), QStringLiteral("missing.lxl") });
     QCOMPARE(r.exitCode, 1);
-    QCOMPARE(r.out, QStringLiteral("batch/a.lxl: действителен\nbatch/b.lxl: недействителен\nmissing.lxl: недействителен\n"));
+    QCOMPARE(r.out, QStringLiteral("batch/a.lxl: valid\nbatch/b.lxl: invalid\nmissing.lxl: invalid\n"));
 
     // What the check shows, in its own words: damage, not who wrote the file.
     r = run({ QStringLiteral("verify"), QStringLiteral("--help") });
@@ -270,7 +270,7 @@ void TestCli::malformedKeyFileIsNamed()
     QVERIFY(key.remove());
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("lxl.key")), qPrintable(r.err));
-    QVERIFY(r.out.endsWith(QStringLiteral(": недействителен\n")));
+    QVERIFY(r.out.endsWith(QStringLiteral(": invalid\n")));
 }
 
 // The demo line runs on the real clock in a program of its own; reading a

@@ -1066,14 +1066,6 @@ Continue?</translation>
         <translation>not an LXL file, or the file is damaged</translation>
     </message>
     <message>
-        <source>действителен</source>
-        <translation>valid</translation>
-    </message>
-    <message>
-        <source>недействителен</source>
-        <translation>invalid</translation>
-    </message>
-    <message>
         <source>не обычный файл (FIFO, устройство или папка): не прочитан</source>
         <translation>not a regular file (a FIFO, a device or a folder): not read</translation>
     </message>

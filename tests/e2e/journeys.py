@@ -356,7 +356,7 @@ def journey_read():
     written = [line for line in cli("read", listed[0], "--lxl", folder, "--port", "sim:demo").splitlines()
                if line.endswith(".lxl")]
     info = cli("info", written[0])
-    samples = next((line.split(":")[1].strip() for line in info.splitlines() if line.startswith("Mission samples:")), "")
+    samples = next((line.split(":")[1].strip() for line in info.splitlines() if line.startswith(("Mission samples:", "Замеров миссии:"))), "")
     if not samples.isdigit() or int(samples) == 0:
         raise JourneyFailed(f"zelkor-cli info shows no samples of the demo DS1923:\n{info}")
     # The demo line is the one a new user tries: every kind of logger, each
