@@ -27,6 +27,16 @@ Result refused(Status status, const QString& detail)
     return { status, detail };
 }
 
+/// The stored form of a new password, or why there is none.
+Result newHash(const QString& password, QString* hash)
+{
+    if (password.size() < PasswordHash::MinimumLength)
+        return refused(Status::Invalid,
+            QStringLiteral("a password has at least %1 characters").arg(PasswordHash::MinimumLength));
+    *hash = PasswordHash::make(password);
+    return hash->isEmpty() ? refused(Status::Failed, QStringLiteral("the password could not be hashed")) : ok();
+}
+
 bool validName(const QString& name)
 {
     if (name.isEmpty() || name.size() > 64)
@@ -184,12 +194,9 @@ Result AccountService::addUser(const QString& name, const QString& fullName, Acc
         return refused(Status::Invalid, QStringLiteral("a name is 1 to 64 printable characters without spaces"));
     if (fullName.trimmed().isEmpty())
         return refused(Status::Invalid, QStringLiteral("the printed full name is empty"));
-    if (password.size() < PasswordHash::MinimumLength)
-        return refused(Status::Invalid,
-            QStringLiteral("a password has at least %1 characters").arg(PasswordHash::MinimumLength));
-    const QString hash = PasswordHash::make(password);
-    if (hash.isEmpty())
-        return refused(Status::Failed, QStringLiteral("the password could not be hashed"));
+    QString hash;
+    if (const Result made = newHash(password, &hash); !made.ok())
+        return made;
     Result result = ok();
     const bool stored = book.transaction([&]() {
         result = ok();
@@ -275,12 +282,9 @@ Result AccountService::changePassword(const QString& name, const QString& newPas
 {
     if (!signedIn() || (current.name != name && !current.isAdministrator()))
         return refused(Status::NotAllowed, QStringLiteral("only the account's owner or an administrator may do this"));
-    if (newPassword.size() < PasswordHash::MinimumLength)
-        return refused(Status::Invalid,
-            QStringLiteral("a password has at least %1 characters").arg(PasswordHash::MinimumLength));
-    const QString hash = PasswordHash::make(newPassword);
-    if (hash.isEmpty())
-        return refused(Status::Failed, QStringLiteral("the password could not be hashed"));
+    QString hash;
+    if (const Result made = newHash(newPassword, &hash); !made.ok())
+        return made;
     Result result = ok();
     const bool stored = book.transaction([&]() {
         result = ok();

@@ -25,11 +25,11 @@ QVariant text(const QString& value)
 const QString Columns = QStringLiteral(
     "id, logged, station, user_name, action, rom, mission_start, details, reason, previous_hash, hash");
 
-AuditEntry entryFrom(const QSqlQuery& query)
+/// Every field of a row but its time, which the verifier hashes as stored.
+void fieldsFrom(const QSqlQuery& query, AuditEntry* entry)
 {
-    AuditEntry e;
+    AuditEntry& e = *entry;
     e.id = query.value(0).toLongLong();
-    e.time = AuditEntry::timeFrom(query.value(1).toString());
     e.station = query.value(2).toString();
     e.user = query.value(3).toString();
     e.action = query.value(4).toString();
@@ -39,6 +39,13 @@ AuditEntry entryFrom(const QSqlQuery& query)
     e.reason = query.value(8).toString();
     e.previousHash = query.value(9).toString();
     e.hash = query.value(10).toString();
+}
+
+AuditEntry entryFrom(const QSqlQuery& query)
+{
+    AuditEntry e;
+    fieldsFrom(query, &e);
+    e.time = AuditEntry::timeFrom(query.value(1).toString());
     return e;
 }
 
@@ -149,17 +156,8 @@ AuditTrail::Verification AuditTrail::verify() const
     QString previous = QString(QLatin1String(""));
     AuditEntry e;
     while (query.next()) {
-        e.id = query.value(0).toLongLong();
+        fieldsFrom(query, &e);
         const QString storedTime = query.value(1).toString();
-        e.station = query.value(2).toString();
-        e.user = query.value(3).toString();
-        e.action = query.value(4).toString();
-        e.rom = query.value(5).toString();
-        e.missionStart = query.value(6).toString();
-        e.details = query.value(7).toString();
-        e.reason = query.value(8).toString();
-        e.previousHash = query.value(9).toString();
-        e.hash = query.value(10).toString();
         if (e.id != expected) {
             result.firstBad = expected;
             result.problem = e.id == expected + 1

@@ -44,27 +44,9 @@ QString hoursText(qint64 seconds)
 QVector<QPointF> previewPoints(const MappingStudy::Position& p)
 {
     QVector<QPointF> points;
-    const int n = p.values.size();
-    if (n == 0)
-        return points;
     const double t0 = double(p.firstSample.toMSecsSinceEpoch());
-    const int spans = std::min(n, PreviewSpans);
-    auto add = [&](int k) { points.append(QPointF(t0 + double(k) * p.interval * 1000.0, p.values.at(k))); };
-    for (int span = 0; span < spans; ++span) {
-        const int from = int(qint64(n) * span / spans);
-        const int to = int(qint64(n) * (span + 1) / spans);
-        int lo = from;
-        int hi = from;
-        for (int k = from; k < to; ++k) {
-            if (p.values.at(k) < p.values.at(lo))
-                lo = k;
-            if (p.values.at(k) > p.values.at(hi))
-                hi = k;
-        }
-        add(std::min(lo, hi));
-        if (lo != hi)
-            add(std::max(lo, hi));
-    }
+    for (const int k : MappingStudy::plottedIndices(p.values, PreviewSpans))
+        points.append(QPointF(t0 + double(k) * p.interval * 1000.0, p.values.at(k)));
     return points;
 }
 

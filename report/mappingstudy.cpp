@@ -168,3 +168,26 @@ bool MappingStudy::hasPlan() const
 {
     return std::any_of(list.cbegin(), list.cend(), [](const Position& p) { return p.place.hasPlan(); });
 }
+
+QVector<int> MappingStudy::plottedIndices(const QVector<double>& values, int spans)
+{
+    QVector<int> indices;
+    const int n = values.size();
+    spans = std::min(n, spans);
+    for (int span = 0; span < spans; ++span) {
+        const int from = int(qint64(n) * span / spans);
+        const int to = int(qint64(n) * (span + 1) / spans);
+        int lo = from;
+        int hi = from;
+        for (int k = from; k < to; ++k) {
+            if (values.at(k) < values.at(lo))
+                lo = k;
+            if (values.at(k) > values.at(hi))
+                hi = k;
+        }
+        indices.append(std::min(lo, hi));
+        if (lo != hi)
+            indices.append(std::max(lo, hi));
+    }
+    return indices;
+}

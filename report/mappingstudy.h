@@ -110,6 +110,11 @@ public:
     QVector<int> notCovering() const;
     bool hasPlan() const;
 
+    /// What a plot of `values` draws in `spans` columns: per column the
+    /// indices of its lowest and highest sample, in the order taken, so no
+    /// spike vanishes however many samples share a column.
+    static QVector<int> plottedIndices(const QVector<double>& values, int spans);
+
 private:
     Options opts;
     QVector<Position> list;

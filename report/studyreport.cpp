@@ -286,7 +286,6 @@ private:
         if (n == 0)
             return;
         const qint64 t0 = VTDateTime::secondsSince2000(p.firstSample);
-        const int spans = std::min(n, CurveSpans);
         bool started = false;
         auto point = [&](int k) {
             const int px = c.x(t0 + qint64(k) * p.interval);
@@ -297,21 +296,8 @@ private:
                 c.lineTo(px, py);
             started = true;
         };
-        for (int span = 0; span < spans; ++span) {
-            const int from = int(qint64(n) * span / spans);
-            const int to = int(qint64(n) * (span + 1) / spans);
-            int lo = from;
-            int hi = from;
-            for (int k = from; k < to; ++k) {
-                if (p.values.at(k) < p.values.at(lo))
-                    lo = k;
-                if (p.values.at(k) > p.values.at(hi))
-                    hi = k;
-            }
-            point(std::min(lo, hi));
-            if (lo != hi)
-                point(std::max(lo, hi));
-        }
+        for (const int k : MappingStudy::plottedIndices(p.values, CurveSpans))
+            point(k);
         c.endLine();
     }
 
