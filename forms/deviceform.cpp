@@ -59,6 +59,9 @@ DeviceForm::DeviceForm(QWidget* parent)
     adapterDetail->setObjectName(QStringLiteral("lb_adapterDetail"));
     adapterDetail->setAccessibleName(tr("Причина состояния адаптера"));
     adapterDetail->setWordWrap(true);
+    // The panel's width, not the text's: a short English line would
+    // otherwise ask for one line wider than the panel and be cut.
+    adapterDetail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     adapterDetail->setTextInteractionFlags(Qt::TextSelectableByMouse);
     adapterDetail->hide();
     ui->devicePanelLayout->insertWidget(ui->devicePanelLayout->indexOf(ui->ed_adapterState) + 1, adapterDetail);
